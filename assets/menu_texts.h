@@ -1,0 +1,46 @@
+// The texts on the title menu's buttons and panels.
+#pragma once
+
+#include <array>
+
+namespace kolvane {
+
+struct PlacedText {
+  int x, y;
+  const char* text;
+};
+
+struct ButtonSpec {
+  int sprite;
+  const char* label;
+  int labelX;
+};
+
+inline constexpr int kButtonLabelY = 10;
+
+inline constexpr std::array<PlacedText, 9> kHelpLines{{
+    {10, 10, "Führe den Kolvanekonvoi innerhalb der vorgegebenen Zeit zu dem belagerten Fort!"},
+    {10, 30, "Ein Linksklick auf ein Feld setzt einen Pfeil, dem der Konvoi folgt, jeder weitere Klick"},
+    {10, 50, "ändert die Richtung."},
+    {10, 70, "Vermeide die feindlichen Kanonen, die dem Konvoi Schaden zufügen."},
+    {10, 90, "Im Wald kommt der Konvoi deutlich langsamer vorwärts, ist aber vor Beschuß sicher."},
+    {10, 110, "Wasser ist komplett unbefahrbar."},
+    {10, 150, "Nutze den Pausemodus (LEERTASTE), um in Ruhe einen Weg zu setzen."},
+    {10, 170, "Mit (C) kannst Du den Schussradius der feindlichen Kanonen anzeigen lassen."},
+    {220, 270, "(Weiter mit Rechtsklick.)"},
+}};
+
+// The background picture is the game's own, made by its generator; the
+// project, not a person, is named for the rest.
+inline constexpr std::array<PlacedText, 8> kCreditsLines{{
+    {70, 10, "CREDITS"},
+    {30, 50, "Menü-Hintergrundbild:"},
+    {15, 80, "'Der Weg zum Fort' von"},
+    {15, 100, "KOLVANE-Grafikgenerator (2026)"},
+    {45, 120, "(Public Domain)"},
+    {60, 180, "Alles andere:"},
+    {50, 210, "Das KOLVANE-Projekt"},
+    {20, 230, "Version 0.9.0"},
+}};
+
+}  // namespace kolvane

@@ -1,0 +1,85 @@
+#include "assets/assets.h"
+#include "assets/catalogue.h"
+
+namespace kolvane {
+
+namespace {
+
+constexpr Colour kGridLine = Rgb(10, 10, 10);  // near-black: stays visible in a quad
+constexpr Colour kPointerBlue = Rgb(0, 0, 255);
+
+struct FileSprite {
+  int sprite;
+  const char* path;
+};
+
+constexpr FileSprite kFieldImages[] = {
+    {kGrassSprite, "gfx\\grass.bmp"},      {kForestSprite, "gfx\\wald.bmp"},
+    {kWaterSprite, "gfx\\wasser.bmp"},     {kCannonSprite, "gfx\\gegner.bmp"},
+    {kFortSprite, "gfx\\fort.bmp"},        {kThreatSprite, "gfx\\rot_klein.bmp"},
+    {kStartSprite, "gfx\\start.bmp"},
+};
+
+// Loaded left, down, right, up, as the quads 11, 10, 9, 8 are made.
+constexpr FileSprite kArrowImages[] = {
+    {kArrowLeftSprite, "gfx\\pfeil_links.bmp"},
+    {kArrowDownSprite, "gfx\\pfeil_unten.bmp"},
+    {kArrowRightSprite, "gfx\\pfeil_rechts.bmp"},
+    {kArrowUpSprite, "gfx\\pfeil_oben.bmp"},
+};
+
+// Lines along all four edges of a field; on a 50 x 50 image those at 50 are
+// clipped, so fields side by side are parted by one dark line.
+void DrawGridLines(Canvas& canvas, int sprite) {
+  canvas.BeginDrawing(canvas.SpriteTarget(sprite));
+  canvas.DrawLine(0, 0, 0, 50, kGridLine);
+  canvas.DrawLine(50, 0, 50, 50, kGridLine);
+  canvas.DrawLine(0, 0, 50, 0, kGridLine);
+  canvas.DrawLine(0, 50, 50, 50, kGridLine);
+  canvas.EndDrawing();
+}
+
+void BuildPlayPointer(Canvas& canvas) {
+  canvas.MakeSprite(kPlayPointerSprite, 10, 20);
+  canvas.BeginDrawing(canvas.SpriteTarget(kPlayPointerSprite));
+  canvas.DrawLineBy(0, 0, 0, 20, kPointerBlue);
+  canvas.DrawLineBy(0, 0, 10, 20, kPointerBlue);
+  canvas.EndDrawing();
+}
+
+}  // namespace
+
+void LoadPlayfieldSprites(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  for (const FileSprite& image : kFieldImages) canvas.LoadSpriteFile(image.sprite, image.path, kTextureSprite);
+  for (int sprite = kGrassSprite; sprite <= kFortSprite; ++sprite) {
+    DrawGridLines(canvas, sprite);
+    canvas.MakeQuad(sprite, sprite);
+  }
+  canvas.MakeQuad(kStartQuad, kStartSprite);
+  canvas.MakeQuad(kThreatQuad, kThreatSprite);
+  BuildPlayPointer(canvas);
+  for (const FileSprite& image : kArrowImages) canvas.LoadSpriteFile(image.sprite, image.path, kTextureSprite);
+  for (const FileSprite& image : kArrowImages)
+    canvas.MakeQuad(kArrowQuadBase + (image.sprite - kArrowUpSprite + 1), image.sprite);
+}
+
+void BuildStatusPanel(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.MakeSprite(kPanelSprite, 200, 160);
+  canvas.BeginDrawing(canvas.SpriteTarget(kPanelSprite));
+  canvas.FillBox(0, 0, 200, 160, Rgb(161, 161, 162));
+  canvas.FillBox(5, 5, 190, 150, Rgb(200, 200, 200));
+  canvas.EndDrawing();
+  canvas.LoadSpriteFile(kConvoyIconSprite, "gfx\\wagen.bmp", kTextureSprite);
+  canvas.SetSpriteKey(kConvoyIconSprite, kMagenta);
+  canvas.MakeQuad(kConvoyIconQuad, kConvoyIconSprite);
+}
+
+void LoadConvoySprite(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.LoadSpriteFile(kConvoySprite, "gfx\\wagen2.bmp");
+  canvas.SetSpriteKey(kConvoySprite, kMagenta);
+}
+
+}  // namespace kolvane

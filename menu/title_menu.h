@@ -1,0 +1,12 @@
+// The title menu: a modal loop of its own frames. Returns after a level has
+// been loaded or while E is held; "Beenden" and a close request end the game.
+// Called at start-up, after each result banner, and by HandleKeys on Esc.
+#pragma once
+
+#include "core/game.h"
+
+namespace kolvane {
+
+void RunTitleMenu(Game& game);
+
+}  // namespace kolvane

@@ -1,0 +1,53 @@
+// The host: what the game needs from the desktop. The window, its events,
+// the keyboard, the pointer, presenting the frame, sleeping and the open-file
+// dialog. SdlHost (sdl_host.h) is the real one; ScriptedHost
+// (scripted_host.h) plays a test's script in-process without a display.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/pixel_buffer.h"
+
+namespace kolvane {
+
+// Up or down state of all 256 scan codes (PC set 1, extended keys + 128).
+using KeySnapshot = std::array<bool, 256>;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Opens the fixed-size window with its inner area w x h and its outer
+  // top-left corner at (x, y). On failure returns false and says why.
+  virtual bool OpenGameWindow(int x, int y, int width, int height, std::string_view title,
+                              std::string& error) = 0;
+  // Prepares presenting a width x height frame into the window.
+  virtual bool OpenScreenInWindow(int width, int height, std::string& error) = 0;
+  virtual void CloseWindow() = 0;
+
+  // One event, oldest first; 0 when none waits. Codes in core/codes.h.
+  virtual int PollWindowEvent() = 0;
+  // True while the game window has the input focus.
+  virtual bool ScreenIsActive() = 0;
+  // Fills the snapshot; returns false (all up) while the window is not in front.
+  virtual bool ReadKeys(KeySnapshot& keys) = 0;
+  // Pointer in client coordinates; -1 on both axes when outside on either.
+  virtual int PointerX() = 0;
+  virtual int PointerY() = 0;
+
+  // Waits until more than 1/61 s has passed since the previous present, then
+  // shows the frame. The frame itself is left untouched.
+  virtual void PresentFrame(const PixelBuffer& frame) = 0;
+  virtual void Sleep(int milliseconds) = 0;
+
+  // Modal open-file dialog; the full path, or empty when cancelled or failed.
+  virtual std::string AskOpenFile(std::string_view title, std::string_view initialName,
+                                  std::string_view filter, int filterIndex) = 0;
+
+  // Vertical dots per inch of the display, 96 when unknown.
+  virtual float VerticalDpi() = 0;
+};
+
+}  // namespace kolvane

@@ -1,0 +1,88 @@
+// Every platform operation the game uses, under the names the game's code
+// speaks. The game sees only this class: the drawing core (Canvas), the host
+// (window, events, keys, pointer, present, sleep, dialog), the periodic timers
+// and the numbered data files. No library type crosses this header.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "platform/data_files.h"
+#include "platform/host.h"
+#include "platform/key_state.h"
+#include "platform/timer_service.h"
+
+namespace kolvane {
+
+class Platform {
+ public:
+  Platform(Host& host, TimerService& timers) : host_(host), timers_(timers) {}
+
+  // Window and screen.
+  bool OpenGameWindow(int window, int x, int y, int width, int height, std::string_view title,
+                      std::string& error) {
+    (void)window;  // the game has one window, number 0
+    return host_.OpenGameWindow(x, y, width, height, title, error);
+  }
+  bool OpenScreenInWindow(int window, int x, int y, int width, int height, int followSize,
+                          int rightMargin, int bottomMargin, std::string& error) {
+    // The window has a fixed size, so the screen area always equals the frame.
+    (void)window, (void)x, (void)y, (void)followSize, (void)rightMargin, (void)bottomMargin;
+    return host_.OpenScreenInWindow(width, height, error);
+  }
+  void CloseWindow() { host_.CloseWindow(); }
+  int PollWindowEvent() { return host_.PollWindowEvent(); }
+  bool ScreenIsActive() { return host_.ScreenIsActive(); }
+  void PresentFrame() {
+    canvas_.EndDrawing();
+    host_.PresentFrame(canvas_.Frame());
+  }
+  void Sleep(int milliseconds) { host_.Sleep(milliseconds); }
+
+  // Keyboard and pointer.
+  void ExamineKeys() { keys_.Examine(host_); }
+  bool KeyHeld(int scanCode) const { return keys_.Held(scanCode); }
+  bool KeyReleased(int scanCode) { return keys_.Released(scanCode); }
+  int PointerX(int window = 0) { return (void)window, host_.PointerX(); }
+  int PointerY(int window = 0) { return (void)window, host_.PointerY(); }
+
+  // Dialog.
+  std::string AskOpenFile(std::string_view title, std::string_view initialName,
+                          std::string_view filter, int filterIndex) {
+    return host_.AskOpenFile(title, initialName, filter, filterIndex);
+  }
+
+  // Timers.
+  int StartTickTimer(int id, int periodMs, TickCallback callback) {
+    return timers_.StartTickTimer(id, periodMs, std::move(callback));
+  }
+  int StopTickTimer(int id) { return timers_.StopTickTimer(id); }
+  void ShutdownTimers() { timers_.Shutdown(); }
+
+  // Data files.
+  bool OpenDataFile(int file, std::string_view path) { return files_.OpenDataFile(file, path); }
+  int32_t ReadDataInt32(int file) { return files_.ReadDataInt32(file); }
+  void CloseDataFile(int file) { files_.CloseDataFile(file); }
+  void CloseAllDataFiles() { files_.CloseAll(); }
+
+  // Fonts: the point size becomes pixels at the display's vertical DPI.
+  void LoadFontFace(int font, std::string_view face, int points, int flags = 0) {
+    canvas_.LoadFontFace(font, face, points, flags, host_.VerticalDpi());
+  }
+
+  // Sprites, quads and 2D drawing (see canvas.h).
+  Canvas& canvas() { return canvas_; }
+  const Canvas& canvas() const { return canvas_; }
+  Host& host() { return host_; }
+  DataFiles& files() { return files_; }
+
+ private:
+  Host& host_;
+  TimerService& timers_;
+  Canvas canvas_;
+  KeyState keys_;
+  DataFiles files_;
+};
+
+}  // namespace kolvane

@@ -1,0 +1,106 @@
+#include "render/playfield.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+#include "assets/catalogue.h"
+#include "core/codes.h"
+
+namespace kolvane {
+
+namespace {
+
+int TerrainQuad(int8_t terrain) {
+  switch (terrain) {
+    case kGrass: return kGrassQuad;
+    case kForest: return kForestQuad;
+    case kWater: return kWaterQuad;
+    default: return 0;  // codes no table names draw nothing
+  }
+}
+
+int ObjectQuad(int8_t object) {
+  switch (object) {
+    case kCannon: return kCannonQuad;
+    case kFort: return kFortQuad;
+    case kStart: return kStartQuad;
+    default: return 0;
+  }
+}
+
+int ArrowQuad(int8_t arrow) {
+  return arrow >= kArrowUp && arrow <= kArrowLeft ? kArrowQuadBase + arrow : 0;
+}
+
+// The screen position of a field's edge, field * 50 - scroll. Computed wide:
+// with the view scrolled near the limits of int it would overflow, and such
+// a field lies far off the screen anyway, so it is reported as not drawable.
+bool ScreenPosition(int field, int32_t scroll, int& position) {
+  const long long wide = static_cast<long long>(field) * kFieldPixels - scroll;
+  if (wide < INT32_MIN / 2 || wide > INT32_MAX / 2) return false;
+  position = static_cast<int>(wide);
+  return true;
+}
+
+// Calls draw(cell, screenX, screenY) for every field, column by column; the
+// canvas clips what lies off the screen.
+template <typename Draw>
+void ForEachField(Game& game, Draw draw) {
+  const GameState& s = game.state;
+  for (int x = 0; x < kMapSize; ++x) {
+    for (int y = 0; y < kMapSize; ++y) {
+      int sx, sy;
+      if (ScreenPosition(x, s.scrollX, sx) && ScreenPosition(y, s.scrollY, sy))
+        draw(s.map.cell(x, y), sx, sy);
+    }
+  }
+}
+
+}  // namespace
+
+int ThreatAlpha(int threat) { return std::min(kThreatAlphaPerCannon * threat, 255); }
+
+void DrawTerrain(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  ForEachField(game, [&](const MapCell& cell, int x, int y) {
+    if (const int quad = TerrainQuad(cell.terrain)) canvas.DrawQuad(quad, x, y);
+  });
+}
+
+void DrawObjects(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  ForEachField(game, [&](const MapCell& cell, int x, int y) {
+    if (const int quad = ObjectQuad(cell.object)) canvas.DrawQuad(quad, x, y);
+  });
+}
+
+void DrawThreatOverlay(Game& game) {
+  if (game.state.showRange != 1) return;
+  Canvas& canvas = game.pf.canvas();
+  ForEachField(game, [&](const MapCell& cell, int x, int y) {
+    if (cell.threat >= 1) canvas.DrawQuad(kThreatQuad, x, y, ThreatAlpha(cell.threat));
+  });
+}
+
+void DrawArrows(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  ForEachField(game, [&](const MapCell& cell, int x, int y) {
+    if (const int quad = ArrowQuad(cell.arrow)) canvas.DrawQuad(quad, x, y, kArrowAlpha);
+  });
+}
+
+void DrawConvoy(Game& game) {
+  GameState& s = game.state;
+  int fieldX, fieldY;
+  {
+    std::lock_guard<std::mutex> lock(s.clockLock);
+    fieldX = s.convoyX;
+    fieldY = s.convoyY;
+  }
+  int sx, sy;
+  if (ScreenPosition(fieldX, s.scrollX, sx) && ScreenPosition(fieldY, s.scrollY, sy))
+    game.pf.canvas().BlitSpriteKeyed(kConvoySprite, sx, sy);
+}
+
+}  // namespace kolvane

@@ -1,0 +1,92 @@
+#include "render/status_panel.h"
+
+#include <mutex>
+
+#include "assets/catalogue.h"
+#include "core/codes.h"
+
+namespace kolvane {
+
+namespace {
+
+constexpr int kPanelX = 0, kPanelY = 440;
+constexpr int kTimeX = 40, kTimeY = 455;
+constexpr Colour kTimeColour = Rgb(200, 40, 40);
+constexpr int kIconX = 20, kIconY = 490, kIconWidth = 150, kIconHeight = 78;
+constexpr int kBarFrameX = 19, kBarFrameY = 569, kBarFrameWidth = 152, kBarFrameHeight = 17;
+constexpr int kBarX = 20, kBarY = 570, kBarHeight = 15, kBarPerHealth = 50;
+constexpr int kPauseX = 300, kPauseY = 400;
+constexpr Colour kPauseColour = Rgb(160, 10, 10);
+constexpr Colour kBannerFrame = Rgb(160, 160, 160);
+constexpr Colour kBannerInside = Rgb(10, 10, 10);
+constexpr Colour kResultColour = Rgb(200, 40, 40);
+
+// Health 3, 2, 1 fill green, yellow, red; any other value draws no fill.
+bool HealthColour(int health, Colour& colour) {
+  switch (health) {
+    case 3: colour = Rgb(30, 160, 30); return true;
+    case 2: colour = Rgb(200, 200, 0); return true;
+    case 1: colour = Rgb(200, 30, 30); return true;
+    default: return false;
+  }
+}
+
+template <typename T>
+T ReadLocked(GameState& s, const T& field) {
+  std::lock_guard<std::mutex> lock(s.clockLock);
+  return field;
+}
+
+}  // namespace
+
+std::string TimeText(int32_t seconds) { return "Zeit: " + std::to_string(seconds) + "s"; }
+
+void DrawTimeLeft(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  const int32_t seconds = ReadLocked(game.state, game.state.timeLeft);
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.UseFont(kTextFont);
+  canvas.SetDrawMode(kDrawTransparent);
+  canvas.DrawLabel(kTimeX, kTimeY, TimeText(seconds), kTimeColour);
+  canvas.EndDrawing();
+}
+
+void DrawStatusPanel(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.BlitSprite(kPanelSprite, kPanelX, kPanelY);
+  DrawTimeLeft(game);
+  canvas.BeginQuads();
+  canvas.SetQuadFiltering(true);
+  canvas.ResizeQuad(kConvoyIconQuad, kIconWidth, kIconHeight);
+  canvas.DrawQuad(kConvoyIconQuad, kIconX, kIconY, 255);
+  canvas.SetQuadFiltering(false);
+  canvas.EndQuads();
+  const int health = ReadLocked(game.state, game.state.health);
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.FillBox(kBarFrameX, kBarFrameY, kBarFrameWidth, kBarFrameHeight, kBlack);
+  Colour fill;
+  if (HealthColour(health, fill)) canvas.FillBox(kBarX, kBarY, health * kBarPerHealth, kBarHeight, fill);
+  canvas.EndDrawing();
+}
+
+void DrawPauseBanner(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.UseFont(kBannerFont);
+  canvas.SetDrawMode(kDrawTransparent);
+  canvas.DrawLabel(kPauseX, kPauseY, "PAUSE", kPauseColour);
+  canvas.EndDrawing();
+}
+
+void DrawResultBanner(Game& game, int outcome) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.FillBox(100, 100, 600, 400, kBannerFrame);
+  canvas.FillBox(105, 105, 590, 390, kBannerInside);
+  canvas.UseFont(kBannerFont);
+  canvas.DrawLabel(200, 200, outcome == kWon ? "Gewonnen!" : "Verloren!", kResultColour, kBannerInside);
+  canvas.EndDrawing();
+  game.pf.PresentFrame();
+}
+
+}  // namespace kolvane

@@ -1,0 +1,22 @@
+// The status panel in the bottom-left corner, the "PAUSE" banner and the
+// result banner. Drawn by the play loop after the playfield.
+#pragma once
+
+#include <string>
+
+#include "core/game.h"
+
+namespace kolvane {
+
+// Panel background, the time, the convoy icon at 150 x 78 and the health bar.
+void DrawStatusPanel(Game& game);
+// "Zeit: <seconds>s", timeLeft read under clockLock.
+void DrawTimeLeft(Game& game);
+void DrawPauseBanner(Game& game);
+// "Gewonnen!" (1) or "Verloren!" (2) in a box over the frame, then presents it.
+void DrawResultBanner(Game& game, int outcome);
+
+// The time text for a number of seconds, as the panel shows it.
+std::string TimeText(int32_t seconds);
+
+}  // namespace kolvane

@@ -1,0 +1,137 @@
+#include "shell/run_game.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "assets/assets.h"
+#include "assets/catalogue.h"
+#include "controls/controls.h"
+#include "core/codes.h"
+#include "level/level_loader.h"
+#include "menu/title_menu.h"
+#include "render/playfield.h"
+#include "render/status_panel.h"
+#include "shell/shutdown.h"
+#include "sim/convoy_clock.h"
+
+namespace kolvane {
+
+namespace {
+
+constexpr int kWindow = 0;
+constexpr int kWindowX = 100, kWindowY = 100;
+constexpr const char* kWindowTitle = "KOLVANE";
+constexpr int kBannerFontPoints = 40;
+constexpr int kTextFontPoints = 16;
+constexpr int kResultWaitMs = 3000;
+constexpr int kFrameSleepMs = 2;
+
+bool OpenWindow(Game& game) {
+  std::string error;
+  if (!game.pf.OpenGameWindow(kWindow, kWindowX, kWindowY, kFrameWidth, kFrameHeight, kWindowTitle,
+                              error) ||
+      !game.pf.OpenScreenInWindow(kWindow, 0, 0, kFrameWidth, kFrameHeight, 1, 0, 0, error)) {
+    std::fprintf(stderr, "kolvane: cannot open the game window: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+void StartClockIfNeeded(Game& game) {
+  if (game.state.clockRunning != 0) return;
+  GameState& state = game.state;
+  game.pf.StartTickTimer(kClockTimer, kClockPeriodMs, [&state] { ClockTick(state); });
+  state.clockRunning = 1;
+}
+
+void StopClockIfRunning(Game& game) {
+  if (game.state.clockRunning != 1) return;
+  game.pf.StopTickTimer(kClockTimer);
+  game.state.clockRunning = 0;
+}
+
+void DrawPlayfieldAndStep(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.BeginQuads();
+  DrawTerrain(game);
+  DrawObjects(game);
+  DrawThreatOverlay(game);
+  HandleMapClick(game);
+  DrawArrows(game);
+  if (game.state.paused == 0) {
+    StartClockIfNeeded(game);
+    StepConvoy(game.state);
+  }
+  canvas.EndQuads();
+}
+
+}  // namespace
+
+bool StartUp(Game& game) {
+  game.pf.LoadFontFace(kBannerFont, kFontFace, kBannerFontPoints, kBoldFont);
+  game.pf.LoadFontFace(kTextFont, kFontFace, kTextFontPoints);
+  if (!OpenWindow(game)) return false;
+  BuildMenuAssets(game);
+  RunTitleMenu(game);
+  LoadPlayfieldSprites(game);
+  BuildStatusPanel(game);
+  if (!game.state.levelPath.empty()) {
+    LoadLevel(game, game.state.levelPath);
+  } else {
+    RunTitleMenu(game);
+  }
+  LoadConvoySprite(game);
+  return true;
+}
+
+int8_t TestOutcome(GameState& s) {
+  std::lock_guard<std::mutex> lock(s.clockLock);
+  // A lost game beats a won one: reaching the fort as time or health runs out loses.
+  if (s.health <= 0 || s.timeLeft <= 0) return kLost;
+  if (s.map.cell(s.convoyX, s.convoyY).object == kFort) return kWon;
+  return kRunning;
+}
+
+void PlayFrame(Game& game) {
+  GameState& s = game.state;
+  Platform& pf = game.pf;
+  s.playEvent = pf.PollWindowEvent();
+  if (pf.ScreenIsActive()) {
+    pf.canvas().ClearFrame(kBlack);
+    pf.ExamineKeys();
+    HandleKeys(game);
+    DrawPlayfieldAndStep(game);
+    DrawConvoy(game);
+    DrawStatusPanel(game);
+    if (s.paused == 1) {
+      DrawPauseBanner(game);
+      StopClockIfRunning(game);
+    }
+    DrawCursor(game);
+    s.outcome = TestOutcome(s);
+    if (s.outcome == kWon || s.outcome == kLost) {
+      DrawResultBanner(game, s.outcome);
+      pf.Sleep(kResultWaitMs);
+      RunTitleMenu(game);
+    }
+  }
+  if (s.playEvent == kCloseRequest) Shutdown(game);
+  pf.PresentFrame();
+  pf.Sleep(kFrameSleepMs);
+}
+
+int RunGame(Platform& platform) {
+  Game game(platform);
+  try {
+    if (!StartUp(game)) {
+      platform.ShutdownTimers();
+      return kExitCannotOpenWindow;
+    }
+    for (;;) PlayFrame(game);
+  } catch (const GameExit& exit) {
+    return exit.exitCode;
+  }
+}
+
+}  // namespace kolvane

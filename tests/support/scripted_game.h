@@ -1,0 +1,47 @@
+// A game on the scripted host with a driven clock, and small helpers for
+// level fixtures. Shared by the scripted-host tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "platform/driven_timer_service.h"
+#include "platform/platform.h"
+#include "platform/scripted_host.h"
+
+namespace kolvane::testing {
+
+struct ScriptedPlatform {
+  ScriptedPlatform() { host.timers = &timers; }
+  DrivenTimerService timers;
+  ScriptedHost host;
+  Platform platform{host, timers};
+};
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// A level in memory, written in the game's file format.
+struct LevelFixture {
+  int32_t timeLimit = 60;
+  int32_t terrain[17][17] = {};  // [x][y]
+  int32_t object[17][17] = {};
+  std::vector<uint8_t> Bytes() const;
+  void Write(const std::string& path) const;
+};
+
+}  // namespace kolvane::testing
