@@ -1,5 +1,8 @@
 #include "platform/scripted_host.h"
 
+#include <chrono>
+#include <thread>
+
 namespace kolvane {
 
 namespace {
@@ -51,6 +54,7 @@ bool ScriptedHost::ReadKeys(KeySnapshot& out) {
 
 void ScriptedHost::PresentFrame(const PixelBuffer& frame) {
   ++presents;
+  if (realSleeps) std::this_thread::sleep_for(std::chrono::milliseconds(kFrameMs));
   if (timers != nullptr) timers->Advance(kFrameMs);
   if (onPresent) onPresent(*this, frame);
 }
@@ -59,6 +63,7 @@ void ScriptedHost::Sleep(int milliseconds) {
   if (milliseconds <= 0) return;
   sleptMs += milliseconds;
   if (milliseconds > longestSleepMs) longestSleepMs = milliseconds;
+  if (realSleeps) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   if (timers != nullptr) timers->Advance(milliseconds);
 }
 

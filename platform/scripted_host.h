@@ -34,6 +34,9 @@ class ScriptedHost : public Host {
   bool windowFails = false;               // OpenGameWindow fails ("no display")
   float dpi = 96.0f;
   DrivenTimerService* timers = nullptr;  // advanced by presents and sleeps
+  // Presents and sleeps also take their time on the wall clock, for runs
+  // against the real threaded timer.
+  bool realSleeps = false;
   // Runs after each present; the count starts at 1 for the first frame.
   std::function<void(ScriptedHost&, const PixelBuffer& frame)> onPresent;
   // Runs when the game opens the dialog, before the answer is taken.

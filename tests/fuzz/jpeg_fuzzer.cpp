@@ -1,0 +1,8 @@
+// Any bytes as a JPEG file in gfx/: the loader either makes a sprite whose
+// pixels match its size or leaves the number empty; nothing else may happen.
+#include "tests/fuzz/image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kolvane::fuzz::LoadAndDrawImage(data, size, ".jpg");
+  return 0;
+}
