@@ -1,0 +1,177 @@
+#include "tests/e2e/game_session.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace kolvane::e2e {
+
+namespace {
+
+constexpr const char* kGameTitle = "KOLVANE";
+constexpr const char* kDialogTitlePart = "Level";
+constexpr int kKeyHoldMs = 120;  // several frames, so the keyboard snapshot sees the key down
+constexpr auto kPollInterval = std::chrono::milliseconds(40);
+
+Clock::time_point After(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
+}
+
+}  // namespace
+
+GameSession::GameSession() {
+  if (!server_.Running()) return;
+  client_ = std::make_unique<XClient>(server_.display());
+  const std::string home = temp_.File("home");
+  std::filesystem::create_directories(home);
+  // A HOME of its own, so that nothing the desktop libraries keep there
+  // reaches the user's, and the test can see whether anything was written.
+  const std::map<std::string, std::string> env = {{"DISPLAY", server_.display()},
+                                                  {"HOME", home},
+                                                  {"XDG_CONFIG_HOME", home + "/.config"},
+                                                  {"XDG_DATA_HOME", home + "/.local/share"},
+                                                  {"XDG_CACHE_HOME", home + "/.cache"},
+                                                  {"NO_AT_BRIDGE", "1"},
+                                                  {"GDK_BACKEND", "x11"}};
+  game_ = std::make_unique<Child>(std::vector<std::string>{KOLVANE_GAME_BINARY}, env,
+                                  KOLVANE_SOURCE_DIR, temp_.File("game.log"));
+}
+
+GameSession::~GameSession() {
+  if (game_) game_->Stop(Seconds(2));
+}
+
+bool GameSession::Start(std::string& why) {
+  if (!server_.Running() || !client_ || !client_->Connected()) {
+    why = "Xvfb did not start";
+    return false;
+  }
+  const auto end = After(kWindowSeconds);
+  while (Clock::now() < end) {
+    if (auto found = client_->FindWindow(kGameTitle)) {
+      window_ = *found;
+      client_->WindowOrigin(window_, originX_, originY_);
+      Focus();
+      return true;
+    }
+    if (auto status = game_->WaitExit(Seconds(0))) {
+      placeholderHost = Log().find("(scripted)") != std::string::npos;
+      why =
+          "the game exited with " + std::to_string(*status) + " before its window showed: " + Log();
+      return false;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  why = "no game window within the deadline";
+  return false;
+}
+
+void GameSession::Xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunTool(argv, {{"DISPLAY", server_.display()}});
+}
+
+void GameSession::Focus() {
+  FocusOn(window_);
+}
+
+void GameSession::FocusOn(XWindowId window) {
+  Xdotool({"windowfocus", "--sync", std::to_string(window)});
+}
+
+void GameSession::MoveTo(int x, int y) {
+  Xdotool({"mousemove", "--sync", std::to_string(originX_ + x), std::to_string(originY_ + y)});
+}
+
+void GameSession::Click(int x, int y, int button) {
+  MoveTo(x, y);
+  Xdotool({"click", std::to_string(button)});
+}
+
+void GameSession::Key(const std::string& name) {
+  Xdotool({"keydown", name});
+  std::this_thread::sleep_for(std::chrono::milliseconds(kKeyHoldMs));
+  Xdotool({"keyup", name});
+}
+
+void GameSession::TypeText(const std::string& text) {
+  Xdotool({"type", "--delay", "20", text});
+}
+
+std::optional<Screenshot> GameSession::Shot() {
+  return client_->Capture(window_, kScreenWidth, kScreenHeight);
+}
+
+bool GameSession::WaitFor(const std::function<bool(const Screenshot&)>& check, double seconds) {
+  const auto end = After(seconds);
+  for (;;) {
+    lastShot = Shot();
+    if (lastShot && check(*lastShot)) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool GameSession::WaitForPixel(int x, int y, Rgb8 colour, double seconds) {
+  return WaitFor([&](const Screenshot& s) { return s.At(x, y) == colour; }, seconds);
+}
+
+std::optional<XWindowId> GameSession::WaitForDialog() {
+  const auto end = After(kStepSeconds);
+  while (Clock::now() < end) {
+    if (auto dialog = client_->FindWindow(kDialogTitlePart)) return dialog;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return std::nullopt;
+}
+
+bool GameSession::DialogOpen() {
+  return client_->FindWindow(kDialogTitlePart).has_value();
+}
+
+bool GameSession::AnswerDialog(const std::string& path) {
+  const auto dialog = WaitForDialog();
+  if (!dialog) return false;
+  FocusOn(*dialog);
+  Xdotool({"key", "ctrl+l"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Xdotool({"key", "ctrl+a"});
+  TypeText(path);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Xdotool({"key", "Return"});
+  const auto end = After(kStepSeconds);
+  while (DialogOpen()) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  Focus();
+  return true;
+}
+
+bool GameSession::CancelDialog() {
+  const auto dialog = WaitForDialog();
+  if (!dialog) return false;
+  FocusOn(*dialog);
+  Xdotool({"key", "Escape"});
+  const auto end = After(kStepSeconds);
+  while (DialogOpen()) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  Focus();
+  return true;
+}
+
+void GameSession::SendCloseRequest() {
+  client_->SendCloseRequest(window_);
+}
+
+std::optional<int> GameSession::WaitExit(double seconds) {
+  return game_->WaitExit(Seconds(seconds));
+}
+
+std::string GameSession::Log() const {
+  return ReadFile(temp_.File("game.log"));
+}
+
+}  // namespace kolvane::e2e

@@ -1,0 +1,74 @@
+// The real game in a private X server, driven as a player drives it: the
+// pointer and the keys through xdotool (XTEST, so the game gets real input
+// events), the open-file dialog by typing into it, and a close request as a
+// window manager sends it. Screen checks poll against a deadline, so the
+// tests wait only as long as the game needs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/processes.h"
+#include "tests/e2e/x_display.h"
+#include "tests/support/scripted_game.h"
+
+namespace kolvane::e2e {
+
+inline constexpr int kScreenWidth = 800, kScreenHeight = 600;
+inline constexpr double kWindowSeconds = 20;  // start-up, loading screen included
+inline constexpr double kStepSeconds = 10;    // any one reaction of the game
+
+class GameSession {
+ public:
+  GameSession();
+  ~GameSession();
+
+  // Waits for the game window and gives it the focus. False with the reason
+  // when there is none; placeholderHost is set when the build has no real
+  // host yet (the game then exits at once saying its window is scripted).
+  bool Start(std::string& why);
+  bool placeholderHost = false;
+
+  // Input, in the game's screen coordinates.
+  void Focus();
+  void FocusOn(XWindowId window);
+  void MoveTo(int x, int y);
+  void Click(int x, int y, int button = 1);
+  void Key(const std::string& name);  // held for a few frames, then released
+  void TypeText(const std::string& text);
+
+  // The game's screen as shown now.
+  std::optional<Screenshot> Shot();
+  // Polls until check holds for a screenshot; the last one stays in lastShot.
+  bool WaitFor(const std::function<bool(const Screenshot&)>& check, double seconds = kStepSeconds);
+  bool WaitForPixel(int x, int y, Rgb8 colour, double seconds = kStepSeconds);
+  std::optional<Screenshot> lastShot;
+
+  // The open-file dialog: waits for it, types the path into its location
+  // entry and confirms; or cancels it with Escape.
+  bool AnswerDialog(const std::string& path);
+  bool CancelDialog();
+  std::optional<XWindowId> WaitForDialog();
+  bool DialogOpen();
+
+  void SendCloseRequest();
+  std::optional<int> WaitExit(double seconds = kStepSeconds);
+  std::string Log() const;
+
+  XClient& x() { return *client_; }
+  XWindowId window() const { return window_; }
+  const testing::TempDir& temp() const { return temp_; }
+
+ private:
+  testing::TempDir temp_;  // level fixtures, the game's log and its HOME
+  XServer server_;
+  std::unique_ptr<XClient> client_;
+  std::unique_ptr<Child> game_;
+  XWindowId window_ = 0;
+  int originX_ = 0, originY_ = 0;
+  void Xdotool(const std::vector<std::string>& args);
+};
+
+}  // namespace kolvane::e2e

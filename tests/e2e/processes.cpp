@@ -1,0 +1,92 @@
+#include "tests/e2e/processes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace kolvane::e2e {
+
+namespace {
+
+void Redirect(const std::string& logPath) {
+  const int fd = ::open(logPath.empty() ? "/dev/null" : logPath.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  ::dup2(fd, STDOUT_FILENO);
+  ::dup2(fd, STDERR_FILENO);
+}
+
+int StatusCode(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+Child::Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+             const std::string& cwd, const std::string& logPath, int keepFd) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_ = ::fork();
+  if (pid_ != 0) return;
+  // In the child: only async-signal-safe work until exec, apart from setenv,
+  // which is safe here because the test process has one thread at this point.
+  Redirect(logPath);
+  for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+  if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+  if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
+  ::setpgid(0, 0);  // its own group, so a stray signal to ours does not reach it
+  ::execvp(args[0], args.data());
+  ::_exit(127);
+}
+
+Child::~Child() {
+  if (pid_ > 0 && !status_) Stop(Seconds(2));
+}
+
+std::optional<int> Child::WaitExit(Seconds deadline) {
+  if (status_ || pid_ <= 0) return status_;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(deadline);
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      status_ = StatusCode(status);
+      return status_;
+    }
+    if (Clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void Child::Stop(Seconds grace) {
+  if (pid_ <= 0 || status_) return;
+  ::kill(pid_, SIGTERM);
+  if (WaitExit(grace)) return;
+  ::kill(pid_, SIGKILL);
+  WaitExit(Seconds(5));
+}
+
+int RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            Seconds deadline) {
+  Child tool(argv, env, "", "");
+  const std::optional<int> status = tool.WaitExit(deadline);
+  return status ? *status : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace kolvane::e2e

@@ -1,0 +1,50 @@
+// Child processes for the real-window tests: the X server, the game and the
+// input tool, each started by id and ended by id.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kolvane::e2e {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+// A started program. The destructor kills it (SIGKILL) if it still runs.
+class Child {
+ public:
+  // Starts argv[0] (looked up in PATH) with extra environment entries, in
+  // folder cwd (empty: the current one), stdout and stderr into logPath
+  // (empty: /dev/null). keepFd stays open in the child (-1: none).
+  Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+        const std::string& cwd, const std::string& logPath, int keepFd = -1);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool Started() const { return pid_ > 0; }
+  // The exit status once the program has ended within the deadline: the exit
+  // code, or 128 + signal. Empty while it still runs.
+  std::optional<int> WaitExit(Seconds deadline);
+  // Asks it to end (SIGTERM), then kills it after the grace period.
+  void Stop(Seconds grace);
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Runs a tool to its end (at most the deadline) and returns its exit status,
+// -1 when it did not end in time.
+int RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            Seconds deadline = Seconds(10));
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace kolvane::e2e

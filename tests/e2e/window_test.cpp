@@ -1,0 +1,214 @@
+// The real game in a real window: start-up to the title menu, the panels, a
+// level chosen in the real file dialog, a won and a lost game, close requests
+// wherever the player can send one, and a window in the background.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "core/codes.h"
+#include "tests/e2e/game_session.h"
+
+namespace kolvane::e2e {
+namespace {
+
+using testing::LevelFixture;
+
+// Pixels the game fixes.
+constexpr Rgb8 kPanelRed{118, 10, 10};        // frame of every button and menu panel
+constexpr Rgb8 kPointerBlue{0, 0, 255};       // the title menu's pointer
+constexpr Rgb8 kStatusFrame{161, 161, 162};   // status panel frame
+constexpr Rgb8 kStatusInside{200, 200, 200};  // status panel inside
+constexpr Rgb8 kHealthGreen{30, 160, 30};     // health 3
+constexpr Rgb8 kHealthYellow{200, 200, 0};    // health 2
+constexpr Rgb8 kBannerFrame{160, 160, 160};   // result banner frame
+constexpr Rgb8 kBannerInside{10, 10, 10};     // result banner inside
+constexpr Rgb8 kPauseRed{160, 10, 10};        // the letters of "PAUSE"
+
+// Points on the frames of the four buttons, of the help and credits panels.
+constexpr int kNewGameX = 400, kNewGameY = 175, kHelpY = 295, kCreditsY = 355, kQuitY = 425;
+
+bool MenuShown(const Screenshot& s) {
+  return s.At(302, 152) == kPanelRed && s.At(302, 272) == kPanelRed &&
+         s.At(302, 332) == kPanelRed && s.At(497, 447) == kPanelRed;
+}
+bool HelpShown(const Screenshot& s) {
+  return s.At(102, 300) == kPanelRed && s.At(697, 457) == kPanelRed;
+}
+bool CreditsShown(const Screenshot& s) {
+  return s.At(400, 92) == kPanelRed && s.At(497, 250) == kPanelRed;
+}
+bool PlayfieldShown(const Screenshot& s) {
+  return s.At(2, 442) == kStatusFrame && s.At(10, 446) == kStatusInside;
+}
+bool Paused(const Screenshot& s) {
+  return s.AnyIn(300, 400, 260, 60, kPauseRed);
+}
+bool BannerShown(const Screenshot& s) {
+  return s.At(102, 102) == kBannerFrame && s.At(697, 497) == kBannerFrame &&
+         s.At(110, 480) == kBannerInside;
+}
+// Field (x, y) of the map in the view the game starts with (scroll -1, -1).
+int FieldCentre(int field) {
+  return field * 50 + 1 + 25;
+}
+
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = std::make_unique<GameSession>();
+    std::string why;
+    if (!game->Start(why)) {
+      if (game->placeholderHost) GTEST_SKIP() << "this build has no real window yet: " << why;
+      FAIL() << why;
+    }
+    ASSERT_TRUE(game->WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game->Log();
+  }
+
+  std::string Write(const LevelFixture& level, const std::string& name) {
+    const std::string path = game->temp().File(name);
+    level.Write(path);
+    return path;
+  }
+
+  // "Neues Spiel", the path typed into the dialog, and the paused game.
+  void Open(const std::string& path) {
+    game->Click(kNewGameX, kNewGameY);
+    ASSERT_TRUE(game->AnswerDialog(path)) << "the dialog did not take " << path;
+    ASSERT_TRUE(game->WaitFor([](const Screenshot& s) { return PlayfieldShown(s) && Paused(s); }))
+        << "no paused game after loading " << path;
+  }
+
+  void ExpectCleanExit() {
+    const auto status = game->WaitExit();
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0) << game->Log();
+  }
+
+  std::unique_ptr<GameSession> game;
+};
+
+TEST_F(RealWindow, MenuPanelsOpenAndCloseByRightClickAndCloseBoxEndsTheGame) {
+  game->MoveTo(250, 250);
+  EXPECT_TRUE(game->WaitForPixel(250, 250, kPointerBlue)) << "no menu pointer";
+
+  game->Click(kNewGameX, kHelpY);
+  EXPECT_TRUE(game->WaitFor(HelpShown)) << "no help panel";
+  game->Click(kNewGameX, kHelpY, 3);
+  EXPECT_TRUE(game->WaitFor([](const Screenshot& s) { return MenuShown(s) && !HelpShown(s); }))
+      << "a right click did not close the help panel";
+
+  game->Click(kNewGameX, kCreditsY);
+  EXPECT_TRUE(game->WaitFor(CreditsShown)) << "no credits panel";
+  game->Click(kNewGameX, kCreditsY, 3);
+  EXPECT_TRUE(game->WaitFor([](const Screenshot& s) { return !CreditsShown(s); }))
+      << "a right click did not close the credits panel";
+
+  game->SendCloseRequest();
+  ExpectCleanExit();
+}
+
+TEST_F(RealWindow, CloseRequestWhileAPanelIsOpen) {
+  game->Click(kNewGameX, kHelpY);
+  ASSERT_TRUE(game->WaitFor(HelpShown));
+  game->SendCloseRequest();
+  ExpectCleanExit();
+}
+
+TEST_F(RealWindow, BeendenEndsTheGame) {
+  game->Click(kNewGameX, kQuitY);
+  ExpectCleanExit();
+}
+
+TEST_F(RealWindow, FirstLevelLoadsThroughTheDialog) {
+  const auto level = std::filesystem::absolute("levels/level1.map");
+  if (!std::filesystem::exists(level)) GTEST_SKIP() << "no levels/level1.map in this tree";
+  Open(level.string());
+  EXPECT_EQ(game->lastShot->At(100, 575), kHealthGreen) << "a new game has full health";
+  game->SendCloseRequest();
+  ExpectCleanExit();
+}
+
+TEST_F(RealWindow, WonGameShowsTheBannerAndReturnsToTheMenu) {
+  LevelFixture level;  // the fort one field to the right of the start
+  level.object[3][3] = kStart;
+  level.object[4][3] = kFort;
+  Open(Write(level, "win.map"));
+  game->Click(FieldCentre(3), FieldCentre(3));  // up
+  game->Click(FieldCentre(3), FieldCentre(3));  // right
+  game->Key("space");
+  ASSERT_TRUE(game->WaitFor(BannerShown)) << "no result banner";
+  EXPECT_TRUE(game->lastShot->AnyIn(200, 200, 300, 60, Rgb8{200, 40, 40})) << "no banner text";
+  EXPECT_TRUE(game->WaitFor(MenuShown)) << "no title menu after the banner";
+  game->SendCloseRequest();
+  ExpectCleanExit();
+}
+
+TEST_F(RealWindow, LostGameShowsTheBannerAndReturnsToTheMenu) {
+  LevelFixture level;
+  level.timeLimit = 2;
+  level.object[3][3] = kStart;
+  Open(Write(level, "lose.map"));
+  EXPECT_EQ(game->lastShot->At(169, 575), kHealthGreen);
+  game->Key("space");
+  ASSERT_TRUE(game->WaitFor(BannerShown)) << "no result banner";
+  EXPECT_TRUE(game->WaitFor(MenuShown)) << "no title menu after the banner";
+  game->SendCloseRequest();
+  ExpectCleanExit();
+}
+
+TEST_F(RealWindow, CloseRequestDuringTheWaitAfterABannerEndsTheGame) {
+  LevelFixture level;
+  level.timeLimit = 1;
+  level.object[3][3] = kStart;
+  Open(Write(level, "short.map"));
+  game->Key("space");
+  ASSERT_TRUE(game->WaitFor(BannerShown)) << "no result banner";
+  game->SendCloseRequest();  // taken by the title menu once the wait is over
+  ExpectCleanExit();
+}
+
+TEST_F(RealWindow, CloseRequestWithTheDialogOpenEndsTheGameOnceItIsCancelled) {
+  game->Click(kNewGameX, kNewGameY);
+  ASSERT_TRUE(game->WaitForDialog().has_value()) << "no dialog";
+  game->SendCloseRequest();
+  // The dialog is modal: the game window is not serviced until it is answered.
+  EXPECT_FALSE(game->WaitExit(1.0).has_value()) << "the game ended under its open dialog";
+  ASSERT_TRUE(game->CancelDialog());
+  ExpectCleanExit();
+}
+
+TEST_F(RealWindow, WindowInTheBackgroundFreezesTheGame) {
+  LevelFixture level;  // one step right brings the convoy under fire
+  level.object[3][3] = kStart;
+  level.object[5][4] = kCannon;
+  Open(Write(level, "background.map"));
+  game->Click(FieldCentre(3), FieldCentre(3));
+  game->Click(FieldCentre(3), FieldCentre(3));
+  game->Key("space");
+  ASSERT_TRUE(game->WaitFor([](const Screenshot& s) { return !Paused(s); })) << "not unpaused";
+
+  game->FocusOn(game->x().OpenPlainWindow(1000, 800));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto before = game->Shot();
+  // Long enough for three ticks, which would have moved the convoy under the
+  // cannon and shot it to pieces in a window in front.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  const auto after = game->Shot();
+  ASSERT_TRUE(before && after);
+  EXPECT_TRUE(before->SameAs(*after)) << "the picture changed in the background";
+
+  game->Focus();
+  ASSERT_TRUE(game->WaitFor([&](const Screenshot& s) { return !s.SameAs(*after); }))
+      << "the game did not go on in front";
+  const Rgb8 health = game->lastShot->At(60, 575);
+  EXPECT_TRUE(health == kHealthGreen || health == kHealthYellow)
+      << "health bar " << ToString(health) << ": the convoy was under fire in the background";
+  EXPECT_FALSE(BannerShown(*game->lastShot));
+  game->SendCloseRequest();
+  ExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace kolvane::e2e

@@ -1,0 +1,157 @@
+#include "tests/e2e/x_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace kolvane::e2e {
+
+namespace {
+
+constexpr int kServerStartSeconds = 20;
+
+// Reads the display number Xvfb writes to -displayfd once it is ready.
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  const auto end = Clock::now() + std::chrono::seconds(kServerStartSeconds);
+  while (Clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char c = 0;
+    if (::read(fd, &c, 1) != 1) break;
+    if (c == '\n') return number;
+    number += c;
+  }
+  return {};
+}
+
+std::string WindowTitle(Display* d, Window w) {
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &items, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<char*>(data), items);
+  }
+  if (data != nullptr) XFree(data);
+  if (!title.empty()) return title;
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+}  // namespace
+
+std::string ToString(const Rgb8& c) {
+  return "RGB(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+         ")";
+}
+
+XServer::XServer() {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  server_ = std::make_unique<Child>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+      std::map<std::string, std::string>{}, "", "", fds[1]);
+  ::close(fds[1]);
+  const std::string number = ReadDisplayNumber(fds[0]);
+  ::close(fds[0]);
+  if (!number.empty()) display_ = ":" + number;
+}
+
+XServer::~XServer() {
+  if (server_) server_->Stop(Seconds(3));
+}
+
+Rgb8 Screenshot::At(int x, int y) const {
+  const uint32_t p = pixels_[static_cast<size_t>(y * width_ + x)];
+  return Rgb8{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+              static_cast<int>(p & 0xFF)};
+}
+
+bool Screenshot::AnyIn(int x, int y, int w, int h, Rgb8 colour) const {
+  for (int yy = y; yy < y + h && yy < height_; ++yy)
+    for (int xx = x; xx < x + w && xx < width_; ++xx)
+      if (At(xx, yy) == colour) return true;
+  return false;
+}
+
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+
+XClient::~XClient() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+std::optional<XWindowId> XClient::FindWindow(const std::string& titlePart) {
+  Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return std::nullopt;
+  std::optional<XWindowId> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
+    if (attributes.map_state != IsViewable) continue;
+    if (WindowTitle(display_, children[i]).find(titlePart) != std::string::npos)
+      found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+bool XClient::WindowOrigin(XWindowId window, int& x, int& y) {
+  Window child = 0;
+  return XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+}
+
+std::optional<Screenshot> XClient::Capture(XWindowId window, int width, int height) {
+  int x = 0, y = 0;
+  if (!WindowOrigin(window, x, y)) return std::nullopt;
+  XImage* image =
+      XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return std::nullopt;
+  Screenshot shot(width, height);
+  for (int yy = 0; yy < height; ++yy)
+    for (int xx = 0; xx < width; ++xx)
+      shot.Set(xx, yy, static_cast<uint32_t>(XGetPixel(image, xx, yy)) & 0xFFFFFFu);
+  XDestroyImage(image);
+  return shot;
+}
+
+void XClient::SendCloseRequest(XWindowId window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+XWindowId XClient::OpenPlainWindow(int x, int y) {
+  const int screen = DefaultScreen(display_);
+  const Window w = XCreateSimpleWindow(display_, RootWindow(display_, screen), x, y, 200, 100, 0,
+                                       BlackPixel(display_, screen), WhitePixel(display_, screen));
+  XStoreName(display_, w, "other window");
+  XMapWindow(display_, w);
+  XSync(display_, False);
+  return w;
+}
+
+}  // namespace kolvane::e2e

@@ -1,0 +1,78 @@
+// A private X server (Xvfb, no window manager) and a client connection to it
+// that finds windows by title, reads screen pixels, sends a window manager's
+// close request and opens a plain window to take the focus away.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/processes.h"
+
+struct _XDisplay;  // Xlib's Display, kept out of the tests' headers
+
+namespace kolvane::e2e {
+
+struct Rgb8 {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Rgb8&) const = default;
+};
+std::string ToString(const Rgb8& c);
+
+// Xvfb on the first free display number, 1280 x 1024 x 24; stopped with the object.
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+  bool Running() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }  // ":N"
+
+ private:
+  std::unique_ptr<Child> server_;
+  std::string display_;
+};
+
+using XWindowId = unsigned long;
+
+// A picture of a screen rectangle, pixels in its own coordinates.
+class Screenshot {
+ public:
+  Screenshot(int width, int height) : width_(width), height_(height), pixels_(width * height) {}
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rgb8 At(int x, int y) const;
+  void Set(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y * width_ + x)] = rgb; }
+  bool SameAs(const Screenshot& other) const { return pixels_ == other.pixels_; }
+  // Whether any pixel of the rectangle has the colour.
+  bool AnyIn(int x, int y, int w, int h, Rgb8 colour) const;
+
+ private:
+  int width_, height_;
+  std::vector<uint32_t> pixels_;
+};
+
+class XClient {
+ public:
+  explicit XClient(const std::string& display);
+  ~XClient();
+  bool Connected() const { return display_ != nullptr; }
+
+  // The first viewable top-level window whose title contains the text.
+  std::optional<XWindowId> FindWindow(const std::string& titlePart);
+  // The window's inner area on the root window.
+  bool WindowOrigin(XWindowId window, int& x, int& y);
+  // The screen as shown inside the window's inner area (other windows over
+  // it included, as a player would see it).
+  std::optional<Screenshot> Capture(XWindowId window, int width, int height);
+  // WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager sends it when the
+  // close box is pressed.
+  void SendCloseRequest(XWindowId window);
+  // Opens a small window of its own (for taking the input focus away).
+  XWindowId OpenPlainWindow(int x, int y);
+
+ private:
+  ::_XDisplay* display_ = nullptr;
+};
+
+}  // namespace kolvane::e2e
