@@ -17,7 +17,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File OpenForWriting(const std::string& path) { return File(std::fopen(path.c_str(), "wb")); }
+File OpenForWriting(const std::string& path) {
+  return File(std::fopen(path.c_str(), "wb"));
+}
 
 void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v & 0xFF));
@@ -33,7 +35,9 @@ constexpr uint32_t kBmpInfoHeaderSize = 40;
 constexpr uint32_t kBmpPixelsPerMetre = 2835;  // 72 dpi
 
 // Bytes of one BMP row: three per pixel, padded to a multiple of four.
-uint32_t BmpRowBytes(int width) { return (static_cast<uint32_t>(width) * 3 + 3) & ~3u; }
+uint32_t BmpRowBytes(int width) {
+  return (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+}
 
 std::vector<uint8_t> BmpHeaders(const PixelBuffer& image) {
   const uint32_t dataSize = BmpRowBytes(image.width) * static_cast<uint32_t>(image.height);

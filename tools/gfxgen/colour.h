@@ -9,15 +9,23 @@ namespace gfxgen {
 
 using Pixel = uint32_t;
 
-constexpr int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+constexpr int ClampByte(int v) {
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 constexpr Pixel Rgb(int r, int g, int b) {
   return (static_cast<Pixel>(ClampByte(r)) << 16) | (static_cast<Pixel>(ClampByte(g)) << 8) |
          static_cast<Pixel>(ClampByte(b));
 }
-constexpr int Red(Pixel p) { return static_cast<int>((p >> 16) & 0xFF); }
-constexpr int Green(Pixel p) { return static_cast<int>((p >> 8) & 0xFF); }
-constexpr int Blue(Pixel p) { return static_cast<int>(p & 0xFF); }
+constexpr int Red(Pixel p) {
+  return static_cast<int>((p >> 16) & 0xFF);
+}
+constexpr int Green(Pixel p) {
+  return static_cast<int>((p >> 8) & 0xFF);
+}
+constexpr int Blue(Pixel p) {
+  return static_cast<int>(p & 0xFF);
+}
 
 // a when t is 0, b when t is 256, linear between.
 constexpr Pixel Mix(Pixel a, Pixel b, int t) {

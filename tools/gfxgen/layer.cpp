@@ -91,10 +91,10 @@ void StrokeLine(Layer& layer, Point a, Point b, float width, const Paint& paint)
   const float r = width / 2;
   if (length > 0) {
     const float nx = -dy / length * r, ny = dx / length * r;
-    FillPolygon(layer,
-                {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
-                 {a.x - nx, a.y - ny}},
-                paint);
+    FillPolygon(
+        layer,
+        {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
+        paint);
   }
   FillEllipse(layer, a.x, a.y, r, r, paint);
   FillEllipse(layer, b.x, b.y, r, r, paint);
@@ -150,6 +150,30 @@ kolvane::PixelBuffer ResolveWithCoverage(const Layer& layer, Pixel key,
 kolvane::PixelBuffer Resolve(const Layer& layer, Pixel key) {
   std::vector<uint8_t> coverage;
   return ResolveWithCoverage(layer, key, coverage);
+}
+
+}  // namespace gfxgen
+
+namespace gfxgen {
+
+void StampOnto(const Layer& layer, kolvane::PixelBuffer& image) {
+  const int ss = layer.ss, sw = layer.width * ss, samples = ss * ss;
+  for (int y = 0; y < layer.height && y < image.height; ++y) {
+    for (int x = 0; x < layer.width && x < image.width; ++x) {
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int j = y * ss; j < (y + 1) * ss; ++j) {
+        for (int i = x * ss; i < (x + 1) * ss; ++i) {
+          const size_t at = static_cast<size_t>(j) * sw + i;
+          if (!layer.covered[at]) continue;
+          r += Red(layer.colour[at]), g += Green(layer.colour[at]), b += Blue(layer.colour[at]);
+          ++n;
+        }
+      }
+      if (n == 0) continue;
+      Pixel& p = image.Row(y)[x];
+      p = Mix(p, Rgb(r / n, g / n, b / n), n * 256 / samples);
+    }
+  }
 }
 
 }  // namespace gfxgen

@@ -18,9 +18,9 @@ namespace gfxgen {
 using Paint = std::function<Pixel(float x, float y)>;
 
 struct Layer {
-  int width = 0;   // picture size in pixels
+  int width = 0;  // picture size in pixels
   int height = 0;
-  int ss = 4;      // samples per pixel along each axis
+  int ss = 4;                    // samples per pixel along each axis
   std::vector<Pixel> colour;     // (width*ss) x (height*ss)
   std::vector<uint8_t> covered;  // 1 where something was painted
 };
@@ -53,5 +53,14 @@ kolvane::PixelBuffer Resolve(const Layer& layer, Pixel key);
 // Like Resolve, and also each pixel's coverage 0..255 (for alpha channels).
 kolvane::PixelBuffer ResolveWithCoverage(const Layer& layer, Pixel key,
                                          std::vector<uint8_t>& coverage);
+
+}  // namespace gfxgen
+
+namespace gfxgen {
+
+// Blends the layer's painted shapes onto a picture of the same size, each
+// pixel by the share of its samples that are covered: soft, anti-aliased
+// edges for the background painting, which has no key colour.
+void StampOnto(const Layer& layer, kolvane::PixelBuffer& image);
 
 }  // namespace gfxgen

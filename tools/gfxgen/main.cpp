@@ -21,17 +21,23 @@ struct Output {
   PixelBuffer (*make)();
 };
 
-PixelBuffer ArrowRight() { return gfxgen::TurnClockwise(gfxgen::MakeArrowUp()); }
-PixelBuffer ArrowDown() { return gfxgen::TurnClockwise(ArrowRight()); }
-PixelBuffer ArrowLeft() { return gfxgen::TurnClockwise(ArrowDown()); }
+PixelBuffer ArrowRight() {
+  return gfxgen::TurnClockwise(gfxgen::MakeArrowUp());
+}
+PixelBuffer ArrowDown() {
+  return gfxgen::TurnClockwise(ArrowRight());
+}
+PixelBuffer ArrowLeft() {
+  return gfxgen::TurnClockwise(ArrowDown());
+}
 
 const Output kBitmaps[] = {
-    {"grass.bmp", gfxgen::MakeGrass},          {"wald.bmp", gfxgen::MakeForest},
-    {"wasser.bmp", gfxgen::MakeWater},         {"gegner.bmp", gfxgen::MakeCannon},
-    {"fort.bmp", gfxgen::MakeFort},            {"rot_klein.bmp", gfxgen::MakeThreatOverlay},
-    {"start.bmp", gfxgen::MakeStartCamp},      {"wagen2.bmp", gfxgen::MakeWagonMarker},
-    {"pfeil_oben.bmp", gfxgen::MakeArrowUp},   {"pfeil_rechts.bmp", ArrowRight},
-    {"pfeil_unten.bmp", ArrowDown},            {"pfeil_links.bmp", ArrowLeft},
+    {"grass.bmp", gfxgen::MakeGrass},        {"wald.bmp", gfxgen::MakeForest},
+    {"wasser.bmp", gfxgen::MakeWater},       {"gegner.bmp", gfxgen::MakeCannon},
+    {"fort.bmp", gfxgen::MakeFort},          {"rot_klein.bmp", gfxgen::MakeThreatOverlay},
+    {"start.bmp", gfxgen::MakeStartCamp},    {"wagen2.bmp", gfxgen::MakeWagonMarker},
+    {"pfeil_oben.bmp", gfxgen::MakeArrowUp}, {"pfeil_rechts.bmp", ArrowRight},
+    {"pfeil_unten.bmp", ArrowDown},          {"pfeil_links.bmp", ArrowLeft},
     {"wagen.bmp", gfxgen::MakeWagonIcon},
 };
 

@@ -12,10 +12,14 @@ int Wrap(int v, int period) {
   return m < 0 ? m + period : m;
 }
 
-int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+int FloorDiv(int v, int d) {
+  return v >= 0 ? v / d : -((-v + d - 1) / d);
+}
 
 // Smoothstep of t in 0..256, result 0..256, integer only.
-int Ease(int t) { return t * t * (768 - 2 * t) / 65536; }
+int Ease(int t) {
+  return t * t * (768 - 2 * t) / 65536;
+}
 
 }  // namespace
 

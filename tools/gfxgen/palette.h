@@ -51,7 +51,7 @@ inline constexpr Pixel kBannerBlue = Rgb(40, 74, 160);
 inline constexpr Pixel kBannerGold = Rgb(232, 188, 60);
 
 // Danger.
-inline constexpr Pixel kThreatRed = Rgb(214, 28, 22);
-inline constexpr Pixel kThreatDark = Rgb(132, 8, 8);
+inline constexpr Pixel kThreatRed = Rgb(244, 36, 24);
+inline constexpr Pixel kThreatDark = Rgb(104, 4, 4);
 
 }  // namespace gfxgen::palette

@@ -24,6 +24,23 @@ void AvoidPureBlack(kolvane::PixelBuffer& image);
 
 // A smooth hump 0..256 over u in 0..256 (0 at both ends, 256 in the middle);
 // a parabola that stands in for half a sine wave without the maths library.
-constexpr int Hump(int u) { return u <= 0 || u >= 256 ? 0 : 4 * u * (256 - u) / 256; }
+constexpr int Hump(int u) {
+  return u <= 0 || u >= 256 ? 0 : 4 * u * (256 - u) / 256;
+}
+
+}  // namespace gfxgen
+
+namespace gfxgen {
+
+// Puts a one-pixel rim of `ink` on every key-coloured pixel that touches the
+// silhouette (with `diagonal`, corner neighbours count too), so an object
+// stands out from whatever terrain it is drawn over.
+void OutlineSilhouette(kolvane::PixelBuffer& image, Pixel key, Pixel ink, bool diagonal);
+
+// A cast shadow for pictures drawn keyed: every other key pixel in the
+// ellipse becomes `shade`, a chequer that reads as half-transparent shadow
+// over any terrain, since a keyed quad has no partial transparency.
+void DitherShadow(kolvane::PixelBuffer& image, Pixel key, float cx, float cy, float rx, float ry,
+                  Pixel shade);
 
 }  // namespace gfxgen

@@ -24,7 +24,9 @@ inline int NextBelow(Rng& rng, int n) {
 }
 
 // A whole number in [lo, hi].
-inline int NextIn(Rng& rng, int lo, int hi) { return lo + NextBelow(rng, hi - lo + 1); }
+inline int NextIn(Rng& rng, int lo, int hi) {
+  return lo + NextBelow(rng, hi - lo + 1);
+}
 
 // A float in [lo, hi), built from 24 random bits so the value is exact.
 inline float NextFloat(Rng& rng, float lo, float hi) {

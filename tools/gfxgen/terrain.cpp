@@ -119,9 +119,8 @@ void DrawPine(Layer& layer, float cx, float base, float h, uint32_t seed) {
 PixelBuffer MakeForest() {
   Layer layer = MakeLayer(kField, kField, 4);
   const PixelBuffer ground = PatchyGround(kForestFloor, kForestFloorLight, 23);
-  FillRect(layer, 0, 0, kField, kField, [&](float x, float y) {
-    return ground.Row(static_cast<int>(y))[static_cast<int>(x)];
-  });
+  FillRect(layer, 0, 0, kField, kField,
+           [&](float x, float y) { return ground.Row(static_cast<int>(y))[static_cast<int>(x)]; });
   // Back row first so the front trees overlap it.
   DrawPine(layer, 9.0f, 22.0f, 21.0f, 31);
   DrawBroadleaf(layer, 30.0f, 11.0f, 11.0f, 32);
