@@ -28,3 +28,8 @@ add_test(NAME gfxgen_output_matches_committed_files
     -DWORK_DIR=${CMAKE_BINARY_DIR}/gfxgen_check
     -P ${CMAKE_SOURCE_DIR}/tools/gfxgen/check_output.cmake)
 set_tests_properties(gfxgen_output_matches_committed_files PROPERTIES LABELS unit)
+
+# The unit test of the pictures' properties draws them itself.
+if(TARGET gfxgen_art_test)
+  target_link_libraries(gfxgen_art_test PRIVATE kolvane_gfxgen_art)
+endif()
