@@ -16,7 +16,9 @@ std::string Translate(std::string_view gamePath) {
 
 }  // namespace
 
-std::string GamePath(std::string_view gamePath) { return Translate(gamePath); }
+std::string GamePath(std::string_view gamePath) {
+  return Translate(gamePath);
+}
 
 std::string LevelsFolder() {
   std::error_code error;
