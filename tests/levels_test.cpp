@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,6 +133,33 @@ TEST(ShippedLevels, CannonLevelsCannotBeWonWithoutTakingFire) {
       EXPECT_EQ(solution.reason, kTimeTooShort);
     }
   }
+}
+
+// The README's table of the shipped levels gives each level's fastest win,
+// health left and time limit; it must say what the solver finds.
+TEST(ShippedLevels, ReadmeTableMatchesTheSolver) {
+  std::istringstream readme(ReadAll("README.md"));
+  int rows = 0;
+  for (std::string line; std::getline(readme, line);) {
+    int n = 0, seconds = 0, health = 0, limit = 0;
+    char name[64] = {};
+    if (std::sscanf(line.c_str(), "| %d | %63[^|] | %d s | %d | %d s |", &n, name, &seconds,
+                    &health, &limit) != 5)
+      continue;
+    SCOPED_TRACE(line);
+    std::string levelName(name);
+    levelName.erase(levelName.find_last_not_of(' ') + 1);
+    GameState state;
+    std::string error;
+    ASSERT_TRUE(LoadLevelFile(MapPath(n), state, error)) << error;
+    const Solution solution = SolveLevel(state);
+    EXPECT_EQ(solution.seconds, seconds);
+    EXPECT_EQ(solution.health, health);
+    EXPECT_EQ(state.timeLeft, limit);
+    EXPECT_NE(ReadAll(SourcePath(n)).find(": " + levelName + "\n"), std::string::npos);
+    ++rows;
+  }
+  EXPECT_EQ(rows, kShippedLevels);
 }
 
 }  // namespace
