@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "core/codes.h"
+#include "core/game.h"
 #include "level/level_file.h"
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
+#include "tools/kolvane-map/level_preview.h"
 #include "tools/kolvane-map/level_solver.h"
 #include "tools/kolvane-map/map_tool.h"
 
@@ -301,6 +305,64 @@ TEST(MapTool, HelpForTheToolAndEachCommand) {
     EXPECT_EQ(run.exitCode, kToolOk);
     EXPECT_EQ(run.out.rfind("usage: kolvane-map", 0), 0u);
   }
+}
+
+// --- The preview ---
+
+TEST(LevelPreview, StitchesTheWholeMapFromTheGamesFrames) {
+  TempDir dir;
+  const std::string path = WriteIsland(dir, 60, {"S . f K", "f ~ . F"});
+  GameState state;
+  std::string error;
+  ASSERT_TRUE(LoadLevelFile(path, state, error));
+  MapGrid arrows = state.map;
+  arrows.cell(0, 0).arrow = kArrowRight;
+  const PixelBuffer preview = RenderLevelPreview(path, arrows);
+  ASSERT_EQ(preview.width, kMapPixels);
+  ASSERT_EQ(preview.height, kMapPixels);
+
+  // The game's own frame at a view offset the preview never uses shows the
+  // same map pixels.
+  testing::ScriptedPlatform scripted;
+  Game game(scripted.platform);
+  LoadPlayfieldSprites(game);
+  LoadConvoySprite(game);
+  LoadLevel(game, path);
+  game.state.map.cell(0, 0).arrow = kArrowRight;
+  game.state.scrollX = 25;
+  game.state.scrollY = 200;
+  DrawMapFrame(game);
+  const PixelBuffer& frame = scripted.platform.canvas().Frame();
+  int differing = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      differing += frame.Row(y)[x] != preview.Row(y + 200)[x + 25];
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(MapTool, PreviewWritesAMapSizedPng) {
+  TempDir dir;
+  const std::string level = WriteIsland(dir, 10, {"S . F"});
+  for (const std::vector<std::string>& extra :
+       std::vector<std::vector<std::string>>{{}, {"--solution"}}) {
+    std::vector<std::string> args{"preview", level, dir.File("map.png")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::filesystem::remove(dir.File("map.png"));
+    const ToolRun run = RunTool(args);
+    ASSERT_EQ(run.exitCode, kToolOk) << run.err;
+    std::ifstream png(dir.File("map.png"), std::ios::binary);
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), sizeof head);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_TRUE(std::equal(signature, signature + 8, head));
+    // IHDR: width and height, big-endian, 850 each.
+    EXPECT_EQ((head[18] << 8) | head[19], kMapPixels);
+    EXPECT_EQ((head[22] << 8) | head[23], kMapPixels);
+  }
+  EXPECT_EQ(RunTool({"preview", dir.File("none.map"), dir.File("x.png")}).exitCode, kToolFailed);
+  EXPECT_EQ(RunTool({"preview", level, dir.File("no/such/dir.png")}).exitCode, kToolFailed);
+  EXPECT_EQ(RunTool({"preview", level}).exitCode, kToolFailed);
+  EXPECT_EQ(RunTool({"preview", "--help"}).exitCode, kToolOk);
 }
 
 // --- The binary ---

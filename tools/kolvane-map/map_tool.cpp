@@ -9,6 +9,7 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "tools/kolvane-map/layout_play.h"
+#include "tools/kolvane-map/level_preview.h"
 #include "tools/kolvane-map/level_solver.h"
 
 namespace kolvane {
@@ -155,6 +156,25 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kToolOk;
 }
 
+int RunPreview(const std::vector<std::string>& args, std::ostream& err) {
+  const bool withSolution = args.size() == 3 && args[2] == "--solution";
+  if (args.size() != 2 && !withSolution) return Usage(err, kPreviewHelp);
+  GameState state;
+  std::string error;
+  if (!LoadLevelFile(args[0], state, error)) return err << error << "\n", kToolFailed;
+  MapGrid arrows = state.map;
+  if (withSolution) {
+    const Solution solution = SolveLevel(state);
+    if (!solution.winnable) err << "warning: not winnable: " << solution.reason << "\n";
+    arrows = solution.layout;
+  }
+  if (!WriteLevelPreview(args[0], arrows, args[1], error)) {
+    err << error << "\n";
+    return kToolFailed;
+  }
+  return kToolOk;
+}
+
 }  // namespace
 
 int RunMapTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -168,6 +188,8 @@ int RunMapTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     return WantsHelp(rest) ? (out << kBuildHelp, kToolOk) : RunBuild(rest, err);
   if (command == "check")
     return WantsHelp(rest) ? (out << kCheckHelp, kToolOk) : RunCheck(rest, out, err);
+  if (command == "preview")
+    return WantsHelp(rest) ? (out << kPreviewHelp, kToolOk) : RunPreview(rest, err);
   err << "kolvane-map: unknown command '" << command << "'\n\n" << kToolHelp;
   return kToolFailed;
 }
