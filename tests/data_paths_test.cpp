@@ -43,30 +43,33 @@ class DataPathsTest : public ::testing::Test {
 
 TEST_F(DataPathsTest, FirstFolderHoldingTheImageWins) {
   struct Case {
-    std::vector<std::string> holders;  // "" is the working folder
-    std::string expected;              // "" for the bare relative path
+    std::vector<std::string> holders;  // folders holding gfx/grass.bmp
+    std::string winner;                // "" when none holds it
   };
   const Case cases[] = {
-      {{"", "beside", "prefix"}, "working"},
+      {{"work", "beside", "prefix"}, "work"},
       {{"beside", "prefix"}, "beside"},
+      {{"work", "prefix"}, "work"},
       {{"prefix"}, "prefix"},
-      {{}, "none"},
+      {{}, ""},
   };
+  int index = 0;
   for (const Case& c : cases) {
-    TempDir fresh;
-    fs::current_path(fresh.path());
-    const std::vector<std::string> roots{"", fresh.File("beside"), fresh.File("prefix")};
-    for (const std::string& holder : c.holders) {
-      Touch((holder.empty() ? fresh.path() : fresh.path() / holder) / "gfx" / "grass.bmp");
-    }
+    // Each case in a layout of its own: case<i>/{work,beside,prefix}.
+    const fs::path layout = dir_.path() / ("case" + std::to_string(index++));
+    for (const std::string& holder : c.holders) Touch(layout / holder / "gfx" / "grass.bmp");
+    fs::create_directories(layout / "work");
+    fs::current_path(layout / "work");
+    const std::vector<std::string> roots{"", (layout / "beside").string(),
+                                         (layout / "prefix").string()};
+
     const std::string found = ResolveGamePath("gfx\\grass.bmp", roots);
-    if (c.expected == "working" || c.expected == "none") {
-      EXPECT_EQ(found, "gfx/grass.bmp") << c.expected;
-    } else {
-      EXPECT_EQ(found, (fresh.path() / c.expected / "gfx" / "grass.bmp").string()) << c.expected;
-    }
-    EXPECT_EQ(fs::exists(found), c.expected != "none") << c.expected;
-    fs::current_path(Work());
+    // The working folder's copy, like a copy nowhere, is named relative to it.
+    const std::string expected = c.winner.empty() || c.winner == "work"
+                                     ? "gfx/grass.bmp"
+                                     : (layout / c.winner / "gfx" / "grass.bmp").string();
+    EXPECT_EQ(found, expected) << "winner " << c.winner;
+    EXPECT_EQ(fs::exists(found), !c.winner.empty()) << "winner " << c.winner;
   }
 }
 
