@@ -28,6 +28,12 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every fuzz target for FUZZ_SECONDS each (10 minutes by default), in the
+# fuzzing tree $(BUILD)/fuzz; new inputs and crashes stay there.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	./tests/fuzz/run_fuzzers.sh all $(CURDIR) $(CURDIR)/$(BUILD)/fuzz $(FUZZ_SECONDS)
+
 # A Debian package of the game in $(BUILD): kolvane_<version>_<arch>.deb.
 package: deps
 	@$(MAKE) --no-print-directory build

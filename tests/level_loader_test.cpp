@@ -179,8 +179,10 @@ TEST(LevelLoader, WhatIsNotARegularFileLoadsAsZerosWithoutHanging) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string missing = dir.File("missing.map");
   std::filesystem::create_directory(dir.File("folder.map"));
-  for (const std::string& path :
-       {missing, dir.File("folder.map"), fifo, std::string("/dev/zero"), std::string("")}) {
+  const std::string dangling = dir.File("dangling.map");
+  std::filesystem::create_symlink(dir.File("gone.map"), dangling);
+  for (const std::string& path : {missing, dir.File("folder.map"), fifo, std::string("/dev/zero"),
+                                  std::string(""), dangling}) {
     GameState s;
     s.timeLeft = 99;
     s.map.cell(0, 0).object = kCannon;
@@ -190,6 +192,21 @@ TEST(LevelLoader, WhatIsNotARegularFileLoadsAsZerosWithoutHanging) {
     EXPECT_EQ(s.paused, 1) << path;
   }
   EXPECT_FALSE(std::filesystem::exists(missing));  // nothing is created
+}
+
+TEST(LevelLoader, NamesThatAreNotUtf8OrLongerThan260CharactersLoadAsAnyOther) {
+  TempDir dir;
+  LevelFixture level;
+  level.timeLimit = 77;
+  std::string deep = dir.path().string();
+  while (deep.size() <= 300) deep += "/" + std::string(40, 'd');
+  std::filesystem::create_directories(deep);
+  for (const std::string& path : {dir.File("\xff\xfe-\xe4.map"), deep + "/long.map"}) {
+    level.Write(path);
+    GameState s;
+    Load(s, path);
+    EXPECT_EQ(s.timeLeft, 77) << path.size() << " characters";
+  }
 }
 
 TEST(LevelLoader, UnreadableFileLoadsAsZeros) {
