@@ -47,9 +47,9 @@ bool GameSession::Start(std::string& why) {
   }
   const auto end = After(kWindowSeconds);
   while (Clock::now() < end) {
-    if (auto found = client_->FindWindow(kGameTitle)) {
+    const auto found = client_->FindWindow(kGameTitle);
+    if (found && client_->WindowOrigin(*found, originX_, originY_)) {
       window_ = *found;
-      client_->WindowOrigin(window_, originX_, originY_);
       Focus();
       return true;
     }
@@ -80,6 +80,7 @@ void GameSession::FocusOn(XWindowId window) {
 }
 
 void GameSession::MoveTo(int x, int y) {
+  client_->WindowOrigin(window_, originX_, originY_);
   Xdotool({"mousemove", "--sync", std::to_string(originX_ + x), std::to_string(originY_ + y)});
 }
 

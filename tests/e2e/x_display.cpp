@@ -53,6 +53,13 @@ std::string WindowTitle(Display* d, Window w) {
   return title;
 }
 
+// Windows come and go while the game starts (and the dialog opens and
+// closes); a request about one that has just gone fails, and the caller sees
+// the failure in the result instead of the process ending.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 std::string ToString(const Rgb8& c) {
@@ -90,7 +97,9 @@ bool Screenshot::AnyIn(int x, int y, int w, int h, Rgb8 colour) const {
   return false;
 }
 
-XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  XSetErrorHandler(IgnoreError);
+}
 
 XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(display_);
