@@ -47,9 +47,7 @@ bool GameSession::Start(std::string& why) {
   }
   const auto end = After(kWindowSeconds);
   while (Clock::now() < end) {
-    const auto found = client_->FindWindow(kGameTitle);
-    if (found && client_->WindowOrigin(*found, originX_, originY_)) {
-      window_ = *found;
+    if (Locate()) {
       Focus();
       return true;
     }
@@ -65,6 +63,16 @@ bool GameSession::Start(std::string& why) {
   return false;
 }
 
+bool GameSession::Locate() {
+  if (window_ != 0 && client_->WindowOrigin(window_, originX_, originY_)) return true;
+  // The first window under the title can be a short-lived one the libraries
+  // make while the game starts; the game window is the one that stays.
+  const auto found = client_->FindWindow(kGameTitle);
+  if (!found || !client_->WindowOrigin(*found, originX_, originY_)) return false;
+  window_ = *found;
+  return true;
+}
+
 void GameSession::Xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -72,6 +80,7 @@ void GameSession::Xdotool(const std::vector<std::string>& args) {
 }
 
 void GameSession::Focus() {
+  Locate();
   FocusOn(window_);
 }
 
@@ -80,7 +89,7 @@ void GameSession::FocusOn(XWindowId window) {
 }
 
 void GameSession::MoveTo(int x, int y) {
-  client_->WindowOrigin(window_, originX_, originY_);
+  Locate();
   Xdotool({"mousemove", "--sync", std::to_string(originX_ + x), std::to_string(originY_ + y)});
 }
 
@@ -100,6 +109,7 @@ void GameSession::TypeText(const std::string& text) {
 }
 
 std::optional<Screenshot> GameSession::Shot() {
+  if (!Locate()) return std::nullopt;
   return client_->Capture(window_, kScreenWidth, kScreenHeight);
 }
 
@@ -164,6 +174,7 @@ bool GameSession::CancelDialog() {
 }
 
 void GameSession::SendCloseRequest() {
+  Locate();
   client_->SendCloseRequest(window_);
 }
 

@@ -69,6 +69,8 @@ class GameSession {
   XWindowId window_ = 0;
   int originX_ = 0, originY_ = 0;
   void Xdotool(const std::vector<std::string>& args);
+  // Finds the game window again when the one known has gone.
+  bool Locate();
 };
 
 }  // namespace kolvane::e2e
