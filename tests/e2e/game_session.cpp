@@ -1,5 +1,6 @@
 #include "tests/e2e/game_session.h"
 
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -19,6 +20,9 @@ Clock::time_point After(double seconds) {
 }  // namespace
 
 GameSession::GameSession() {
+  // Should the X server go away, a request on its socket must fail the test
+  // with a message, not end the test process with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   if (!server_.Running()) return;
   client_ = std::make_unique<XClient>(server_.display());
   const std::string home = temp_.File("home");
