@@ -14,9 +14,27 @@ namespace kolvane {
 
 namespace {
 
+// The file chooser stores its settings (last size, sort order) through
+// dconf, which needs a session bus. Without one (a bare X server, a CI box)
+// every change would print a warning, so the settings then stay in memory.
+void KeepSettingsInMemoryWithoutSessionBus() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  const gchar* runtimeDir = g_getenv("XDG_RUNTIME_DIR");
+  if (runtimeDir != nullptr) {
+    gchar* bus = g_build_filename(runtimeDir, "bus", nullptr);
+    const bool haveBus = g_file_test(bus, G_FILE_TEST_EXISTS);
+    g_free(bus);
+    if (haveBus) return;
+  }
+  g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
+}
+
 // gtk_init_check may run only once per process; a failed start is final too.
 bool StartGtk() {
-  static const bool started = gtk_init_check(nullptr, nullptr);
+  static const bool started = [] {
+    KeepSettingsInMemoryWithoutSessionBus();
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+  }();
   return started;
 }
 
