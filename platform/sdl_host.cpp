@@ -32,6 +32,7 @@ constexpr float kMinPlausibleDpi = 48.0f, kMaxPlausibleDpi = 480.0f;
 // How long to wait for a window manager to report the frame around the new
 // window before placing it without knowing the frame.
 constexpr auto kFrameReportWait = std::chrono::milliseconds(100);
+constexpr int kPositionSettlePumps = 4;
 
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -113,7 +114,14 @@ bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_vi
   if (!StartVideo(error)) return false;
   // Not resizable: the window manager then offers neither a sizing border nor
   // a maximise box. The system cursor stays visible over the window.
-  window_ = SDL_CreateWindow(std::string(title).c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+  const std::string name(title);
+  // Made for OpenGL at once where it is offered: the accelerated renderer
+  // would otherwise destroy and recreate the window, and a window manager
+  // would then place the new one a frame's width off.
+  window_ =
+      SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+  if (window_ == nullptr)
+    window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
@@ -124,9 +132,11 @@ bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_vi
   return true;
 }
 
-// SDL places the inner area; the game names the outer corner. Once the window
-// manager has told the size of its frame, the window moves by that much.
-// Without a window manager there is no frame and the inner area stays put.
+// The game names the outer corner; SDL positions the inner area. A window
+// manager that follows the usual gravity rules already put the frame's
+// corner where the window was created, leaving the inner area inside the
+// frame; others put the inner area there, and the window then moves by the
+// frame's size. Without a window manager there is no frame and nothing moves.
 void SdlHost::PlaceOuterCorner(int x, int y) {
   int top = 0, left = 0, bottom = 0, right = 0;
   const auto giveUp = std::chrono::steady_clock::now() + kFrameReportWait;
@@ -136,7 +146,15 @@ void SdlHost::PlaceOuterCorner(int x, int y) {
     SDL_PumpEvents();
     SDL_Delay(5);
   }
-  SDL_SetWindowPosition(window_, x + left, y + top);
+  // The frame's size and the window's new position come in separate
+  // messages; a few more pumps let the position catch up.
+  for (int i = 0; i < kPositionSettlePumps; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+  int innerX = 0, innerY = 0;
+  SDL_GetWindowPosition(window_, &innerX, &innerY);
+  if (innerX != x + left || innerY != y + top) SDL_SetWindowPosition(window_, x + left, y + top);
 }
 
 bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
