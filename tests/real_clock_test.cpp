@@ -18,6 +18,7 @@
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane {
@@ -26,12 +27,8 @@ namespace {
 using testing::LevelFixture;
 using testing::TempDir;
 
-// Until the threaded timer exists the factory hands out the virtual clock,
-// which never ticks on its own; these runs need the real one.
 std::unique_ptr<TimerService> RealTimersOrNull() {
-  auto timers = MakeThreadTimerService();
-  if (dynamic_cast<DrivenTimerService*>(timers.get()) != nullptr) return nullptr;
-  return timers;
+  return testing::ThreadTimerBuilt() ? MakeThreadTimerService() : nullptr;
 }
 
 // Polls cond every millisecond until it holds or the deadline passes. The
@@ -67,6 +64,7 @@ void LayCircleArrows(GameState& s) {
 TEST(RealClock, WholeGameCountsDownInRealTimeAndShutsDownCleanly) {
   auto timers = RealTimersOrNull();
   if (!timers) GTEST_SKIP() << "the threaded timer is not built yet";
+  if (!testing::DrawingCoreBuilt()) GTEST_SKIP() << "the menu needs the drawing core";
   TempDir dir;
   CircleLevel(2).Write(dir.File("short.map"));  // lost after two real seconds
 

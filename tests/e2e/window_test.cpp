@@ -9,6 +9,7 @@
 
 #include "core/codes.h"
 #include "tests/e2e/game_session.h"
+#include "tests/support/placeholders.h"
 
 namespace kolvane::e2e {
 namespace {
@@ -57,6 +58,7 @@ int FieldCentre(int field) {
 class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!testing::DrawingCoreBuilt()) GTEST_SKIP() << "this build has no drawing core yet";
     game = std::make_unique<GameSession>();
     std::string why;
     if (!game->Start(why)) {
