@@ -25,7 +25,7 @@ GameSession::GameSession() {
   std::signal(SIGPIPE, SIG_IGN);
   if (!server_.Running()) return;
   client_ = std::make_unique<XClient>(server_.display());
-  const std::string home = temp_.File("home");
+  const std::string home = this->home();
   std::filesystem::create_directories(home);
   // A HOME of its own, so that nothing the desktop libraries keep there
   // reaches the user's, and the test can see whether anything was written.

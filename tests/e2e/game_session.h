@@ -60,6 +60,7 @@ class GameSession {
   XClient& x() { return *client_; }
   XWindowId window() const { return window_; }
   const testing::TempDir& temp() const { return temp_; }
+  std::string home() const { return temp_.File("home"); }
 
  private:
   testing::TempDir temp_;  // level fixtures, the game's log and its HOME

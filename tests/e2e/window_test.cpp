@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "core/codes.h"
 #include "tests/e2e/game_session.h"
@@ -82,10 +83,15 @@ class RealWindow : public ::testing::Test {
         << "no paused game after loading " << path;
   }
 
+  // Exit code 0, and no file left behind in the HOME the game had.
   void ExpectCleanExit() {
     const auto status = game->WaitExit();
     ASSERT_TRUE(status.has_value()) << "the game did not end";
     EXPECT_EQ(*status, 0) << game->Log();
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game->home()))
+      if (!entry.is_directory()) written.push_back(entry.path().string());
+    EXPECT_TRUE(written.empty()) << "the game wrote " << ::testing::PrintToString(written);
   }
 
   std::unique_ptr<GameSession> game;
