@@ -33,7 +33,11 @@ void KeepSettingsInMemoryWithoutSessionBus() {
 bool StartGtk() {
   static const bool started = [] {
     KeepSettingsInMemoryWithoutSessionBus();
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
+    // The game writes no files; the chooser would add every chosen level to
+    // the user's recently-used list.
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+    return true;
   }();
   return started;
 }

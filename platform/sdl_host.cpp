@@ -100,6 +100,8 @@ bool SdlHost::StartVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A windowed game has no business switching off the desktop's compositor.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The game writes no files; Mesa would keep its compiled shaders in ~/.cache.
+  ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = NoVideoReason();
     return false;
