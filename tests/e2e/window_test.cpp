@@ -83,14 +83,21 @@ class RealWindow : public ::testing::Test {
         << "no paused game after loading " << path;
   }
 
-  // Exit code 0, and no file left behind in the HOME the game had.
+  // Exit code 0, and no file left behind in the HOME the game had. GTK's
+  // file chooser rewrites its recently-used list when a file is chosen, even
+  // with recent files switched off; that list may exist but must stay empty.
   void ExpectCleanExit() {
     const auto status = game->WaitExit();
     ASSERT_TRUE(status.has_value()) << "the game did not end";
     EXPECT_EQ(*status, 0) << game->Log();
     std::vector<std::string> written;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(game->home()))
-      if (!entry.is_directory()) written.push_back(entry.path().string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game->home())) {
+      if (entry.is_directory()) continue;
+      const std::string path = entry.path().string();
+      const bool emptyRecentList = entry.path().filename() == "recently-used.xbel" &&
+                                   ReadFile(path).find("<bookmark") == std::string::npos;
+      if (!emptyRecentList) written.push_back(path);
+    }
     EXPECT_TRUE(written.empty()) << "the game wrote " << ::testing::PrintToString(written);
   }
 
