@@ -4,7 +4,9 @@ find_package(X11 REQUIRED)
 file(GLOB KOLVANE_E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_executable(kolvane_e2e ${KOLVANE_E2E_SOURCES})
 target_link_libraries(kolvane_e2e PRIVATE kolvane_test_support X11::X11 GTest::gtest_main)
-target_compile_definitions(kolvane_e2e PRIVATE KOLVANE_GAME_BINARY="$<TARGET_FILE:kolvane>")
+target_compile_definitions(kolvane_e2e PRIVATE
+  KOLVANE_GAME_BINARY="$<TARGET_FILE:kolvane>"
+  KOLVANE_E2E_ARTIFACTS="${CMAKE_BINARY_DIR}/e2e-artifacts")
 add_dependencies(kolvane_e2e kolvane)
 gtest_discover_tests(kolvane_e2e
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -67,6 +68,17 @@ class RealWindow : public ::testing::Test {
       FAIL() << why;
     }
     ASSERT_TRUE(game->WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game->Log();
+  }
+
+  // A failed test leaves its last screenshot and the game's output in the
+  // build tree, named after the test.
+  void TearDown() override {
+    if (!HasFailure() || !game) return;
+    const std::filesystem::path folder = KOLVANE_E2E_ARTIFACTS;
+    std::filesystem::create_directories(folder);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (game->lastShot) game->lastShot->SavePpm((folder / (name + ".ppm")).string());
+    std::ofstream((folder / (name + ".log")).string()) << game->Log();
   }
 
   std::string Write(const LevelFixture& level, const std::string& name) {

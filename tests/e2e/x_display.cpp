@@ -97,6 +97,19 @@ bool Screenshot::AnyIn(int x, int y, int w, int h, Rgb8 colour) const {
   return false;
 }
 
+void Screenshot::SavePpm(const std::string& path) const {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return;
+  std::fprintf(out, "P6 %d %d 255\n", width_, height_);
+  for (const uint32_t p : pixels_) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                  static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, out);
+  }
+  std::fclose(out);
+}
+
 XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
   XSetErrorHandler(IgnoreError);
 }

@@ -46,6 +46,8 @@ class Screenshot {
   bool SameAs(const Screenshot& other) const { return pixels_ == other.pixels_; }
   // Whether any pixel of the rectangle has the colour.
   bool AnyIn(int x, int y, int w, int h, Rgb8 colour) const;
+  // Writes the picture as a binary PPM file, for looking at a failure.
+  void SavePpm(const std::string& path) const;
 
  private:
   int width_, height_;
