@@ -157,6 +157,23 @@ TEST_F(RealWindow, FirstLevelLoadsThroughTheDialog) {
   ExpectCleanExit();
 }
 
+TEST_F(RealWindow, PathLongerThan260CharactersIsRefusedByTheDialog) {
+  std::filesystem::path folder = game->temp().path();
+  while (folder.string().size() <= 270) folder /= std::string(50, 'x');
+  std::filesystem::create_directories(folder);
+  LevelFixture level;
+  level.timeLimit = 60;
+  level.object[3][3] = kStart;
+  level.Write((folder / "long.map").string());
+  game->Click(kNewGameX, kNewGameY);
+  ASSERT_TRUE(game->AnswerDialog((folder / "long.map").string()));
+  // The dialog failed: no level, the menu goes on.
+  EXPECT_FALSE(game->WaitFor(PlayfieldShown, 2.0)) << "a path over 260 characters was loaded";
+  EXPECT_TRUE(MenuShown(*game->lastShot));
+  game->SendCloseRequest();
+  ExpectCleanExit();
+}
+
 TEST_F(RealWindow, WonGameShowsTheBannerAndReturnsToTheMenu) {
   LevelFixture level;  // the fort one field to the right of the start
   level.object[3][3] = kStart;

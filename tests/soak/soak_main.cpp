@@ -108,7 +108,7 @@ struct Soak {
   std::mt19937 random;
   Answers answers;
   long frames = 0;
-  long baselineRss = 0;
+  long baselineRss = 0, endRss = 0;  // both taken in the middle of a game
   long games = 0, results = 0, dialogs = 0, closes = 0;
   int inactiveFor = 0;
 
@@ -168,6 +168,7 @@ struct Soak {
     lastOutcome = game.state.outcome;
     if (frames == kMemoryBaselineFrame) baselineRss = ResidentBytes();
     if (frames >= targetFrames) {
+      if (endRss == 0) endRss = ResidentBytes();
       host.closeAfterPresents = host.presents;  // every poll from now on asks to close
       return;
     }
@@ -198,7 +199,6 @@ struct Soak {
 
   int Run() {
     while (frames < targetFrames) PlayOneGame();
-    const long endRss = ResidentBytes();
     std::printf("soak: %ld frames, %ld games, %ld results, %ld dialogs\n", frames, games, results,
                 dialogs);
     std::printf("soak: resident memory after %ld frames: %ld bytes; at the end: %ld bytes (%+ld)\n",
