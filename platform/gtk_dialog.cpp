@@ -135,6 +135,8 @@ void DrainGtkEvents() {
 
 }  // namespace
 
+constexpr size_t kLongestPath = 260;
+
 std::string AskOpenFileWithGtk(const OpenFileRequest& request, unsigned long parentX11Window) {
   if (!StartGtk()) return {};
   GtkFileChooserNative* native = gtk_file_chooser_native_new(
@@ -153,6 +155,9 @@ std::string AskOpenFileWithGtk(const OpenFileRequest& request, unsigned long par
       g_free(chosen);
     }
   }
+  // The game takes paths of at most 260 characters; a longer one is a
+  // failed dialog, as on the system the levels were made for.
+  if (path.size() > kLongestPath) path.clear();
   gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(native));
   g_object_unref(native);
   DrainGtkEvents();
