@@ -45,6 +45,7 @@ class ScriptedHost : public Host {
   // --- What the game did ---
   long presents = 0;
   long sleptMs = 0;
+  int longestSleepMs = 0;
   bool windowOpen = false, screenOpen = false, windowClosed = false;
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
   std::string windowTitle;
