@@ -69,7 +69,7 @@ SDL_Surface* SurfaceFromPixels(const PixelBuffer& pixels) {
   return s;
 }
 
-// Consumes the surface. A key colour of -1 means opaque.
+// Consumes the surface. Unkeyed textures are drawn opaque.
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Colour key, bool keyed,
                          SDL_ScaleMode scale) {
   if (surface == nullptr) return nullptr;
