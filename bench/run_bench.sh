@@ -131,7 +131,7 @@ wait "$clock_pid"
 # --- Results ------------------------------------------------------------------
 
 value() {  # the figure of a key, or empty
-  cat "$out"/*.txt | awk -v k="$1" '$1 == "result" && $2 == k { v = $3 + 0 } END { if (v != "") print v }'
+  sed "s/\x1b\[[0-9;]*m//g" "$out"/*.txt | awk -v k="$1" '$1 == "result" && $2 == k { v = $3 + 0 } END { if (v != "") print v }'
 }
 
 keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median idle_cpu_percent
