@@ -1,5 +1,6 @@
-# The two commands a player or developer needs: `make run` and `make test`.
-# Both install the Debian packages that are missing first.
+# The two commands a player or developer needs: `make run` and `make test`;
+# `make package` builds the Debian package. All three install the Debian
+# packages that are missing first.
 BUILD ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
@@ -26,6 +27,11 @@ run: deps
 test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the game in $(BUILD): kolvane_<version>_<arch>.deb.
+package: deps
+	@$(MAKE) --no-print-directory build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

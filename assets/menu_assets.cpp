@@ -76,7 +76,8 @@ void BuildTextPanel(Canvas& canvas, int sprite, int width, int height,
   canvas.BeginDrawing(canvas.SpriteTarget(sprite));
   DrawPanelStyle(canvas, width, height);
   canvas.UseFont(kSmallFont);
-  for (const PlacedText& line : lines) canvas.DrawLabel(line.x, line.y, line.text, kPanelText, kPanelInside);
+  for (const PlacedText& line : lines)
+    canvas.DrawLabel(line.x, line.y, line.text, kPanelText, kPanelInside);
   canvas.EndDrawing();
 }
 
@@ -96,16 +97,35 @@ void BuildCreditsPanel(Canvas& canvas) {
 void BuildMenuItem(Game& game, int step) {
   Canvas& canvas = game.pf.canvas();
   switch (step) {
-    case 1: canvas.LoadSpriteFile(kMenuBackgroundSprite, "gfx\\backgr1.jpg"); break;
-    case 2: BuildMenuFrame(canvas); break;
-    case 3: BuildButton(canvas, kButtons[0]); break;
-    case 5: BuildButton(canvas, kButtons[1]); break;
-    case 6: BuildButton(canvas, kButtons[2]); break;
-    case 7: BuildButton(canvas, kButtons[3]); break;
-    case 8: BuildMenuPointer(canvas); break;
-    case 9: BuildHelpPanel(game); break;
-    case 10: BuildCreditsPanel(canvas); break;
-    default: break;
+    case 1:
+      canvas.LoadSpriteFile(kMenuBackgroundSprite, "gfx\\backgr1.jpg");
+      break;
+    case 2:
+      BuildMenuFrame(canvas);
+      break;
+    case 3:
+      BuildButton(canvas, kButtons[0]);
+      break;
+    case 5:
+      BuildButton(canvas, kButtons[1]);
+      break;
+    case 6:
+      BuildButton(canvas, kButtons[2]);
+      break;
+    case 7:
+      BuildButton(canvas, kButtons[3]);
+      break;
+    case 8:
+      BuildMenuPointer(canvas);
+      break;
+    case 9:
+      BuildHelpPanel(game);
+      break;
+    case 10:
+      BuildCreditsPanel(canvas);
+      break;
+    default:
+      break;
   }
 }
 

@@ -20,7 +20,8 @@ inline constexpr int kButtonLabelY = 10;
 
 inline constexpr std::array<PlacedText, 9> kHelpLines{{
     {10, 10, "Führe den Kolvanekonvoi innerhalb der vorgegebenen Zeit zu dem belagerten Fort!"},
-    {10, 30, "Ein Linksklick auf ein Feld setzt einen Pfeil, dem der Konvoi folgt, jeder weitere Klick"},
+    {10, 30,
+     "Ein Linksklick auf ein Feld setzt einen Pfeil, dem der Konvoi folgt, jeder weitere Klick"},
     {10, 50, "ändert die Richtung."},
     {10, 70, "Vermeide die feindlichen Kanonen, die dem Konvoi Schaden zufügen."},
     {10, 90, "Im Wald kommt der Konvoi deutlich langsamer vorwärts, ist aber vor Beschuß sicher."},

@@ -14,9 +14,9 @@ struct FileSprite {
 };
 
 constexpr FileSprite kFieldImages[] = {
-    {kGrassSprite, "gfx\\grass.bmp"},      {kForestSprite, "gfx\\wald.bmp"},
-    {kWaterSprite, "gfx\\wasser.bmp"},     {kCannonSprite, "gfx\\gegner.bmp"},
-    {kFortSprite, "gfx\\fort.bmp"},        {kThreatSprite, "gfx\\rot_klein.bmp"},
+    {kGrassSprite, "gfx\\grass.bmp"},  {kForestSprite, "gfx\\wald.bmp"},
+    {kWaterSprite, "gfx\\wasser.bmp"}, {kCannonSprite, "gfx\\gegner.bmp"},
+    {kFortSprite, "gfx\\fort.bmp"},    {kThreatSprite, "gfx\\rot_klein.bmp"},
     {kStartSprite, "gfx\\start.bmp"},
 };
 
@@ -51,7 +51,8 @@ void BuildPlayPointer(Canvas& canvas) {
 
 void LoadPlayfieldSprites(Game& game) {
   Canvas& canvas = game.pf.canvas();
-  for (const FileSprite& image : kFieldImages) canvas.LoadSpriteFile(image.sprite, image.path, kTextureSprite);
+  for (const FileSprite& image : kFieldImages)
+    canvas.LoadSpriteFile(image.sprite, image.path, kTextureSprite);
   for (int sprite = kGrassSprite; sprite <= kFortSprite; ++sprite) {
     DrawGridLines(canvas, sprite);
     canvas.MakeQuad(sprite, sprite);
@@ -59,7 +60,8 @@ void LoadPlayfieldSprites(Game& game) {
   canvas.MakeQuad(kStartQuad, kStartSprite);
   canvas.MakeQuad(kThreatQuad, kThreatSprite);
   BuildPlayPointer(canvas);
-  for (const FileSprite& image : kArrowImages) canvas.LoadSpriteFile(image.sprite, image.path, kTextureSprite);
+  for (const FileSprite& image : kArrowImages)
+    canvas.LoadSpriteFile(image.sprite, image.path, kTextureSprite);
   for (const FileSprite& image : kArrowImages)
     canvas.MakeQuad(kArrowQuadBase + (image.sprite - kArrowUpSprite + 1), image.sprite);
 }

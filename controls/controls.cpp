@@ -9,7 +9,9 @@ namespace kolvane {
 
 namespace {
 
-int8_t Toggled(int8_t flag) { return flag == 0 ? 1 : 0; }
+int8_t Toggled(int8_t flag) {
+  return flag == 0 ? 1 : 0;
+}
 
 // The whole map takes arrows, columns and rows 0..16.
 bool InClickArea(int mapX, int mapY) {
@@ -23,10 +25,14 @@ bool TakesArrow(const MapCell& cell) {
 // Clockwise: none or left -> up -> right -> down -> left.
 int8_t NextArrow(int8_t arrow) {
   switch (arrow) {
-    case kArrowUp: return kArrowRight;
-    case kArrowRight: return kArrowDown;
-    case kArrowDown: return kArrowLeft;
-    default: return kArrowUp;
+    case kArrowUp:
+      return kArrowRight;
+    case kArrowRight:
+      return kArrowDown;
+    case kArrowDown:
+      return kArrowLeft;
+    default:
+      return kArrowUp;
   }
 }
 

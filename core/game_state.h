@@ -12,8 +12,8 @@
 
 namespace kolvane {
 
-inline constexpr int kMapSize = 17;            // fields per row and per column
-inline constexpr int kFieldPixels = 50;        // a field is 50 x 50 pixels
+inline constexpr int kMapSize = 17;                         // fields per row and per column
+inline constexpr int kFieldPixels = 50;                     // a field is 50 x 50 pixels
 inline constexpr int kMapPixels = kMapSize * kFieldPixels;  // 850
 inline constexpr int kFrameWidth = 800;
 inline constexpr int kFrameHeight = 600;

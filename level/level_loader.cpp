@@ -8,7 +8,9 @@ namespace kolvane {
 
 namespace {
 
-int8_t LowByte(int32_t value) { return static_cast<int8_t>(static_cast<uint8_t>(value & 0xFF)); }
+int8_t LowByte(int32_t value) {
+  return static_cast<int8_t>(static_cast<uint8_t>(value & 0xFF));
+}
 
 int CannonsAround(const MapGrid& map, int x, int y) {
   int cannons = 0;
@@ -38,7 +40,8 @@ void PlaceConvoy(GameState& state) {
 
 void CountThreats(MapGrid& map) {
   for (int x = 0; x < kMapSize; ++x)
-    for (int y = 0; y < kMapSize; ++y) map.cell(x, y).threat = static_cast<int8_t>(CannonsAround(map, x, y));
+    for (int y = 0; y < kMapSize; ++y)
+      map.cell(x, y).threat = static_cast<int8_t>(CannonsAround(map, x, y));
 }
 
 void LoadLevel(GameState& state, DataFiles& files, const std::string& path) {
@@ -62,6 +65,8 @@ void LoadLevel(GameState& state, DataFiles& files, const std::string& path) {
   files.CloseDataFile(kLevelFile);
 }
 
-void LoadLevel(Game& game, const std::string& path) { LoadLevel(game.state, game.pf.files(), path); }
+void LoadLevel(Game& game, const std::string& path) {
+  LoadLevel(game.state, game.pf.files(), path);
+}
 
 }  // namespace kolvane

@@ -9,7 +9,7 @@
 
 namespace kolvane {
 
-inline constexpr int kLevelFile = 0;             // the data file number levels use
+inline constexpr int kLevelFile = 0;                 // the data file number levels use
 inline constexpr int kLevelFileBytes = 4 + 8 * 289;  // 2,316: the time, then 2 integers a field
 inline constexpr int kStartHealth = 3;
 

@@ -47,7 +47,8 @@ void DrawMenu(Game& game) {
   canvas.BeginQuads();
   canvas.DrawQuad(kMenuFrameQuad, 200, 100, kMenuFrameAlpha);
   canvas.EndQuads();
-  for (const MenuButton& button : kMenuButtons) canvas.BlitSprite(button.sprite, button.x, button.y);
+  for (const MenuButton& button : kMenuButtons)
+    canvas.BlitSprite(button.sprite, button.x, button.y);
   canvas.BlitSprite(kMenuPointerSprite, game.pf.PointerX(), game.pf.PointerY());
 }
 
@@ -59,8 +60,7 @@ bool ButtonFires(Game& game, const MenuButton& button) {
 
 // Returns true when a level was loaded and the menu is to be left at once.
 bool ChooseLevel(Game& game) {
-  game.state.levelPath =
-      game.pf.AskOpenFile(kDialogTitle, kDialogInitialName, kDialogFilter, 0);
+  game.state.levelPath = game.pf.AskOpenFile(kDialogTitle, kDialogInitialName, kDialogFilter, 0);
   if (game.state.levelPath.empty()) return false;
   LoadLevel(game, game.state.levelPath);
   return true;
@@ -71,10 +71,16 @@ bool TestButtons(Game& game, MenuVisit& visit) {
   for (const MenuButton& button : kMenuButtons) {
     if (!ButtonFires(game, button)) continue;
     switch (button.action) {
-      case ButtonAction::kNewGame: return ChooseLevel(game);
-      case ButtonAction::kHelp: visit.helpShown = true; break;
-      case ButtonAction::kCredits: visit.creditsShown = true; break;
-      case ButtonAction::kQuit: Shutdown(game);
+      case ButtonAction::kNewGame:
+        return ChooseLevel(game);
+      case ButtonAction::kHelp:
+        visit.helpShown = true;
+        break;
+      case ButtonAction::kCredits:
+        visit.creditsShown = true;
+        break;
+      case ButtonAction::kQuit:
+        Shutdown(game);
     }
     return false;
   }

@@ -77,8 +77,8 @@ class Canvas {
   void EndDrawing();
   void SetDrawMode(int mode);
   void FillBox(int x, int y, int width, int height, Colour colour);
-  void DrawLine(int x1, int y1, int x2, int y2, Colour colour);      // both ends drawn
-  void DrawLineBy(int x, int y, int dx, int dy, Colour colour);      // end not drawn
+  void DrawLine(int x1, int y1, int x2, int y2, Colour colour);  // both ends drawn
+  void DrawLineBy(int x, int y, int dx, int dy, Colour colour);  // end not drawn
   void UseFont(int font);
   void DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background);
   void DrawLabel(int x, int y, std::string_view utf8, Colour foreground);

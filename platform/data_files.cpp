@@ -34,7 +34,9 @@ int OpenRegularFile(const std::string& path) {
 
 DataFiles::DataFiles() = default;
 
-DataFiles::~DataFiles() { CloseAll(); }
+DataFiles::~DataFiles() {
+  CloseAll();
+}
 
 DataFiles::Open* DataFiles::Find(int file) {
   if (file < 0 || static_cast<size_t>(file) >= files_.size()) return nullptr;

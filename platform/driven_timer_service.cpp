@@ -5,7 +5,9 @@
 namespace kolvane {
 
 namespace {
-bool ValidId(int id) { return id >= 0 && id < kTimerCount; }
+bool ValidId(int id) {
+  return id >= 0 && id < kTimerCount;
+}
 }  // namespace
 
 int DrivenTimerService::StartTickTimer(int id, int periodMs, TickCallback callback) {
@@ -38,7 +40,8 @@ void DrivenTimerService::Advance(int64_t ms) {
     // The earliest due tick at or before the target; ties go to the lower id.
     Timer* next = nullptr;
     for (Timer& timer : timers_) {
-      if (timer.running && timer.nextDue <= target && (next == nullptr || timer.nextDue < next->nextDue))
+      if (timer.running && timer.nextDue <= target &&
+          (next == nullptr || timer.nextDue < next->nextDue))
         next = &timer;
     }
     if (next == nullptr) break;

@@ -3,7 +3,9 @@
 namespace kolvane {
 
 namespace {
-bool ValidCode(int scanCode) { return scanCode >= 0 && scanCode < 256; }
+bool ValidCode(int scanCode) {
+  return scanCode >= 0 && scanCode < 256;
+}
 }  // namespace
 
 void KeyState::Examine(Host& host) {

@@ -3,6 +3,7 @@
 // takes the frame's rows as they are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

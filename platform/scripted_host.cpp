@@ -58,6 +58,7 @@ void ScriptedHost::PresentFrame(const PixelBuffer& frame) {
 void ScriptedHost::Sleep(int milliseconds) {
   if (milliseconds <= 0) return;
   sleptMs += milliseconds;
+  if (milliseconds > longestSleepMs) longestSleepMs = milliseconds;
   if (timers != nullptr) timers->Advance(milliseconds);
 }
 

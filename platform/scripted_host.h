@@ -33,7 +33,7 @@ class ScriptedHost : public Host {
   std::deque<std::string> dialogAnswers;  // AskOpenFile answers; "" when none left
   bool windowFails = false;               // OpenGameWindow fails ("no display")
   float dpi = 96.0f;
-  DrivenTimerService* timers = nullptr;   // advanced by presents and sleeps
+  DrivenTimerService* timers = nullptr;  // advanced by presents and sleeps
   // Runs after each present; the count starts at 1 for the first frame.
   std::function<void(ScriptedHost&, const PixelBuffer& frame)> onPresent;
   // Runs when the game opens the dialog, before the answer is taken.
@@ -45,6 +45,7 @@ class ScriptedHost : public Host {
   // --- What the game did ---
   long presents = 0;
   long sleptMs = 0;
+  int longestSleepMs = 0;
   bool windowOpen = false, screenOpen = false, windowClosed = false;
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
   std::string windowTitle;

@@ -5,6 +5,8 @@
 
 namespace kolvane {
 
-std::unique_ptr<TimerService> MakeThreadTimerService() { return std::make_unique<DrivenTimerService>(); }
+std::unique_ptr<TimerService> MakeThreadTimerService() {
+  return std::make_unique<DrivenTimerService>();
+}
 
 }  // namespace kolvane

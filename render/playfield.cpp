@@ -13,19 +13,27 @@ namespace {
 
 int TerrainQuad(int8_t terrain) {
   switch (terrain) {
-    case kGrass: return kGrassQuad;
-    case kForest: return kForestQuad;
-    case kWater: return kWaterQuad;
-    default: return 0;  // codes no table names draw nothing
+    case kGrass:
+      return kGrassQuad;
+    case kForest:
+      return kForestQuad;
+    case kWater:
+      return kWaterQuad;
+    default:
+      return 0;  // codes no table names draw nothing
   }
 }
 
 int ObjectQuad(int8_t object) {
   switch (object) {
-    case kCannon: return kCannonQuad;
-    case kFort: return kFortQuad;
-    case kStart: return kStartQuad;
-    default: return 0;
+    case kCannon:
+      return kCannonQuad;
+    case kFort:
+      return kFortQuad;
+    case kStart:
+      return kStartQuad;
+    default:
+      return 0;
   }
 }
 
@@ -59,7 +67,9 @@ void ForEachField(Game& game, Draw draw) {
 
 }  // namespace
 
-int ThreatAlpha(int threat) { return std::min(kThreatAlphaPerCannon * threat, 255); }
+int ThreatAlpha(int threat) {
+  return std::min(kThreatAlphaPerCannon * threat, 255);
+}
 
 void DrawTerrain(Game& game) {
   Canvas& canvas = game.pf.canvas();

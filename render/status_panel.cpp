@@ -24,10 +24,17 @@ constexpr Colour kResultColour = Rgb(200, 40, 40);
 // Health 3, 2, 1 fill green, yellow, red; any other value draws no fill.
 bool HealthColour(int health, Colour& colour) {
   switch (health) {
-    case 3: colour = Rgb(30, 160, 30); return true;
-    case 2: colour = Rgb(200, 200, 0); return true;
-    case 1: colour = Rgb(200, 30, 30); return true;
-    default: return false;
+    case 3:
+      colour = Rgb(30, 160, 30);
+      return true;
+    case 2:
+      colour = Rgb(200, 200, 0);
+      return true;
+    case 1:
+      colour = Rgb(200, 30, 30);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -39,7 +46,9 @@ T ReadLocked(GameState& s, const T& field) {
 
 }  // namespace
 
-std::string TimeText(int32_t seconds) { return "Zeit: " + std::to_string(seconds) + "s"; }
+std::string TimeText(int32_t seconds) {
+  return "Zeit: " + std::to_string(seconds) + "s";
+}
 
 void DrawTimeLeft(Game& game) {
   Canvas& canvas = game.pf.canvas();
@@ -65,7 +74,8 @@ void DrawStatusPanel(Game& game) {
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.FillBox(kBarFrameX, kBarFrameY, kBarFrameWidth, kBarFrameHeight, kBlack);
   Colour fill;
-  if (HealthColour(health, fill)) canvas.FillBox(kBarX, kBarY, health * kBarPerHealth, kBarHeight, fill);
+  if (HealthColour(health, fill))
+    canvas.FillBox(kBarX, kBarY, health * kBarPerHealth, kBarHeight, fill);
   canvas.EndDrawing();
 }
 
@@ -84,7 +94,8 @@ void DrawResultBanner(Game& game, int outcome) {
   canvas.FillBox(100, 100, 600, 400, kBannerFrame);
   canvas.FillBox(105, 105, 590, 390, kBannerInside);
   canvas.UseFont(kBannerFont);
-  canvas.DrawLabel(200, 200, outcome == kWon ? "Gewonnen!" : "Verloren!", kResultColour, kBannerInside);
+  canvas.DrawLabel(200, 200, outcome == kWon ? "Gewonnen!" : "Verloren!", kResultColour,
+                   kBannerInside);
   canvas.EndDrawing();
   game.pf.PresentFrame();
 }

@@ -5,7 +5,9 @@
 
 namespace kolvane {
 
-void CountDownSecond(GameState& state) { state.timeLeft = SaturatingAdd(state.timeLeft, -1); }
+void CountDownSecond(GameState& state) {
+  state.timeLeft = SaturatingAdd(state.timeLeft, -1);
+}
 
 void ApplyFire(GameState& state) {
   const MapCell& field = state.map.cell(state.convoyX, state.convoyY);
@@ -39,11 +41,20 @@ void StepConvoyLocked(GameState& state) {
   int x = state.convoyX;
   int y = state.convoyY;
   switch (state.map.cell(x, y).arrow) {
-    case kArrowUp: --y; break;
-    case kArrowRight: ++x; break;
-    case kArrowDown: ++y; break;
-    case kArrowLeft: --x; break;
-    default: return;  // no arrow: the convoy waits
+    case kArrowUp:
+      --y;
+      break;
+    case kArrowRight:
+      ++x;
+      break;
+    case kArrowDown:
+      ++y;
+      break;
+    case kArrowLeft:
+      --x;
+      break;
+    default:
+      return;  // no arrow: the convoy waits
   }
   if (!MapGrid::Contains(x, y)) return;
   const MapCell& target = state.map.cell(x, y);

@@ -21,7 +21,8 @@ TempDir::~TempDir() {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 namespace {
@@ -43,6 +44,8 @@ std::vector<uint8_t> LevelFixture::Bytes() const {
   return bytes;
 }
 
-void LevelFixture::Write(const std::string& path) const { WriteBytes(path, Bytes()); }
+void LevelFixture::Write(const std::string& path) const {
+  WriteBytes(path, Bytes());
+}
 
 }  // namespace kolvane::testing

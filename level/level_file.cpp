@@ -1,0 +1,93 @@
+#include "level/level_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "level/level_loader.h"
+#include "platform/data_files.h"
+
+namespace kolvane {
+
+namespace {
+
+void PutInt32(std::vector<uint8_t>& bytes, int32_t value) {
+  const auto u = static_cast<uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(u >> shift));
+}
+
+// The loader keeps the low byte of each field integer; zeros above it.
+int32_t FieldInt(int8_t code) {
+  return static_cast<uint8_t>(code);
+}
+
+std::string TempPathBeside(const std::string& path) {
+  std::random_device random;
+  return path + ".tmp" + std::to_string(random());
+}
+
+bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) error = path + ": write failed";
+  return written && closed;
+}
+
+}  // namespace
+
+std::vector<uint8_t> LevelFileBytes(const LevelData& level) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(kLevelFileBytes);
+  PutInt32(bytes, level.timeLimit);
+  for (int x = 0; x < kMapSize; ++x) {
+    for (int y = 0; y < kMapSize; ++y) {
+      PutInt32(bytes, FieldInt(level.map.cell(x, y).terrain));
+      PutInt32(bytes, FieldInt(level.map.cell(x, y).object));
+    }
+  }
+  return bytes;
+}
+
+bool WriteLevelFile(const std::string& path, const LevelData& level, std::string& error) {
+  const std::string temp = TempPathBeside(path);
+  if (!WriteAll(temp, LevelFileBytes(level), error)) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    error = path + ": " + ec.message();
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool LoadLevelFile(const std::string& path, GameState& state, std::string& error) {
+  DataFiles files;
+  if (!files.OpenDataFile(kLevelFile, path)) {
+    error = path + ": cannot be read as a level file";
+    return false;
+  }
+  files.CloseDataFile(kLevelFile);
+  LoadLevel(state, files, path);
+  return true;
+}
+
+bool ReadLevelFile(const std::string& path, LevelData& level, std::string& error) {
+  GameState state;
+  if (!LoadLevelFile(path, state, error)) return false;
+  level.timeLimit = state.timeLeft;
+  level.map = state.map;
+  return true;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,235 @@
+#include "level/level_text.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "core/codes.h"
+
+namespace kolvane {
+
+namespace {
+
+struct FieldChar {
+  char symbol;
+  int8_t terrain;
+  int8_t object;
+};
+
+// The combinations the game's levels use; everything else takes the escape.
+constexpr std::array<FieldChar, 8> kFieldChars{{
+    {'.', kGrass, kNoObject},
+    {'f', kForest, kNoObject},
+    {'~', kWater, kNoObject},
+    {'K', kGrass, kCannon},
+    {'k', kForest, kCannon},
+    {'F', kGrass, kFort},
+    {'S', kGrass, kStart},
+    {'s', kForest, kStart},
+}};
+
+constexpr char kEscapeOpen = '{';
+constexpr char kEscapeClose = '}';
+constexpr std::string_view kTimeKeyword = "time";
+
+std::optional<char> SymbolOf(int8_t terrain, int8_t object) {
+  for (const FieldChar& f : kFieldChars)
+    if (f.terrain == terrain && f.object == object) return f.symbol;
+  return std::nullopt;
+}
+
+const FieldChar* FieldOf(char symbol) {
+  for (const FieldChar& f : kFieldChars)
+    if (f.symbol == symbol) return &f;
+  return nullptr;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+// A character as an error message quotes it: printable as is, else in hex.
+std::string Quoted(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (std::isprint(byte)) return std::string("'") + c + "'";
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "'\\x%02x'", byte);
+  return hex;
+}
+
+// Walks the text line by line, remembering where it is for the messages.
+class Parser {
+ public:
+  Parser(std::string_view text, std::string_view fileName, LevelData& level)
+      : text_(text), fileName_(fileName), level_(level) {}
+
+  bool Run(std::string& error);
+
+ private:
+  bool ParseLine(std::string_view line);
+  bool ParseTime(std::string_view line);
+  bool ParseRow(std::string_view line);
+  bool ParseEscape(std::string_view line, size_t& pos, uint8_t& terrain, uint8_t& object);
+  bool ParseCode(std::string_view line, size_t& pos, uint8_t& code);
+  bool Fail(size_t column, const std::string& message);
+
+  std::string_view text_;
+  std::string_view fileName_;
+  LevelData& level_;
+  int lineNumber_ = 0;
+  bool haveTime_ = false;
+  int rows_ = 0;
+  std::string error_;
+};
+
+bool Parser::Fail(size_t column, const std::string& message) {
+  error_ = std::string(fileName_) + ":" + std::to_string(lineNumber_) + ":" +
+           std::to_string(column + 1) + ": " + message;
+  return false;
+}
+
+bool Parser::Run(std::string& error) {
+  level_ = LevelData{};
+  size_t start = 0;
+  while (start <= text_.size()) {
+    size_t end = text_.find('\n', start);
+    if (end == std::string_view::npos) end = text_.size();
+    ++lineNumber_;
+    if (!ParseLine(text_.substr(start, end - start))) break;
+    start = end + 1;
+  }
+  if (error_.empty() && !haveTime_) Fail(0, "missing 'time N' line");
+  if (error_.empty() && rows_ < kMapSize)
+    Fail(0, "expected " + std::to_string(kMapSize) + " rows, found " + std::to_string(rows_));
+  error = error_;
+  return error_.empty();
+}
+
+bool Parser::ParseLine(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  if (first == line.size()) return true;  // blank or comment only
+  if (!haveTime_) return ParseTime(line);
+  if (rows_ == kMapSize) return Fail(first, "more than " + std::to_string(kMapSize) + " rows");
+  return ParseRow(line);
+}
+
+bool Parser::ParseTime(std::string_view line) {
+  size_t pos = 0;
+  while (IsBlank(line[pos])) ++pos;
+  if (line.substr(pos, kTimeKeyword.size()) != kTimeKeyword ||
+      pos + kTimeKeyword.size() == line.size() || !IsBlank(line[pos + kTimeKeyword.size()]))
+    return Fail(pos, "expected 'time N' before the rows");
+  pos += kTimeKeyword.size();
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  size_t end = pos;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  const std::string_view number = line.substr(pos, end - pos);
+  int32_t value = 0;
+  const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (number.empty() || ec != std::errc() || ptr != number.data() + number.size())
+    return Fail(pos, "bad time limit '" + std::string(number) + "'");
+  while (end < line.size() && IsBlank(line[end])) ++end;
+  if (end != line.size()) return Fail(end, "unexpected text after the time limit");
+  level_.timeLimit = value;
+  haveTime_ = true;
+  return true;
+}
+
+bool Parser::ParseRow(std::string_view line) {
+  const int y = rows_;
+  int x = 0;
+  for (size_t pos = 0; pos < line.size();) {
+    if (IsBlank(line[pos])) {
+      ++pos;
+      continue;
+    }
+    if (x == kMapSize) return Fail(pos, "more than " + std::to_string(kMapSize) + " fields");
+    uint8_t terrain = 0, object = 0;
+    if (line[pos] == kEscapeOpen) {
+      if (!ParseEscape(line, pos, terrain, object)) return false;
+    } else if (const FieldChar* field = FieldOf(line[pos])) {
+      terrain = static_cast<uint8_t>(field->terrain);
+      object = static_cast<uint8_t>(field->object);
+      ++pos;
+    } else {
+      for (char arrow : kArrowChars)
+        if (line[pos] == arrow) return Fail(pos, "arrows are laid in the game, not in the level");
+      return Fail(pos, "unknown field " + Quoted(line[pos]));
+    }
+    MapCell& cell = level_.map.cell(x, y);
+    cell.terrain = static_cast<int8_t>(terrain);
+    cell.object = static_cast<int8_t>(object);
+    ++x;
+  }
+  if (x < kMapSize)
+    return Fail(line.size(),
+                "row has " + std::to_string(x) + " fields, expected " + std::to_string(kMapSize));
+  ++rows_;
+  return true;
+}
+
+// {terrain,object}, blanks allowed around the numbers; pos moves past '}'.
+bool Parser::ParseEscape(std::string_view line, size_t& pos, uint8_t& terrain, uint8_t& object) {
+  const size_t open = pos;
+  const size_t close = line.find(kEscapeClose, open);
+  if (close == std::string_view::npos) return Fail(open, "unterminated '{'");
+  ++pos;
+  if (!ParseCode(line.substr(0, close), pos, terrain)) return false;
+  if (pos >= close || line[pos] != ',') return Fail(pos, "expected ',' in {terrain,object}");
+  ++pos;
+  if (!ParseCode(line.substr(0, close), pos, object)) return false;
+  if (pos != close) return Fail(pos, "expected '}' after {terrain,object}");
+  pos = close + 1;
+  return true;
+}
+
+bool Parser::ParseCode(std::string_view line, size_t& pos, uint8_t& code) {
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  const size_t start = pos;
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(line.data() + pos, line.data() + line.size(), value);
+  if (ec != std::errc() || ptr == line.data() + start || value < 0 || value > 255)
+    return Fail(start, "a code in {terrain,object} must be 0..255");
+  pos = static_cast<size_t>(ptr - line.data());
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  code = static_cast<uint8_t>(value);
+  return true;
+}
+
+std::string FieldText(const MapCell& cell, bool drawArrows) {
+  if (drawArrows && cell.arrow >= kArrowUp && cell.arrow <= kArrowLeft)
+    return std::string(1, kArrowChars[cell.arrow - kArrowUp]);
+  if (const std::optional<char> symbol = SymbolOf(cell.terrain, cell.object))
+    return std::string(1, *symbol);
+  return "{" + std::to_string(static_cast<uint8_t>(cell.terrain)) + "," +
+         std::to_string(static_cast<uint8_t>(cell.object)) + "}";
+}
+
+}  // namespace
+
+bool ParseLevelText(std::string_view text, std::string_view fileName, LevelData& level,
+                    std::string& error) {
+  LevelData parsed;
+  Parser parser(text, fileName, parsed);
+  if (!parser.Run(error)) return false;
+  level = parsed;
+  return true;
+}
+
+std::string FormatLevelText(const LevelData& level, bool drawArrows) {
+  std::string text = std::string(kTimeKeyword) + " " + std::to_string(level.timeLimit) + "\n";
+  for (int y = 0; y < kMapSize; ++y) {
+    for (int x = 0; x < kMapSize; ++x) {
+      if (x > 0) text += ' ';
+      text += FieldText(level.map.cell(x, y), drawArrows);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace kolvane

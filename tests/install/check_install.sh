@@ -1,0 +1,77 @@
+#!/bin/sh
+# Installs the build into a fresh prefix and compares what arrived with what
+# a player's system needs: the programs, every image and level, the menu
+# entry, icons, metadata, man pages and documents, and nothing else.
+#
+# usage: check_install.sh BUILD_DIR SOURCE_DIR VERSION HAS_MAP_TOOL(0|1)
+set -eu
+build=$1 source=$2 version=$3 has_map_tool=$4
+
+. "$(dirname "$0")/install_into.sh"
+
+fail() { echo "check_install: $*" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kolvane-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+prefix=$work/prefix
+install_into "$build" "$prefix" "$work/install.log" ||
+  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+
+data=share/kolvane
+expected=$work/expected
+{
+  echo bin/kolvane
+  [ "$has_map_tool" = 1 ] && echo bin/kolvane-map
+  # The fourteen images the game loads by name.
+  for image in grass wald wasser gegner fort rot_klein start wagen2 wagen \
+    pfeil_oben pfeil_rechts pfeil_unten pfeil_links; do
+    echo "$data/gfx/$image.bmp"
+  done
+  echo "$data/gfx/backgr1.jpg"
+  for level in "$source"/levels/*.map; do
+    [ -e "$level" ] && echo "$data/levels/$(basename "$level")"
+  done
+  for icon in "$source"/data/icons/hicolor/*/apps/kolvane.png; do
+    [ -e "$icon" ] && echo "share/icons/${icon#"$source/data/icons/"}"
+  done
+  echo share/applications/kolvane.desktop
+  echo share/metainfo/kolvane.metainfo.xml
+  echo share/man/man6/kolvane.6
+  echo share/man/man6/kolvane-map.6
+  echo share/doc/kolvane/LICENSE
+  echo share/doc/kolvane/README.md
+} | sort >"$expected.list"
+(cd "$prefix" && find . -type f -print | sed 's|^\./||' | sort) \
+  >"$expected.found"
+if ! diff -u "$expected.list" "$expected.found" >"$expected.diff"; then
+  echo "installed files differ from the expected ones (- missing, + unexpected):" >&2
+  sed -n '3,$p' "$expected.diff" | grep '^[-+]' >&2
+  exit 1
+fi
+
+# Installed data is the source's, byte for byte.
+for image in "$source"/gfx/*; do
+  [ -f "$image" ] || continue
+  cmp -s "$image" "$prefix/$data/gfx/$(basename "$image")" ||
+    fail "gfx/$(basename "$image") differs from the installed copy"
+done
+
+ls "$prefix/$data/levels/"*.map >/dev/null 2>&1 || fail "no level installed"
+ls "$prefix"/share/icons/hicolor/*/apps/kolvane.png >/dev/null 2>&1 ||
+  fail "no icon installed (data/icons/hicolor/<N>x<N>/apps/kolvane.png)"
+for icon in "$prefix"/share/icons/hicolor/*/apps/kolvane.png; do
+  size=$(basename "$(dirname "$(dirname "$icon")")")
+  file -b "$icon" | grep -q "^PNG image data, ${size%x*} x ${size#*x}," ||
+    fail "${icon#"$prefix/"} is not a $size PNG: $(file -b "$icon")"
+done
+
+[ -x "$prefix/bin/kolvane" ] || fail "bin/kolvane is not executable"
+grep -aq "KOLVANE $version" "$prefix/bin/kolvane" || fail "bin/kolvane has no version record $version"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$prefix/share/metainfo/kolvane.metainfo.xml" ||
+  fail "the metainfo names no release $version with a date"
+for page in kolvane.6 kolvane-map.6; do
+  grep -q "^\.TH .* \"kolvane $version\"" "$prefix/share/man/man6/$page" ||
+    fail "man page $page does not carry version $version"
+  ! grep -q '@[A-Z_]*@' "$prefix/share/man/man6/$page" || fail "man page $page has unconfigured fields"
+done
+echo "check_install: $(wc -l <"$expected.list") files installed as expected"

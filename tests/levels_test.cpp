@@ -1,0 +1,166 @@
+// The game's shipped levels: each .map is built from its source, has one
+// start and one fort, can be won with arrows the player lays, and leaves a
+// human some seconds to spare, fewer in the later levels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/codes.h"
+#include "level/level_file.h"
+#include "level/level_text.h"
+#include "tools/kolvane-map/layout_play.h"
+#include "tools/kolvane-map/level_solver.h"
+
+namespace kolvane {
+namespace {
+
+constexpr int kShippedLevels = 8;
+// Seconds over the fastest win, as a share of it.
+constexpr double kLeastMargin = 0.15;
+constexpr double kMostMargin = 0.40;
+// The first levels start in the view the game opens with: the map's
+// top-left at (1, 1) on the 800 x 600 screen, the start in its upper left.
+constexpr int kEarlyLevels = 3;
+constexpr int kUpperLeftColumns = 8, kUpperLeftRows = 6;
+
+std::string MapPath(int n) {
+  return "levels/level" + std::to_string(n) + ".map";
+}
+std::string SourcePath(int n) {
+  return "levels/src/level" + std::to_string(n) + ".txt";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+int Count(const MapGrid& map, int8_t object) {
+  return static_cast<int>(std::count_if(map.cells.begin(), map.cells.end(),
+                                        [object](const MapCell& c) { return c.object == object; }));
+}
+
+double Margin(int timeLimit, int seconds) {
+  return static_cast<double>(timeLimit - seconds) / seconds;
+}
+
+class ShippedLevel : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(LoadLevelFile(MapPath(GetParam()), state_, error)) << error;
+  }
+  GameState state_;
+};
+
+TEST_P(ShippedLevel, MapIsBuiltFromItsSource) {
+  const std::string text = ReadAll(SourcePath(GetParam()));
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(ParseLevelText(text, SourcePath(GetParam()), level, error)) << error;
+  const std::vector<uint8_t> built = LevelFileBytes(level);
+  const std::string shipped = ReadAll(MapPath(GetParam()));
+  EXPECT_EQ(std::string(built.begin(), built.end()), shipped);
+  EXPECT_NE(text.find("# Level " + std::to_string(GetParam()) + ": "), std::string::npos)
+      << "the source names the level";
+}
+
+TEST_P(ShippedLevel, HasOneStartAndOneFort) {
+  EXPECT_EQ(Count(state_.map, kStart), 1);
+  EXPECT_EQ(Count(state_.map, kFort), 1);
+  EXPECT_EQ(state_.health, 3);
+}
+
+TEST_P(ShippedLevel, IsWinnableWithSecondsToSpare) {
+  const Solution solution = SolveLevel(state_);
+  ASSERT_TRUE(solution.winnable) << solution.reason;
+  const double margin = Margin(state_.timeLeft, solution.seconds);
+  EXPECT_GE(margin, kLeastMargin) << solution.seconds << " s of " << state_.timeLeft;
+  EXPECT_LE(margin, kMostMargin) << solution.seconds << " s of " << state_.timeLeft;
+  const PlayResult played = PlayLayout(MapPath(GetParam()), solution.layout);
+  EXPECT_TRUE(played.laid) << played.problem;
+  EXPECT_EQ(played.outcome, kWon);
+  EXPECT_EQ(played.seconds, solution.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, kShippedLevels + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(ShippedLevels, EarlyLevelsStartInTheUpperLeftOfTheFirstView) {
+  for (int n = 1; n <= kEarlyLevels; ++n) {
+    GameState state;
+    std::string error;
+    ASSERT_TRUE(LoadLevelFile(MapPath(n), state, error)) << error;
+    EXPECT_LT(state.convoyX, kUpperLeftColumns) << MapPath(n);
+    EXPECT_LT(state.convoyY, kUpperLeftRows) << MapPath(n);
+  }
+}
+
+TEST(ShippedLevels, LaterLevelsGiveLessTimeToSpare) {
+  std::vector<double> margins;
+  for (int n = 1; n <= kShippedLevels; ++n) {
+    GameState state;
+    std::string error;
+    ASSERT_TRUE(LoadLevelFile(MapPath(n), state, error)) << error;
+    const Solution solution = SolveLevel(state);
+    ASSERT_TRUE(solution.winnable) << MapPath(n);
+    margins.push_back(Margin(state.timeLeft, solution.seconds));
+  }
+  EXPECT_LT(*std::max_element(margins.end() - 3, margins.end()),
+            *std::min_element(margins.begin(), margins.begin() + 3));
+}
+
+// The cannon levels cannot be won without taking fire: with no hit to spare
+// (health 1) they are lost. In level 6 the safe way exists but is too slow.
+TEST(ShippedLevels, CannonLevelsCannotBeWonWithoutTakingFire) {
+  for (int n : {4, 6, 7, 8}) {
+    GameState state;
+    std::string error;
+    ASSERT_TRUE(LoadLevelFile(MapPath(n), state, error)) << error;
+    state.health = 1;
+    const Solution solution = SolveLevel(state);
+    EXPECT_FALSE(solution.winnable) << MapPath(n) << ": " << solution.seconds << " s";
+    if (n == 6) {
+      EXPECT_EQ(solution.reason, kTimeTooShort);
+    }
+  }
+}
+
+// The README's table of the shipped levels gives each level's fastest win,
+// health left and time limit; it must say what the solver finds.
+TEST(ShippedLevels, ReadmeTableMatchesTheSolver) {
+  std::istringstream readme(ReadAll("README.md"));
+  int rows = 0;
+  for (std::string line; std::getline(readme, line);) {
+    int n = 0, seconds = 0, health = 0, limit = 0;
+    char name[64] = {};
+    if (std::sscanf(line.c_str(), "| %d | %63[^|] | %d s | %d | %d s |", &n, name, &seconds,
+                    &health, &limit) != 5)
+      continue;
+    SCOPED_TRACE(line);
+    std::string levelName(name);
+    levelName.erase(levelName.find_last_not_of(' ') + 1);
+    GameState state;
+    std::string error;
+    ASSERT_TRUE(LoadLevelFile(MapPath(n), state, error)) << error;
+    const Solution solution = SolveLevel(state);
+    EXPECT_EQ(solution.seconds, seconds);
+    EXPECT_EQ(solution.health, health);
+    EXPECT_EQ(state.timeLeft, limit);
+    EXPECT_NE(ReadAll(SourcePath(n)).find(": " + levelName + "\n"), std::string::npos);
+    ++rows;
+  }
+  EXPECT_EQ(rows, kShippedLevels);
+}
+
+}  // namespace
+}  // namespace kolvane

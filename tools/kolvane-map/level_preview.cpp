@@ -1,0 +1,75 @@
+#include "tools/kolvane-map/level_preview.h"
+
+#include <algorithm>
+
+#include "assets/assets.h"
+#include "core/game.h"
+#include "level/level_loader.h"
+#include "platform/driven_timer_service.h"
+#include "platform/image_writer.h"
+#include "platform/platform.h"
+#include "platform/scripted_host.h"
+#include "render/playfield.h"
+
+namespace kolvane {
+
+namespace {
+
+// View offsets whose frames together cover the map: 0 and 50 across
+// (800 + 50 = 850), 0 and 250 down (600 + 250 = 850).
+constexpr int kViewsX[] = {0, kMapPixels - kFrameWidth};
+constexpr int kViewsY[] = {0, kMapPixels - kFrameHeight};
+
+void CopyFrameTo(const PixelBuffer& frame, int mapX, int mapY, PixelBuffer& map) {
+  for (int y = 0; y < frame.height && mapY + y < map.height; ++y) {
+    const uint32_t* from = frame.Row(y);
+    const int width = std::min(frame.width, map.width - mapX);
+    std::copy(from, from + width, map.Row(mapY + y) + mapX);
+  }
+}
+
+}  // namespace
+
+void DrawMapFrame(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.ClearFrame(kBlack);  // as the play loop clears each frame
+  canvas.BeginQuads();
+  DrawTerrain(game);
+  DrawObjects(game);
+  DrawArrows(game);
+  canvas.EndQuads();
+  DrawConvoy(game);
+}
+
+PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows) {
+  DrivenTimerService timers;
+  ScriptedHost host;
+  host.timers = &timers;
+  Platform platform(host, timers);
+  Game game(platform);
+  LoadPlayfieldSprites(game);
+  LoadConvoySprite(game);
+  LoadLevel(game, levelPath);
+  for (size_t i = 0; i < arrows.cells.size(); ++i)
+    game.state.map.cells[i].arrow = arrows.cells[i].arrow;
+
+  PixelBuffer map(kMapPixels, kMapPixels);
+  for (int viewY : kViewsY) {
+    for (int viewX : kViewsX) {
+      game.state.scrollX = viewX;
+      game.state.scrollY = viewY;
+      DrawMapFrame(game);
+      CopyFrameTo(platform.canvas().Frame(), viewX, viewY, map);
+    }
+  }
+  return map;
+}
+
+bool WriteLevelPreview(const std::string& levelPath, const MapGrid& arrows,
+                       const std::string& pngPath, std::string& error) {
+  if (WritePng(pngPath, RenderLevelPreview(levelPath, arrows))) return true;
+  error = pngPath + ": cannot be written";
+  return false;
+}
+
+}  // namespace kolvane

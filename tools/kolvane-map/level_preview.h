@@ -1,0 +1,28 @@
+// The level tool's picture of a whole level: the 850 x 850 map drawn by the
+// game's own passes with the game's own images, as four 800 x 600 frames
+// stitched together, the convoy on its start and, when given, the arrows.
+#pragma once
+
+#include <string>
+
+#include "core/game.h"
+#include "core/game_state.h"
+#include "platform/pixel_buffer.h"
+
+namespace kolvane {
+
+// Loads the level with LoadLevel, lays the arrow bytes of arrows (all other
+// bytes of arrows are ignored) and draws the map; images come from gfx/.
+PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows);
+
+// One frame of the map as the play loop draws it at the game's view offset:
+// terrain, objects and arrows in one quad batch, the convoy after it; no
+// overlay, pointer or status panel.
+void DrawMapFrame(Game& game);
+
+// RenderLevelPreview written as a PNG; false with a message when the file
+// cannot be written. Called by the tool's preview command.
+bool WriteLevelPreview(const std::string& levelPath, const MapGrid& arrows,
+                       const std::string& pngPath, std::string& error);
+
+}  // namespace kolvane
