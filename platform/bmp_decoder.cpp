@@ -16,7 +16,9 @@ constexpr uint32_t kCoreHeaderBytes = 12;  // the old OS/2 header with 16-bit si
 constexpr uint32_t kUncompressed = 0;
 constexpr uint32_t kBitFields = 3;
 
-uint32_t Read16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t Read16(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8);
+}
 uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }

@@ -65,14 +65,15 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
       !ClipSpan(y, source.height, frame.height, rows)) {
     return;
   }
+  const PixelBlock dst{frame.Row(rows.target) + columns.target, frame.width};
+  const ConstPixelBlock src{source.Row(static_cast<int>(rows.offset)) + columns.offset,
+                            source.width};
+  if (keyed) {
+    CopyBlockKeyed(dst, src, columns.count, rows.count, sprite.keyPixel);
+    return;
+  }
   for (int r = 0; r < rows.count; ++r) {
-    const uint32_t* src = source.Row(static_cast<int>(rows.offset) + r) + columns.offset;
-    uint32_t* dst = frame.Row(rows.target + r) + columns.target;
-    if (keyed) {
-      CopyRowKeyed(dst, src, columns.count, sprite.keyPixel);
-    } else {
-      CopyRow(dst, src, columns.count);
-    }
+    CopyRow(dst.first + r * dst.stride, src.first + r * src.stride, columns.count);
   }
 }
 
@@ -96,7 +97,9 @@ bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) cons
          ay < by + b->pixels.height;
 }
 
-bool Canvas::SpriteExists(int sprite) const { return impl_->FindSprite(sprite) != nullptr; }
+bool Canvas::SpriteExists(int sprite) const {
+  return impl_->FindSprite(sprite) != nullptr;
+}
 
 int Canvas::SpriteWidth(int sprite) const {
   const Sprite* found = impl_->FindSprite(sprite);
@@ -123,14 +126,20 @@ void Canvas::ClearFrame(Colour colour) {
           PixelOf(colour));
 }
 
-const PixelBuffer& Canvas::Frame() const { return impl_->frame; }
+const PixelBuffer& Canvas::Frame() const {
+  return impl_->frame;
+}
 
 Colour Canvas::PixelAt(int x, int y) const {
   if (!impl_->frame.Contains(x, y)) return kBlack;
   return ColourOf(impl_->frame.Row(y)[x]);
 }
 
-long Canvas::SpritesCreated() const { return impl_->spritesCreated; }
-long Canvas::QuadsCreated() const { return impl_->quadsCreated; }
+long Canvas::SpritesCreated() const {
+  return impl_->spritesCreated;
+}
+long Canvas::QuadsCreated() const {
+  return impl_->quadsCreated;
+}
 
 }  // namespace kolvane

@@ -15,9 +15,13 @@ void Canvas::BeginDrawing(DrawTarget target) {
   impl_->mode = kDrawFilled;
 }
 
-void Canvas::EndDrawing() { impl_->drawing = false; }
+void Canvas::EndDrawing() {
+  impl_->drawing = false;
+}
 
-void Canvas::SetDrawMode(int mode) { impl_->mode = mode; }
+void Canvas::SetDrawMode(int mode) {
+  impl_->mode = mode;
+}
 
 namespace {
 
@@ -62,7 +66,8 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
 void Canvas::DrawLineBy(int x, int y, int dx, int dy, Colour colour) {
   PixelBuffer* target = impl_->DrawingPixels();
   if (target == nullptr) return;
-  const int64_t steps = std::max(std::llabs(static_cast<int64_t>(dx)), std::llabs(static_cast<int64_t>(dy)));
+  const int64_t steps =
+      std::max(std::llabs(static_cast<int64_t>(dx)), std::llabs(static_cast<int64_t>(dy)));
   RasterLine(*target, x, y, dx, dy, steps - 1, PixelOf(colour));
 }
 

@@ -13,8 +13,12 @@ void Canvas::MakeQuad(int quad, int sprite) {
   ++impl_->quadsCreated;
 }
 
-void Canvas::BeginQuads() { impl_->inQuads = true; }
-void Canvas::EndQuads() { impl_->inQuads = false; }
+void Canvas::BeginQuads() {
+  impl_->inQuads = true;
+}
+void Canvas::EndQuads() {
+  impl_->inQuads = false;
+}
 
 void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
   if (!impl_->inQuads) return;
@@ -30,8 +34,12 @@ void Canvas::ResizeQuad(int quad, int width, int height) {
   found->second.drawHeight = height;
 }
 
-void Canvas::SetQuadFiltering(bool smooth) { impl_->smoothQuads = smooth; }
+void Canvas::SetQuadFiltering(bool smooth) {
+  impl_->smoothQuads = smooth;
+}
 
-bool Canvas::QuadExists(int quad) const { return impl_->quads.count(quad) != 0; }
+bool Canvas::QuadExists(int quad) const {
+  return impl_->quads.count(quad) != 0;
+}
 
 }  // namespace kolvane

@@ -14,9 +14,13 @@ void Canvas::LoadFontFace(int font, std::string_view face, int points, int flags
   if (opened != nullptr) impl_->fonts[font] = std::move(opened);
 }
 
-bool Canvas::FontExists(int font) const { return impl_->fonts.count(font) != 0; }
+bool Canvas::FontExists(int font) const {
+  return impl_->fonts.count(font) != 0;
+}
 
-void Canvas::UseFont(int font) { impl_->font = font; }
+void Canvas::UseFont(int font) {
+  impl_->font = font;
+}
 
 namespace {
 

@@ -86,7 +86,9 @@ std::unique_ptr<FontFace> FontFace::Open(std::string_view family, int pixelHeigh
   return std::unique_ptr<FontFace>(new FontFace(font, face.family));
 }
 
-FontFace::~FontFace() { TTF_CloseFont(font_); }
+FontFace::~FontFace() {
+  TTF_CloseFont(font_);
+}
 
 const TextMask& FontFace::Render(std::string_view utf8) {
   std::string text(utf8);
@@ -100,7 +102,8 @@ const TextMask& FontFace::Render(std::string_view utf8) {
 TextMask FontFace::RenderUncached(const std::string& text) const {
   TextMask mask;
   if (text.empty()) return mask;
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered =
+      TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (rendered == nullptr) return mask;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);

@@ -42,8 +42,8 @@ int64_t MinorOffset(int64_t step, const Axis& minor, int64_t steps) {
 
 }  // namespace
 
-void RasterLine(PixelBuffer& target, int64_t x, int64_t y, int64_t dx, int64_t dy,
-                int64_t lastStep, uint32_t pixel) {
+void RasterLine(PixelBuffer& target, int64_t x, int64_t y, int64_t dx, int64_t dy, int64_t lastStep,
+                uint32_t pixel) {
   if (lastStep < 0 || target.Empty()) return;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const Axis ax{x, (dx > 0) - (dx < 0), std::llabs(dx), target.width};

@@ -14,7 +14,7 @@ namespace kolvane {
 // start), which is the pixel set of Bresenham's algorithm. Only the steps that
 // land inside the target are visited, so coordinates anywhere in the int range
 // cost at most one pass over the target's width or height.
-void RasterLine(PixelBuffer& target, int64_t x, int64_t y, int64_t dx, int64_t dy,
-                int64_t lastStep, uint32_t pixel);
+void RasterLine(PixelBuffer& target, int64_t x, int64_t y, int64_t dx, int64_t dy, int64_t lastStep,
+                uint32_t pixel);
 
 }  // namespace kolvane

@@ -44,13 +44,27 @@ inline uint32_t BlendPixel(uint32_t top, uint32_t bottom, uint32_t alpha) {
 void FillRow(uint32_t* dst, int count, uint32_t value);
 // dst = src.
 void CopyRow(uint32_t* dst, const uint32_t* src, int count);
+// A block of `width` x `height` pixels inside a larger buffer: its first
+// pixel and the distance between its rows, in pixels. The block kernels below
+// take whole blocks so that a quad or a sprite costs one call, not one per row.
+struct PixelBlock {
+  uint32_t* first;
+  int64_t stride;
+};
+struct ConstPixelBlock {
+  const uint32_t* first;
+  int64_t stride;
+};
+
 // dst = src where src is not the key colour.
-void CopyRowKeyed(uint32_t* dst, const uint32_t* src, int count, uint32_t key);
-// dst = src where mask is all ones, unchanged where it is zero.
-void CopyRowMasked(uint32_t* dst, const uint32_t* src, const uint32_t* mask, int count);
+void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key);
+// dst = src where mask is all ones, unchanged where it is zero. The mask has
+// the source's layout.
+void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                     int height);
 // dst = BlendPixel(src, dst, alpha) where mask is all ones.
-void BlendRowMasked(uint32_t* dst, const uint32_t* src, const uint32_t* mask, int count,
-                    uint32_t alpha);
+void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                      int height, uint32_t alpha);
 // dst = BlendPixel(src, dst, alphas[i]) with one alpha (0..255) per pixel.
 void BlendRowPerPixel(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, int count);
 

@@ -20,16 +20,15 @@ bool ClipDrawing(const PixelBuffer& target, int x, int y, int w, int h, Visible&
 }
 
 void DrawUnscaled(PixelBuffer& target, const QuadTexture& quad, const Visible& v, int alpha) {
-  const int width = quad.pixels.width;
-  for (int r = 0; r < v.rows.count; ++r) {
-    const size_t source = static_cast<size_t>(v.rows.offset + r) * width + v.columns.offset;
-    uint32_t* dst = target.Row(v.rows.target + r) + v.columns.target;
-    if (alpha == 255) {
-      CopyRowMasked(dst, &quad.pixels.pixels[source], &quad.mask[source], v.columns.count);
-    } else {
-      BlendRowMasked(dst, &quad.pixels.pixels[source], &quad.mask[source], v.columns.count,
-                     static_cast<uint32_t>(alpha));
-    }
+  const int64_t width = quad.pixels.width;
+  const size_t first = static_cast<size_t>(v.rows.offset * width + v.columns.offset);
+  const PixelBlock dst{target.Row(v.rows.target) + v.columns.target, target.width};
+  const ConstPixelBlock src{&quad.pixels.pixels[first], width};
+  const ConstPixelBlock mask{&quad.mask[first], width};
+  if (alpha == 255) {
+    CopyBlockMasked(dst, src, mask, v.columns.count, v.rows.count);
+  } else {
+    BlendBlockMasked(dst, src, mask, v.columns.count, v.rows.count, static_cast<uint32_t>(alpha));
   }
 }
 
@@ -55,8 +54,10 @@ void DrawNearest(PixelBuffer& target, const QuadTexture& quad, const Visible& v,
       s.colours[c] = quad.pixels.pixels[rowStart + s.columns[c]];
       s.masks[c] = quad.mask[rowStart + s.columns[c]];
     }
-    uint32_t* dst = target.Row(v.rows.target + r) + v.columns.target;
-    BlendRowMasked(dst, s.colours.data(), s.masks.data(), count, static_cast<uint32_t>(alpha));
+    const PixelBlock dst{target.Row(v.rows.target + r) + v.columns.target, target.width};
+    BlendBlockMasked(dst, ConstPixelBlock{s.colours.data(), count},
+                     ConstPixelBlock{s.masks.data(), count}, count, 1,
+                     static_cast<uint32_t>(alpha));
   }
 }
 
@@ -78,15 +79,13 @@ QuadTap BilinearTap(int64_t offset, int drawn, int source) {
 void SampleBilinear(const QuadTexture& quad, const QuadTap& tx, const QuadTap& ty, int alpha,
                     uint32_t& colour, uint8_t& coverage) {
   const int w = quad.pixels.width;
-  const size_t index[4] = {static_cast<size_t>(ty.low) * w + tx.low,
-                           static_cast<size_t>(ty.low) * w + tx.high,
-                           static_cast<size_t>(ty.high) * w + tx.low,
-                           static_cast<size_t>(ty.high) * w + tx.high};
-  const uint32_t weight[4] = {
-      static_cast<uint32_t>((256 - tx.weight) * (256 - ty.weight)),
-      static_cast<uint32_t>(tx.weight * (256 - ty.weight)),
-      static_cast<uint32_t>((256 - tx.weight) * ty.weight),
-      static_cast<uint32_t>(tx.weight * ty.weight)};
+  const size_t index[4] = {
+      static_cast<size_t>(ty.low) * w + tx.low, static_cast<size_t>(ty.low) * w + tx.high,
+      static_cast<size_t>(ty.high) * w + tx.low, static_cast<size_t>(ty.high) * w + tx.high};
+  const uint32_t weight[4] = {static_cast<uint32_t>((256 - tx.weight) * (256 - ty.weight)),
+                              static_cast<uint32_t>(tx.weight * (256 - ty.weight)),
+                              static_cast<uint32_t>((256 - tx.weight) * ty.weight),
+                              static_cast<uint32_t>(tx.weight * ty.weight)};
   uint32_t total = 0, red = 0, green = 0, blue = 0;
   for (int i = 0; i < 4; ++i) {
     const uint32_t wi = quad.mask[index[i]] ? weight[i] : 0;
@@ -102,7 +101,8 @@ void SampleBilinear(const QuadTexture& quad, const QuadTap& tx, const QuadTap& t
     return;
   }
   const uint32_t half = total / 2;
-  colour = (((red + half) / total) << 16) | (((green + half) / total) << 8) | ((blue + half) / total);
+  colour =
+      (((red + half) / total) << 16) | (((green + half) / total) << 8) | ((blue + half) / total);
   coverage = static_cast<uint8_t>((static_cast<uint32_t>(alpha) * total + 32768) >> 16);
 }
 
@@ -117,7 +117,8 @@ void DrawBilinear(PixelBuffer& target, const QuadTexture& quad, const Visible& v
   }
   for (int r = 0; r < v.rows.count; ++r) {
     const QuadTap ty = BilinearTap(v.rows.offset + r, quad.drawHeight, quad.pixels.height);
-    for (int c = 0; c < count; ++c) SampleBilinear(quad, s.taps[c], ty, alpha, s.colours[c], s.alphas[c]);
+    for (int c = 0; c < count; ++c)
+      SampleBilinear(quad, s.taps[c], ty, alpha, s.colours[c], s.alphas[c]);
     uint32_t* dst = target.Row(v.rows.target + r) + v.columns.target;
     BlendRowPerPixel(dst, s.colours.data(), s.alphas.data(), count);
   }
