@@ -62,6 +62,10 @@ void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, 
 // the source's layout.
 void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
                      int height);
+// dst = src.
+void CopyBlock(PixelBlock dst, ConstPixelBlock src, int width, int height);
+// dst = BlendPixel(src, dst, alpha).
+void BlendBlock(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha);
 // dst = BlendPixel(src, dst, alpha) where mask is all ones.
 void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
                       int height, uint32_t alpha);

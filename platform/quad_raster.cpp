@@ -19,16 +19,32 @@ bool ClipDrawing(const PixelBuffer& target, int x, int y, int w, int h, Visible&
          ClipSpan(y, h, target.height, visible.rows);
 }
 
+// Draws the strips' part inside the visible rectangle, solid strips without
+// the mask.
 void DrawUnscaled(PixelBuffer& target, const QuadTexture& quad, const Visible& v, int alpha) {
   const int64_t width = quad.pixels.width;
-  const size_t first = static_cast<size_t>(v.rows.offset * width + v.columns.offset);
-  const PixelBlock dst{target.Row(v.rows.target) + v.columns.target, target.width};
-  const ConstPixelBlock src{&quad.pixels.pixels[first], width};
-  const ConstPixelBlock mask{&quad.mask[first], width};
-  if (alpha == 255) {
-    CopyBlockMasked(dst, src, mask, v.columns.count, v.rows.count);
-  } else {
-    BlendBlockMasked(dst, src, mask, v.columns.count, v.rows.count, static_cast<uint32_t>(alpha));
+  const int64_t rowEnd = v.rows.offset + v.rows.count;
+  const int64_t columnEnd = v.columns.offset + v.columns.count;
+  for (const QuadStrip& strip : quad.strips) {
+    const int64_t r0 = std::max<int64_t>(strip.row, v.rows.offset);
+    const int64_t r1 = std::min<int64_t>(strip.row + strip.rows, rowEnd);
+    const int64_t c0 = std::max<int64_t>(strip.first, v.columns.offset);
+    const int64_t c1 = std::min<int64_t>(strip.end, columnEnd);
+    if (r0 >= r1 || c0 >= c1) continue;
+    const size_t first = static_cast<size_t>(r0 * width + c0);
+    const PixelBlock dst{target.Row(static_cast<int>(v.rows.target + (r0 - v.rows.offset))) +
+                             v.columns.target + (c0 - v.columns.offset),
+                         target.width};
+    const ConstPixelBlock src{&quad.pixels.pixels[first], width};
+    const ConstPixelBlock mask{&quad.mask[first], width};
+    const int w = static_cast<int>(c1 - c0), h = static_cast<int>(r1 - r0);
+    if (alpha == 255) {
+      strip.solid ? CopyBlock(dst, src, w, h) : CopyBlockMasked(dst, src, mask, w, h);
+    } else if (strip.solid) {
+      BlendBlock(dst, src, w, h, static_cast<uint32_t>(alpha));
+    } else {
+      BlendBlockMasked(dst, src, mask, w, h, static_cast<uint32_t>(alpha));
+    }
   }
 }
 
@@ -124,6 +140,36 @@ void DrawBilinear(PixelBuffer& target, const QuadTexture& quad, const Visible& v
   }
 }
 
+// The strip of one row alone; rows == 0 when the row is all key colour.
+QuadStrip RowStrip(const QuadTexture& quad, int y) {
+  const int width = quad.pixels.width;
+  const uint32_t* mask = &quad.mask[static_cast<size_t>(y) * width];
+  QuadStrip strip{y, 1, 0, width, true};
+  while (strip.first < width && !mask[strip.first]) ++strip.first;
+  while (strip.end > strip.first && !mask[strip.end - 1]) --strip.end;
+  if (strip.first == strip.end) return QuadStrip{y, 0, 0, 0, true};
+  for (int x = strip.first; x < strip.end; ++x) strip.solid = strip.solid && mask[x];
+  return strip;
+}
+
+std::vector<QuadStrip> FindStrips(const QuadTexture& quad) {
+  std::vector<QuadStrip> strips;
+  for (int y = 0; y < quad.pixels.height; ++y) {
+    const QuadStrip row = RowStrip(quad, y);
+    if (row.rows == 0) continue;
+    if (!strips.empty()) {
+      QuadStrip& last = strips.back();
+      if (last.row + last.rows == y && last.first == row.first && last.end == row.end &&
+          last.solid == row.solid) {
+        ++last.rows;
+        continue;
+      }
+    }
+    strips.push_back(row);
+  }
+  return strips;
+}
+
 }  // namespace
 
 QuadTexture MakeQuadTexture(const PixelBuffer& pixels, uint32_t keyPixel) {
@@ -133,6 +179,7 @@ QuadTexture MakeQuadTexture(const PixelBuffer& pixels, uint32_t keyPixel) {
   for (size_t i = 0; i < pixels.pixels.size(); ++i) {
     quad.mask[i] = pixels.pixels[i] == keyPixel ? 0u : ~0u;
   }
+  quad.strips = FindStrips(quad);
   quad.drawWidth = pixels.width;
   quad.drawHeight = pixels.height;
   return quad;

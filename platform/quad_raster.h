@@ -11,13 +11,27 @@
 
 namespace kolvane {
 
+// Consecutive rows of a quad's texture whose non-key pixels all lie in the
+// same columns [first, end). `solid` when no key pixel lies between them, so
+// those rows are drawn without the mask. Key-only rows belong to no strip. The
+// game's arrows and overlay are single shapes on black, so most of their
+// pixels are never visited.
+struct QuadStrip {
+  int row = 0;
+  int rows = 0;
+  int first = 0;
+  int end = 0;
+  bool solid = false;
+};
+
 // A quad's own copy of its sprite, taken when the quad is made. The game
 // finishes drawing on a sprite before it makes the quad, so a copy is the
 // simplest faithful choice: later drawing on the sprite leaves the quad alone.
 struct QuadTexture {
   PixelBuffer pixels;
-  std::vector<uint32_t> mask;  // all ones where the pixel is not the key colour, else 0
-  int drawWidth = 0;           // the size it is drawn at (ResizeQuad)
+  std::vector<uint32_t> mask;     // all ones where the pixel is not the key colour, else 0
+  std::vector<QuadStrip> strips;  // top to bottom
+  int drawWidth = 0;              // the size it is drawn at (ResizeQuad)
   int drawHeight = 0;
 };
 

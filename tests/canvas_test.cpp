@@ -184,6 +184,42 @@ TEST_F(CanvasTest, QuadBlendsByAlphaAndLeavesKeyPixelsOut) {
   }
 }
 
+// Widths around the 16-pixel vector step, with key pixels scattered inside
+// rows, rows that are all key colour and rows without any: every drawn pixel
+// must match the per-pixel rule.
+TEST_F(CanvasTest, QuadMatchesThePerPixelRuleAtEveryWidthAndAlpha) {
+  for (int width : {1, 15, 16, 17, 33, 50}) {
+    canvas.MakeSprite(1, width, 4, kTextureSprite);
+    canvas.BeginDrawing(canvas.SpriteTarget(1));
+    for (int x = 0; x < width; ++x) {
+      canvas.FillBox(x, 0, 1, 1, Rgb(x * 5, 250 - x * 3, 90));     // row 0: no key
+      if (x % 7 != 3) canvas.FillBox(x, 1, 1, 1, Rgb(200, x, 7));  // row 1: scattered keys
+      // row 2 stays all key colour
+      if (x > 0 && x < width - 1) canvas.FillBox(x, 3, 1, 1, Rgb(1, 0, 0));  // row 3: keyed ends
+    }
+    canvas.EndDrawing();
+    canvas.MakeQuad(1, 1);
+    const PixelBuffer sprite = *canvas.SpritePixels(1);
+    for (int alpha : {255, 254, 130, 70, 1}) {
+      canvas.ClearFrame(Rgb(40, 80, 160));
+      canvas.BeginDrawing(canvas.FrameTarget());
+      for (int x = 0; x < 60; ++x) canvas.FillBox(100 + x, 100, 1, 4, Rgb(x * 4, 255 - x, x));
+      canvas.EndDrawing();
+      const PixelBuffer before = canvas.Frame();
+      DrawQuadBatch(1, 100, 100, alpha);
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const uint32_t q = sprite.Row(y)[x], p = before.Row(100 + y)[100 + x];
+          const uint32_t want = q == 0 ? p : BlendPixel(q, p, alpha);
+          ASSERT_EQ(canvas.Frame().Row(100 + y)[100 + x], want)
+              << "width " << width << " alpha " << alpha << " at " << x << "," << y;
+        }
+      }
+      EXPECT_EQ(canvas.PixelAt(100 + width, 100), ColourOf(before.Row(100)[100 + width]));
+    }
+  }
+}
+
 TEST_F(CanvasTest, QuadUsesTheKeyColourItsSpriteHadWhenMade) {
   canvas.MakeSprite(1, 2, 1, kTextureSprite);
   SetSpritePixel(1, 1, 0, kMagenta);
