@@ -37,7 +37,7 @@ inline constexpr std::array<PlacedText, 8> kCreditsLines{{
     {70, 10, "CREDITS"},
     {30, 50, "Menü-Hintergrundbild:"},
     {15, 80, "'Der Weg zum Fort' von"},
-    {15, 100, "KOLVANE-Grafikgenerator (2026)"},
+    {15, 100, "KOLVANE-Generator (2026)"},
     {45, 120, "(Public Domain)"},
     {60, 180, "Alles andere:"},
     {50, 210, "Das KOLVANE-Projekt"},

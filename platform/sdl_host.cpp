@@ -1,14 +1,315 @@
-// Placeholder until the SDL host lands: there is never a display.
+// The real host: one fixed-size SDL window whose renderer shows the game's
+// frame 1:1, the system events translated and queued for the game, the
+// keyboard translated to PC scan codes, and the open-file dialog on GTK.
 #include "platform/sdl_host.h"
 
-#include "platform/scripted_host.h"
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/data_paths.h"
+#include "platform/event_queue.h"
+#include "platform/frame_pacer.h"
+#include "platform/gtk_dialog.h"
+#include "platform/scan_codes.h"
+#include "platform/sdl_window_id.h"
 
 namespace kolvane {
 
+namespace {
+
+constexpr int kCloseRequestEvent = 16;
+constexpr int kLeftButtonDownEvent = 513;
+constexpr int kRightButtonDownEvent = 516;
+
+constexpr float kDefaultDpi = 96.0f;
+// Displays report sizes in millimetres that are sometimes plainly wrong
+// (projectors, virtual screens); a DPI outside this range is not believed.
+constexpr float kMinPlausibleDpi = 48.0f, kMaxPlausibleDpi = 480.0f;
+
+// How long to wait for a window manager to report the frame around the new
+// window before placing it without knowing the frame.
+constexpr auto kFrameReportWait = std::chrono::milliseconds(100);
+constexpr int kPositionSettlePumps = 4;
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// Only drivers that show a window on a desktop. Left to itself SDL falls back
+// to its invisible offscreen driver when there is no display, and the game
+// would run unseen instead of saying that it cannot open its window. Wayland
+// is tried only in a Wayland session: elsewhere its library complains aloud.
+// SDL_VIDEODRIVER in the environment still overrides this choice.
+void ChooseVisibleVideoDrivers() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, HasEnv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11",
+                          SDL_HINT_DEFAULT);
+}
+
+std::string NoVideoReason() {
+  std::string reason = SDL_GetError();
+  if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) reason += " (DISPLAY is not set)";
+  return reason;
+}
+
+class SdlHost final : public Host {
+ public:
+  ~SdlHost() override { CloseWindow(); }
+
+  bool OpenGameWindow(int x, int y, int width, int height, std::string_view title,
+                      std::string& error) override;
+  bool OpenScreenInWindow(int width, int height, std::string& error) override;
+  void CloseWindow() override;
+  int PollWindowEvent() override;
+  bool ScreenIsActive() override;
+  bool ReadKeys(KeySnapshot& keys) override;
+  int PointerX() override;
+  int PointerY() override;
+  void PresentFrame(const PixelBuffer& frame) override;
+  void Sleep(int milliseconds) override;
+  std::string AskOpenFile(std::string_view title, std::string_view initialName,
+                          std::string_view filter, int filterIndex) override;
+  float VerticalDpi() override;
+
+ private:
+  bool StartVideo(std::string& error);
+  void PlaceOuterCorner(int x, int y);
+  int Translate(const SDL_Event& event) const;
+  bool InsideScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  bool PointerInside(int& x, int& y) const;
+  bool MakeTexture(int width, int height);
+  void DestroyScreen();
+
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;  // the window's inner area
+  int textureWidth_ = 0, textureHeight_ = 0;
+  EventQueue events_;
+  FramePacer pacer_;
+};
+
+bool SdlHost::StartVideo(std::string& error) {
+  if (videoStarted_) return true;
+  ChooseVisibleVideoDrivers();
+  // A close request must only become event 16: nothing may end by itself.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A windowed game has no business switching off the desktop's compositor.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = NoVideoReason();
+    return false;
+  }
+  videoStarted_ = true;
+  return true;
+}
+
+bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_view title,
+                             std::string& error) {
+  if (window_ != nullptr) CloseWindow();
+  if (!StartVideo(error)) return false;
+  // Not resizable: the window manager then offers neither a sizing border nor
+  // a maximise box. The system cursor stays visible over the window.
+  const std::string name(title);
+  // Made for OpenGL at once where it is offered: the accelerated renderer
+  // would otherwise destroy and recreate the window, and a window manager
+  // would then place the new one a frame's width off.
+  window_ =
+      SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+  if (window_ == nullptr)
+    window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+  if (window_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  width_ = width, height_ = height;
+  PlaceOuterCorner(x, y);
+  SDL_RaiseWindow(window_);
+  return true;
+}
+
+// The game names the outer corner; SDL positions the inner area. A window
+// manager that follows the usual gravity rules already put the frame's
+// corner where the window was created, leaving the inner area inside the
+// frame; others put the inner area there, and the window then moves by the
+// frame's size. Without a window manager there is no frame and nothing moves.
+void SdlHost::PlaceOuterCorner(int x, int y) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  const auto giveUp = std::chrono::steady_clock::now() + kFrameReportWait;
+  while (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+         (top == 0 && left == 0)) {
+    if (std::chrono::steady_clock::now() >= giveUp) return;
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+  // The frame's size and the window's new position come in separate
+  // messages; a few more pumps let the position catch up.
+  for (int i = 0; i < kPositionSettlePumps; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+  int innerX = 0, innerY = 0;
+  SDL_GetWindowPosition(window_, &innerX, &innerY);
+  if (innerX != x + left || innerY != y + top) SDL_SetWindowPosition(window_, x + left, y + top);
+}
+
+bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
+  if (window_ == nullptr) {
+    error = "no window";
+    return false;
+  }
+  DestroyScreen();
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr || !MakeTexture(width, height)) {
+    error = SDL_GetError();
+    DestroyScreen();
+    return false;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+// RGB888 is SDL's name for 0x00RRGGBB in a 32-bit word: the frame's own
+// layout, so its rows are uploaded as they are.
+bool SdlHost::MakeTexture(int width, int height) {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  if (texture_ == nullptr) return false;
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  textureWidth_ = width, textureHeight_ = height;
+  return true;
+}
+
+void SdlHost::DestroyScreen() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  texture_ = nullptr, renderer_ = nullptr;
+  textureWidth_ = textureHeight_ = 0;
+}
+
+void SdlHost::CloseWindow() {
+  DestroyScreen();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  events_.Clear();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+}
+
+int SdlHost::Translate(const SDL_Event& event) const {
+  switch (event.type) {
+    case SDL_QUIT:
+      return kCloseRequestEvent;
+    case SDL_WINDOWEVENT:
+      return event.window.event == SDL_WINDOWEVENT_CLOSE ? kCloseRequestEvent : kOtherEvent;
+    case SDL_MOUSEMOTION:
+      return kPointerMotion;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!InsideScreen(event.button.x, event.button.y)) return kOtherEvent;
+      if (event.button.button == SDL_BUTTON_LEFT) return kLeftButtonDownEvent;
+      if (event.button.button == SDL_BUTTON_RIGHT) return kRightButtonDownEvent;
+      return kOtherEvent;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) return kLeftButtonUpEvent;
+      if (event.button.button == SDL_BUTTON_RIGHT) return kRightButtonUpEvent;
+      return kOtherEvent;
+    default:
+      return kOtherEvent;
+  }
+}
+
+// Moves everything SDL has into the game's queue, where pointer motion is
+// merged, then hands out the oldest event.
+int SdlHost::PollWindowEvent() {
+  if (!videoStarted_) return events_.Pop();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) events_.Push(Translate(event));
+  return events_.Pop();
+}
+
+bool SdlHost::ScreenIsActive() {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool SdlHost::ReadKeys(KeySnapshot& keys) {
+  if (!ScreenIsActive()) {
+    keys.fill(false);
+    return false;
+  }
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  TranslateKeyboardState(state, count, keys);
+  return true;
+}
+
+bool SdlHost::PointerInside(int& x, int& y) const {
+  if (window_ == nullptr || SDL_GetMouseFocus() != window_) return false;
+  SDL_GetMouseState(&x, &y);
+  return InsideScreen(x, y);
+}
+
+int SdlHost::PointerX() {
+  int x = 0, y = 0;
+  return PointerInside(x, y) ? x : -1;
+}
+
+int SdlHost::PointerY() {
+  int x = 0, y = 0;
+  return PointerInside(x, y) ? y : -1;
+}
+
+void SdlHost::PresentFrame(const PixelBuffer& frame) {
+  pacer_.WaitForNextFrame();
+  if (renderer_ == nullptr || frame.Empty()) return;
+  if ((frame.width != textureWidth_ || frame.height != textureHeight_) &&
+      !MakeTexture(frame.width, frame.height))
+    return;
+  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+  const SDL_Rect area{0, 0, frame.width, frame.height};  // 1:1, never scaled
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::Sleep(int milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::string SdlHost::AskOpenFile(std::string_view title, std::string_view initialName,
+                                 std::string_view filter, int filterIndex) {
+  const OpenFileRequest request{title, initialName, filter, filterIndex, LevelsFolder()};
+  std::string path = AskOpenFileWithGtk(request, X11WindowIdOf(window_));
+  // The dialog is modal: clicks made on the game window while it was open
+  // waited in SDL's queue and must not reach the game now.
+  if (videoStarted_) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
+  }
+  return path;
+}
+
+float SdlHost::VerticalDpi() {
+  std::string ignored;
+  if (!StartVideo(ignored)) return kDefaultDpi;
+  const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  float dpi = 0.0f;
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, nullptr, nullptr, &dpi) != 0) return kDefaultDpi;
+  if (dpi < kMinPlausibleDpi || dpi > kMaxPlausibleDpi) return kDefaultDpi;
+  return dpi;
+}
+
+}  // namespace
+
 std::unique_ptr<Host> MakeSdlHost() {
-  auto host = std::make_unique<ScriptedHost>();
-  host->windowFails = true;
-  return host;
+  return std::make_unique<SdlHost>();
 }
 
 }  // namespace kolvane

@@ -1,0 +1,74 @@
+// The window-event queue: pointer motion never piles up in front of clicks.
+#include "platform/event_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/codes.h"
+
+namespace kolvane {
+namespace {
+
+std::vector<int> Drain(EventQueue& queue) {
+  std::vector<int> events;
+  for (int event = queue.Pop(); event != kNoEvent; event = queue.Pop()) events.push_back(event);
+  return events;
+}
+
+TEST(EventQueue, EmptyQueueReportsNoEvent) {
+  EventQueue queue;
+  EXPECT_EQ(queue.Pop(), kNoEvent);
+  queue.Push(kNoEvent);
+  EXPECT_TRUE(queue.Empty());
+}
+
+TEST(EventQueue, ClickBehindAThousandMotionsComesWithinTwoPolls) {
+  EventQueue queue;
+  for (int i = 0; i < 1000; ++i) queue.Push(kPointerMotion);
+  queue.Push(kLeftButtonDown);
+  const int first = queue.Pop();
+  const int second = queue.Pop();
+  EXPECT_TRUE(first == kLeftButtonDown || second == kLeftButtonDown);
+  EXPECT_EQ(queue.Pop(), kNoEvent);
+}
+
+TEST(EventQueue, AtMostOneMotionWaitsAndItStaysAfterEarlierClicks) {
+  EventQueue queue;
+  queue.Push(kPointerMotion);
+  queue.Push(kLeftButtonDown);
+  queue.Push(kPointerMotion);
+  queue.Push(kRightButtonDown);
+  queue.Push(kPointerMotion);
+  EXPECT_EQ(Drain(queue), (std::vector<int>{kLeftButtonDown, kRightButtonDown, kPointerMotion}));
+}
+
+TEST(EventQueue, ClicksReleasesAndCloseKeepTheirOrderAndCount) {
+  EventQueue queue;
+  const std::vector<int> sequence = {kLeftButtonDown,  kLeftButtonUpEvent,  kLeftButtonDown,
+                                     kRightButtonDown, kRightButtonUpEvent, kCloseRequest,
+                                     kLeftButtonDown};
+  for (int event : sequence) {
+    queue.Push(event);
+    queue.Push(kPointerMotion);
+    queue.Push(kOtherEvent);
+  }
+  std::vector<int> kept;
+  for (int event : Drain(queue))
+    if (event != kPointerMotion && event != kOtherEvent) kept.push_back(event);
+  EXPECT_EQ(kept, sequence);
+}
+
+TEST(EventQueue, IgnoredEventsDoNotPileUpEither) {
+  EventQueue queue;
+  for (int i = 0; i < 500; ++i) {
+    queue.Push(kOtherEvent);
+    queue.Push(kPointerMotion);
+  }
+  queue.Push(kCloseRequest);
+  EXPECT_EQ(queue.Size(), 3u);
+  EXPECT_EQ(Drain(queue).back(), kCloseRequest);
+}
+
+}  // namespace
+}  // namespace kolvane
