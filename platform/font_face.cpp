@@ -129,5 +129,7 @@ TextMask FontFace::RenderUncached(const std::string& text) const {
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps a few bytes of its parsed configuration unreachable for the
 // life of the process; that is the library's, not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 #endif
