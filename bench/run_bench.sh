@@ -56,11 +56,18 @@ cpu_ticks() {  # utime + stime of a process, in clock ticks
 
 now_ns() { date +%s%N; }
 
-# A level for the session: the game's first level, or a plain one written
-# here (120 s, start in the top-left corner) when the levels are not there.
+# A level for the session: the shipped level with the longest time limit, so
+# that 10 s of play cannot end it; a plain one written here (120 s, start in
+# the top-left corner) when there are no levels.
 session_level() {
-  if [ -f "$root/levels/level1.map" ]; then echo "$root/levels/level1.map"; return; fi
-  local level=$out/bench.map
+  local best="" best_limit=-1 limit level
+  for level in "$root"/levels/*.map; do
+    [ -f "$level" ] || continue
+    limit=$(od -An -t d4 -N4 "$level" | tr -d ' ')
+    if [ "$limit" -gt "$best_limit" ]; then best=$level; best_limit=$limit; fi
+  done
+  if [ -n "$best" ]; then echo "$best"; return; fi
+  level=$out/bench.map
   head -c 2316 /dev/zero >"$level"
   printf '\x78' | dd of="$level" bs=1 seek=0 conv=notrunc status=none
   printf '\x0a' | dd of="$level" bs=1 seek=8 conv=notrunc status=none
