@@ -35,14 +35,15 @@ free_display() {
   done
 }
 
-# start_xvfb FIRST_NUMBER: starts Xvfb on a free display, prints its number.
+# start_xvfb FIRST_NUMBER: starts Xvfb on a free display and sets $display
+# to its number. Runs in this shell, not in $(...), so that the Xvfb lands in
+# $started and is ended on exit.
 start_xvfb() {
-  local n
-  n=$(free_display "$1")
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  display=$(free_display "$1")
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   started+=($!)
   for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && { echo "$n"; return 0; }
+    [ -e "/tmp/.X11-unix/X$display" ] && return 0
     sleep 0.05
   done
   return 1
@@ -119,8 +120,10 @@ started+=("$clock_pid")
 note "frame and present (Google Benchmark)"
 SDL_VIDEODRIVER=dummy "$bin/kolvane_bench_frame" --benchmark_color=false >"$out/frame.txt" 2>&1
 
-display_a=$(start_xvfb 91) || note "cannot start Xvfb"
-display_b=$(start_xvfb $((display_a + 1))) || note "cannot start a second Xvfb"
+start_xvfb 91 || note "cannot start Xvfb"
+display_a=$display
+start_xvfb $((display_a + 1)) || note "cannot start a second Xvfb"
+display_b=$display
 
 note "start-up, 5 runs, on :$display_a"
 DISPLAY=:$display_a "$bin/kolvane_xprobe" startup 5 "$build/kolvane" >"$out/startup.txt" 2>&1
