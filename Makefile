@@ -4,6 +4,7 @@
 BUILD ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
+BENCH_BUILD ?= build-release
 
 .PHONY: all deps configure build run test bench fuzz package clean
 
@@ -27,6 +28,12 @@ run: deps
 test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Builds Release into $(BENCH_BUILD) and runs every benchmark (about a minute);
+# the figures go to build/bench/results.json.
+bench: deps
+	@$(MAKE) --no-print-directory build BUILD=$(BENCH_BUILD) BUILD_TYPE=Release
+	./bench/run_bench.sh $(BENCH_BUILD)
 
 # Every fuzz target for FUZZ_SECONDS each (10 minutes by default), in the
 # fuzzing tree $(BUILD)/fuzz; new inputs and crashes stay there.

@@ -1,70 +1,145 @@
-// Placeholder until the drawing core lands: draws nothing.
+// Canvas: the frame and the numbered sprites. Quads, 2D drawing and text are
+// in canvas_quads.cpp, canvas_drawing.cpp and canvas_text.cpp.
 #include "platform/canvas.h"
+
+#include <cstdio>
+
+#include "platform/canvas_impl.h"
+#include "platform/data_paths.h"
+#include "platform/image_loader.h"
+#include "platform/pixel_rows.h"
 
 namespace kolvane {
 
-struct Canvas::Impl {
-  PixelBuffer frame{800, 600};
-};
+Sprite* Canvas::Impl::FindSprite(int sprite) {
+  auto found = sprites.find(sprite);
+  return found == sprites.end() ? nullptr : &found->second;
+}
+
+const Sprite* Canvas::Impl::FindSprite(int sprite) const {
+  auto found = sprites.find(sprite);
+  return found == sprites.end() ? nullptr : &found->second;
+}
+
+PixelBuffer* Canvas::Impl::DrawingPixels() {
+  if (!drawing) return nullptr;
+  if (target.sprite < 0) return &frame;
+  Sprite* sprite = FindSprite(target.sprite);
+  return sprite != nullptr ? &sprite->pixels : nullptr;
+}
 
 Canvas::Canvas() : impl_(std::make_unique<Impl>()) {}
 Canvas::~Canvas() = default;
-void Canvas::MakeSprite(int, int, int, int) {}
-void Canvas::LoadSpriteFile(int, std::string_view, int) {}
-void Canvas::SetSpriteKey(int, Colour) {}
-void Canvas::BlitSprite(int, int, int) {}
-void Canvas::BlitSpriteKeyed(int, int, int) {}
-bool Canvas::SpritesOverlap(int, int, int, int, int, int) const {
-  return false;
+
+void Canvas::MakeSprite(int sprite, int width, int height, int mode) {
+  impl_->sprites.erase(sprite);
+  if (width <= 0 || height <= 0 || width > kMaxSpriteSide || height > kMaxSpriteSide) return;
+  impl_->sprites[sprite] = Sprite{PixelBuffer(width, height), mode, PixelOf(kBlack)};
+  ++impl_->spritesCreated;
 }
-bool Canvas::SpriteExists(int) const {
-  return false;
+
+void Canvas::LoadSpriteFile(int sprite, std::string_view path, int mode) {
+  impl_->sprites.erase(sprite);
+  const std::string file = GamePath(path);
+  PixelBuffer image;
+  std::string reason;
+  if (!LoadImageFile(file, image, reason)) {
+    std::fprintf(stderr, "kolvane: cannot load image %s: %s\n", file.c_str(), reason.c_str());
+    return;
+  }
+  impl_->sprites[sprite] = Sprite{std::move(image), mode, PixelOf(kBlack)};
+  ++impl_->spritesCreated;
 }
-int Canvas::SpriteWidth(int) const {
-  return 0;
+
+void Canvas::SetSpriteKey(int sprite, Colour key) {
+  if (Sprite* found = impl_->FindSprite(sprite)) found->keyPixel = PixelOf(key);
 }
-int Canvas::SpriteHeight(int) const {
-  return 0;
+
+namespace {
+
+// Draws a whole sprite onto the frame at (x, y), clipped, opaque or keyed.
+void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed) {
+  Span columns, rows;
+  const PixelBuffer& source = sprite.pixels;
+  if (!ClipSpan(x, source.width, frame.width, columns) ||
+      !ClipSpan(y, source.height, frame.height, rows)) {
+    return;
+  }
+  const PixelBlock dst{frame.Row(rows.target) + columns.target, frame.width};
+  const ConstPixelBlock src{source.Row(static_cast<int>(rows.offset)) + columns.offset,
+                            source.width};
+  if (keyed) {
+    CopyBlockKeyed(dst, src, columns.count, rows.count, sprite.keyPixel);
+    return;
+  }
+  for (int r = 0; r < rows.count; ++r) {
+    CopyRow(dst.first + r * dst.stride, src.first + r * src.stride, columns.count);
+  }
 }
-const PixelBuffer* Canvas::SpritePixels(int) const {
-  return nullptr;
+
+}  // namespace
+
+void Canvas::BlitSprite(int sprite, int x, int y) {
+  if (const Sprite* found = impl_->FindSprite(sprite)) BlitOnto(impl_->frame, *found, x, y, false);
 }
-void Canvas::MakeQuad(int, int) {}
-void Canvas::BeginQuads() {}
-void Canvas::EndQuads() {}
-void Canvas::DrawQuad(int, int, int, int) {}
-void Canvas::ResizeQuad(int, int, int) {}
-void Canvas::SetQuadFiltering(bool) {}
-bool Canvas::QuadExists(int) const {
-  return false;
+
+void Canvas::BlitSpriteKeyed(int sprite, int x, int y) {
+  if (const Sprite* found = impl_->FindSprite(sprite)) BlitOnto(impl_->frame, *found, x, y, true);
 }
-void Canvas::BeginDrawing(DrawTarget) {}
-void Canvas::EndDrawing() {}
-void Canvas::SetDrawMode(int) {}
-void Canvas::FillBox(int, int, int, int, Colour) {}
-void Canvas::DrawLine(int, int, int, int, Colour) {}
-void Canvas::DrawLineBy(int, int, int, int, Colour) {}
-void Canvas::UseFont(int) {}
-void Canvas::DrawLabel(int, int, std::string_view, Colour, Colour) {}
-void Canvas::DrawLabel(int, int, std::string_view, Colour) {}
-void Canvas::LoadFontFace(int, std::string_view, int, int, float) {}
-bool Canvas::FontExists(int) const {
-  return false;
+
+bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const {
+  const Sprite* a = impl_->FindSprite(s1);
+  const Sprite* b = impl_->FindSprite(s2);
+  if (a == nullptr || b == nullptr) return false;
+  // 64-bit sums: positions may lie anywhere in the int range.
+  const int64_t ax = x1, ay = y1, bx = x2, by = y2;
+  return bx < ax + a->pixels.width && ax < bx + b->pixels.width && by < ay + a->pixels.height &&
+         ay < by + b->pixels.height;
 }
-void Canvas::ClearFrame(Colour c) {
-  for (auto& p : impl_->frame.pixels) p = PixelOf(c);
+
+bool Canvas::SpriteExists(int sprite) const {
+  return impl_->FindSprite(sprite) != nullptr;
 }
+
+int Canvas::SpriteWidth(int sprite) const {
+  const Sprite* found = impl_->FindSprite(sprite);
+  return found != nullptr ? found->pixels.width : 0;
+}
+
+int Canvas::SpriteHeight(int sprite) const {
+  const Sprite* found = impl_->FindSprite(sprite);
+  return found != nullptr ? found->pixels.height : 0;
+}
+
+const PixelBuffer* Canvas::SpritePixels(int sprite) const {
+  const Sprite* found = impl_->FindSprite(sprite);
+  return found != nullptr ? &found->pixels : nullptr;
+}
+
+Colour Canvas::SpriteKey(int sprite) const {
+  const Sprite* found = impl_->FindSprite(sprite);
+  return found != nullptr ? ColourOf(found->keyPixel) : kBlack;
+}
+
+void Canvas::ClearFrame(Colour colour) {
+  FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
+          PixelOf(colour));
+}
+
 const PixelBuffer& Canvas::Frame() const {
   return impl_->frame;
 }
+
 Colour Canvas::PixelAt(int x, int y) const {
+  if (!impl_->frame.Contains(x, y)) return kBlack;
   return ColourOf(impl_->frame.Row(y)[x]);
 }
+
 long Canvas::SpritesCreated() const {
-  return 0;
+  return impl_->spritesCreated;
 }
 long Canvas::QuadsCreated() const {
-  return 0;
+  return impl_->quadsCreated;
 }
 
 }  // namespace kolvane

@@ -53,10 +53,13 @@ class Canvas {
   int SpriteHeight(int sprite) const;
   // The pixels of a sprite, or nullptr when the number is empty.
   const PixelBuffer* SpritePixels(int sprite) const;
+  // The key colour of a sprite; black when the number is empty.
+  Colour SpriteKey(int sprite) const;
 
   // Quads: made only from mode-4 sprites (otherwise the quad is empty), drawn
   // only between BeginQuads and EndQuads, key pixels left out, blended as
-  // alpha * quad + (1 - alpha) * picture.
+  // alpha * quad + (1 - alpha) * picture, rounded to nearest. A quad keeps a
+  // copy of its sprite's pixels and key colour as they were at MakeQuad.
   void MakeQuad(int quad, int sprite);
   void BeginQuads();
   void EndQuads();
@@ -65,8 +68,9 @@ class Canvas {
   void SetQuadFiltering(bool smooth);
   bool QuadExists(int quad) const;
 
-  // 2D drawing, between BeginDrawing and EndDrawing. Each BeginDrawing starts
-  // in mode 0.
+  // 2D drawing, between BeginDrawing and EndDrawing; outside such a pair these
+  // draw nothing. Each BeginDrawing starts in mode 0. BlitSprite and
+  // BlitSpriteKeyed always draw onto the frame.
   DrawTarget FrameTarget() const { return DrawTarget{}; }
   DrawTarget SpriteTarget(int sprite) const { return DrawTarget{sprite}; }
   void BeginDrawing(DrawTarget target);

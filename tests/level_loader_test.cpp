@@ -210,13 +210,17 @@ TEST(LevelLoader, NamesThatAreNotUtf8OrLongerThan260CharactersLoadAsAnyOther) {
 }
 
 TEST(LevelLoader, UnreadableFileLoadsAsZeros) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   LevelFixture level;
+  level.timeLimit = 50;
   level.Write(dir.File("locked.map"));
   std::filesystem::permissions(dir.File("locked.map"), std::filesystem::perms::none);
+  // Root may open any file, so a file whose reads fail stands in for it there:
+  // /proc/self/mem opens as a regular file, and reading its first page fails.
+  const std::string unreadable = ::geteuid() == 0 ? "/proc/self/mem" : dir.File("locked.map");
   GameState s;
-  Load(s, dir.File("locked.map"));
+  s.timeLeft = 99;
+  Load(s, unreadable);
   EXPECT_EQ(s.timeLeft, 0);
 }
 

@@ -117,22 +117,35 @@ void ClearEllipse(Layer& layer, float cx, float cy, float rx, float ry) {
   });
 }
 
+namespace {
+
+// Sums the colours of the covered samples of output pixel (x, y); returns
+// how many samples were covered.
+int SumCovered(const Layer& layer, int x, int y, int& r, int& g, int& b) {
+  const int ss = layer.ss, sw = layer.width * ss;
+  int n = 0;
+  for (int j = y * ss; j < (y + 1) * ss; ++j) {
+    for (int i = x * ss; i < (x + 1) * ss; ++i) {
+      const size_t at = static_cast<size_t>(j) * sw + i;
+      if (!layer.covered[at]) continue;
+      r += Red(layer.colour[at]), g += Green(layer.colour[at]), b += Blue(layer.colour[at]);
+      ++n;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
 kolvane::PixelBuffer ResolveWithCoverage(const Layer& layer, Pixel key,
                                          std::vector<uint8_t>& coverage) {
   kolvane::PixelBuffer out(layer.width, layer.height);
   coverage.assign(static_cast<size_t>(layer.width) * layer.height, 0);
-  const int ss = layer.ss, sw = layer.width * ss, samples = ss * ss;
+  const int samples = layer.ss * layer.ss;
   for (int y = 0; y < layer.height; ++y) {
     for (int x = 0; x < layer.width; ++x) {
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int j = y * ss; j < (y + 1) * ss; ++j) {
-        for (int i = x * ss; i < (x + 1) * ss; ++i) {
-          const size_t at = static_cast<size_t>(j) * sw + i;
-          if (!layer.covered[at]) continue;
-          r += Red(layer.colour[at]), g += Green(layer.colour[at]), b += Blue(layer.colour[at]);
-          ++n;
-        }
-      }
+      int r = 0, g = 0, b = 0;
+      const int n = SumCovered(layer, x, y, r, g, b);
       coverage[static_cast<size_t>(y) * layer.width + x] =
           static_cast<uint8_t>((n * 255 + samples / 2) / samples);
       Pixel pixel = key;
@@ -157,18 +170,11 @@ kolvane::PixelBuffer Resolve(const Layer& layer, Pixel key) {
 namespace gfxgen {
 
 void StampOnto(const Layer& layer, kolvane::PixelBuffer& image) {
-  const int ss = layer.ss, sw = layer.width * ss, samples = ss * ss;
+  const int samples = layer.ss * layer.ss;
   for (int y = 0; y < layer.height && y < image.height; ++y) {
     for (int x = 0; x < layer.width && x < image.width; ++x) {
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int j = y * ss; j < (y + 1) * ss; ++j) {
-        for (int i = x * ss; i < (x + 1) * ss; ++i) {
-          const size_t at = static_cast<size_t>(j) * sw + i;
-          if (!layer.covered[at]) continue;
-          r += Red(layer.colour[at]), g += Green(layer.colour[at]), b += Blue(layer.colour[at]);
-          ++n;
-        }
-      }
+      int r = 0, g = 0, b = 0;
+      const int n = SumCovered(layer, x, y, r, g, b);
       if (n == 0) continue;
       Pixel& p = image.Row(y)[x];
       p = Mix(p, Rgb(r / n, g / n, b / n), n * 256 / samples);

@@ -1,0 +1,65 @@
+#include "bench/playfield_scene.h"
+
+#include "assets/assets.h"
+#include "assets/catalogue.h"
+#include "controls/controls.h"
+#include "core/codes.h"
+#include "render/playfield.h"
+#include "render/status_panel.h"
+
+namespace kolvane::bench {
+
+namespace {
+
+constexpr int kBannerFontPoints = 40;
+constexpr int kTextFontPoints = 16;
+
+constexpr int8_t kTerrains[] = {kGrass, kForest, kWater};
+constexpr int8_t kObjects[] = {kCannon, kFort, kStart};
+constexpr int8_t kArrows[] = {kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
+constexpr int kMaxThreat = 8;
+
+}  // namespace
+
+void LoadSceneAssets(Game& game) {
+  game.pf.LoadFontFace(kBannerFont, kFontFace, kBannerFontPoints, kBoldFont);
+  game.pf.LoadFontFace(kTextFont, kFontFace, kTextFontPoints);
+  LoadPlayfieldSprites(game);
+  BuildStatusPanel(game);
+  LoadConvoySprite(game);
+}
+
+void FillWorstCaseCells(GameState& state) {
+  for (int x = 0; x < kMapSize; ++x) {
+    for (int y = 0; y < kMapSize; ++y) {
+      MapCell& cell = state.map.cell(x, y);
+      const int index = x * kMapSize + y;
+      cell.terrain = kTerrains[(x + y) % 3];
+      cell.object = kObjects[index % 3];
+      cell.arrow = kArrows[(x + 2 * y) % 4];
+      // Threats 1..8 on every field, so all overlay alphas, capped or not, occur.
+      cell.threat = static_cast<int8_t>(1 + index % kMaxThreat);
+    }
+  }
+  state.showRange = 1;
+  state.convoyX = 5;
+  state.convoyY = 4;
+  state.health = 3;
+  state.timeLeft = 95;
+}
+
+void DrawSceneFrame(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.ClearFrame(kBlack);
+  canvas.BeginQuads();
+  DrawTerrain(game);
+  DrawObjects(game);
+  DrawThreatOverlay(game);
+  DrawArrows(game);
+  canvas.EndQuads();
+  DrawConvoy(game);
+  DrawStatusPanel(game);
+  DrawCursor(game);
+}
+
+}  // namespace kolvane::bench

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the game and writes build/bench/results.json, then
+# prints the figures next to their targets. Called by `make bench` with the
+# Release build folder; run from anywhere: it works in the repository root,
+# where the game finds gfx/ and levels/.
+#
+# The clock figures take a minute (600 ticks of 100 ms); everything else runs
+# meanwhile: the frame and present benchmarks first (the clock's threads
+# sleep nearly all the time), then, each on an Xvfb display of its own,
+# start-up, the idle/memory session of the real game and the click latency.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build-release}" && pwd)
+bin=$build/bench
+out=$root/build/bench
+mkdir -p "$out"
+rm -f "$out"/*.txt "$out/results.json"
+cd "$root" || exit 1
+
+started=()  # pids of the processes this script started, ended on exit
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+note() { printf '%s\n' "bench: $*" >&2; }
+
+# --- Xvfb ------------------------------------------------------------------
+
+free_display() {
+  for n in $(seq "$1" 199); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo "$n"; return; fi
+  done
+}
+
+# start_xvfb FIRST_NUMBER: starts Xvfb on a free display and sets $display
+# to its number. Runs in this shell, not in $(...), so that the Xvfb lands in
+# $started and is ended on exit.
+start_xvfb() {
+  display=$(free_display "$1")
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  started+=($!)
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# --- The real game: idle CPU and peak memory --------------------------------
+
+cpu_ticks() {  # utime + stime of a process, in clock ticks
+  sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
+}
+
+now_ns() { date +%s%N; }
+
+# A level for the session: the shipped level with the longest time limit, so
+# that 10 s of play cannot end it; a plain one written here (120 s, start in
+# the top-left corner) when there are no levels.
+session_level() {
+  local best="" best_limit=-1 limit level
+  for level in "$root"/levels/*.map; do
+    [ -f "$level" ] || continue
+    limit=$(od -An -t d4 -N4 "$level" | tr -d ' ')
+    if [ "$limit" -gt "$best_limit" ]; then best=$level; best_limit=$limit; fi
+  done
+  if [ -n "$best" ]; then echo "$best"; return; fi
+  level=$out/bench.map
+  head -c 2316 /dev/zero >"$level"
+  printf '\x78' | dd of="$level" bs=1 seek=0 conv=notrunc status=none
+  printf '\x0a' | dd of="$level" bs=1 seek=8 conv=notrunc status=none
+  echo "$level"
+}
+
+# Start-up, the title menu, "Neues Spiel", the dialog, a level; 10 s paused
+# (the idle CPU figure), then 10 s running; peak memory just before the end.
+game_session() {
+  local level game_pid wid dialog t0 t1 w0 w1 hwm
+  level=$(session_level)
+  "$build/kolvane" >"$out/session_game.txt" 2>&1 &
+  game_pid=$!
+  started+=("$game_pid")
+  "$bin/kolvane_xprobe" wait 20000 302 152 760a0a 302 402 760a0a || return 1
+  wid=$(xdotool search --name '^KOLVANE$' | head -1)
+  xdotool mousemove --window "$wid" 400 175 click 1
+  dialog=$(timeout 15 xdotool search --sync --name 'Level' | head -1)
+  [ -n "$dialog" ] || { note "session: no file dialog"; return 1; }
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+  xdotool key --delay 30 ctrl+l
+  xdotool type --delay 5 "$level"
+  xdotool key --delay 30 Return
+  sleep 0.5
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool mousemove --window "$wid" 420 220
+  # The status panel's frame shows once the play loop draws.
+  "$bin/kolvane_xprobe" wait 15000 2 442 a1a1a2 || { note "session: no playfield"; return 1; }
+  sleep 1
+  t0=$(cpu_ticks "$game_pid"); w0=$(now_ns)
+  sleep 10
+  t1=$(cpu_ticks "$game_pid"); w1=$(now_ns)
+  awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v w="$((w1 - w0))" \
+    'BEGIN { printf "result idle_cpu_percent %.4f\n", 100 * t / hz / (w / 1e9) }'
+  xdotool key space
+  sleep 10
+  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$game_pid/status")
+  awk -v kb="$hwm" 'BEGIN { printf "result peak_rss_mb %.4f\n", kb / 1024 }'
+  kill "$game_pid"
+}
+
+# --- Run everything ---------------------------------------------------------
+
+"$bin/kolvane_bench_clock" 100 600 >"$out/clock.txt" 2>&1 &
+clock_pid=$!
+started+=("$clock_pid")
+
+note "frame and present (Google Benchmark)"
+SDL_VIDEODRIVER=dummy "$bin/kolvane_bench_frame" --benchmark_color=false >"$out/frame.txt" 2>&1
+
+start_xvfb 91 || note "cannot start Xvfb"
+display_a=$display
+start_xvfb $((display_a + 1)) || note "cannot start a second Xvfb"
+display_b=$display
+
+note "start-up, 5 runs, on :$display_a"
+DISPLAY=:$display_a "$bin/kolvane_xprobe" startup 5 "$build/kolvane" >"$out/startup.txt" 2>&1
+
+note "click latency on :$display_b, idle session on :$display_a (about 25 s)"
+DISPLAY=:$display_b "$bin/kolvane_bench_click" >"$out/click.txt" 2>&1 &
+click_pid=$!
+started+=("$click_pid")
+DISPLAY=:$display_a game_session >"$out/session.txt" 2>&1
+wait "$click_pid"
+
+note "waiting for the clock (600 ticks of 100 ms)"
+wait "$clock_pid"
+
+# --- Results ------------------------------------------------------------------
+
+value() {  # the figure of a key, or empty
+  sed "s/\x1b\[[0-9;]*m//g" "$out"/*.txt | awk -v k="$1" '$1 == "result" && $2 == k { v = $3 + 0 } END { if (v != "") print v }'
+}
+
+keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median idle_cpu_percent
+  click_latency_frames click_latency_frames_peer clock_drift_ms clock_jitter_p99_ms
+  clock_drift_ms_peer startup_ms peak_rss_mb)
+missing=0
+{
+  echo "{"
+  for i in "${!keys[@]}"; do
+    v=$(value "${keys[$i]}")
+    [ -n "$v" ] || { v=null; missing=1; }
+    sep=","; [ "$i" -eq $((${#keys[@]} - 1)) ] && sep=""
+    printf '  "%s": %s%s\n' "${keys[$i]}" "$v" "$sep"
+  done
+  echo "}"
+} >"$out/results.json"
+
+row() {  # label key target peer-key
+  local v p
+  v=$(value "$2"); p=""
+  [ -n "$4" ] && p=$(value "$4")
+  printf '%-30s %12s %14s %12s\n' "$1" "${v:-n/a}" "$3" "${p:--}"
+}
+printf '\n%-30s %12s %14s %12s\n' "figure" "measured" "target" "peer"
+row "frame (ms, median)" frame_ms_median "<= 1" frame_ms_peer_median
+row "frame speed-up over peer" frame_speedup ">= 3" ""
+row "present (ms, median)" present_ms_median "-" ""
+row "idle CPU (% of a core)" idle_cpu_percent "<= 5" ""
+row "click latency (frames)" click_latency_frames "<= 2" click_latency_frames_peer
+row "clock drift (ms)" clock_drift_ms "<= 1" clock_drift_ms_peer
+row "clock jitter p99 (ms)" clock_jitter_p99_ms "<= 2" clock_jitter_p99_ms_peer
+row "start-up (ms, median of 5)" startup_ms "<= 600" ""
+row "peak RSS (MB)" peak_rss_mb "<= 80" ""
+printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
+[ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; exit 1; }

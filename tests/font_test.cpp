@@ -1,0 +1,188 @@
+// Fonts and labels: the face is found with fontconfig (with a stand-in for a
+// missing family), labels are blended onto their target, and the drawing
+// mode decides whether the label's cell is filled first.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/canvas.h"
+#include "platform/font_face.h"
+
+namespace kolvane {
+namespace {
+
+constexpr Colour kInk = Rgb(255, 255, 255);
+constexpr Colour kPaper = Rgb(200, 0, 0);
+constexpr Colour kGround = Rgb(0, 0, 60);
+constexpr float kDpi = 96.0f;
+
+// The bounding box of the frame's pixels that are not `ground`.
+struct Extent {
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  long count = 0;
+};
+
+Extent ExtentOf(const Canvas& canvas, Colour ground) {
+  Extent e;
+  const PixelBuffer& frame = canvas.Frame();
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      if (frame.Row(y)[x] == PixelOf(ground)) continue;
+      e.left = std::min(e.left, x), e.right = std::max(e.right, x);
+      e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
+      ++e.count;
+    }
+  }
+  return e;
+}
+
+class LabelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas.LoadFontFace(2, "Verdana", 16, 0, kDpi);
+    ASSERT_TRUE(canvas.FontExists(2)) << "no font found through fontconfig";
+    canvas.ClearFrame(kGround);
+  }
+  void Label(int mode, int x, int y, const char* text) {
+    canvas.BeginDrawing(canvas.FrameTarget());
+    canvas.UseFont(2);
+    canvas.SetDrawMode(mode);
+    canvas.DrawLabel(x, y, text, kInk, kPaper);
+    canvas.EndDrawing();
+  }
+  long CountOf(Colour c) const {
+    long n = 0;
+    for (uint32_t p : canvas.Frame().pixels) n += p == PixelOf(c);
+    return n;
+  }
+  Canvas canvas;
+};
+
+TEST(FontFace, PixelHeightIsPointsAtTheDisplayResolution) {
+  EXPECT_EQ(PixelHeightForPoints(40, 96.0f), 53);
+  EXPECT_EQ(PixelHeightForPoints(16, 96.0f), 21);
+  EXPECT_EQ(PixelHeightForPoints(10, 72.0f), 10);
+  EXPECT_EQ(PixelHeightForPoints(0, 96.0f), 0);
+  EXPECT_EQ(PixelHeightForPoints(-5, 96.0f), 0);
+}
+
+TEST(FontFace, MissingFamilyFallsBackToDejaVuSansInTheRequestedWeight) {
+  FaceFile regular, bold;
+  ASSERT_TRUE(MatchFace("DejaVu Sans", false, regular));
+  ASSERT_TRUE(MatchFace("DejaVu Sans", true, bold));
+  EXPECT_NE(regular.path, bold.path);
+
+  auto stand_in = FontFace::Open("No Such Family Anywhere", 21, true);
+  ASSERT_NE(stand_in, nullptr);
+  EXPECT_EQ(stand_in->family(), "DejaVu Sans");
+  EXPECT_EQ(FontFace::Open("DejaVu Sans", 0, false), nullptr);  // no size, no font
+}
+
+TEST_F(LabelTest, FilledModeFillsTheCellWithTheBackgroundFirst) {
+  Label(kDrawFilled, 100, 50, "Laden...");
+  const Extent e = ExtentOf(canvas, kGround);
+  EXPECT_EQ(e.left, 100);  // the cell starts exactly at the label's position
+  EXPECT_EQ(e.top, 50);
+  EXPECT_EQ(canvas.PixelAt(100, 50), kPaper);
+  EXPECT_EQ(e.count, static_cast<long>(e.right - e.left + 1) * (e.bottom - e.top + 1));
+  EXPECT_GT(CountOf(kInk), 0);
+  // Glyph edges are blended between ink and paper, never with the ground.
+  for (int y = e.top; y <= e.bottom; ++y) {
+    for (int x = e.left; x <= e.right; ++x)
+      EXPECT_EQ(BlueOf(canvas.PixelAt(x, y)), GreenOf(canvas.PixelAt(x, y)));
+  }
+}
+
+TEST_F(LabelTest, TransparentModeAndTheFormWithoutBackgroundLeaveTheCellUnfilled) {
+  Label(kDrawTransparent, 100, 50, "PAUSE");
+  EXPECT_EQ(CountOf(kPaper), 0);
+  EXPECT_GT(CountOf(kInk), 0);
+  EXPECT_EQ(canvas.PixelAt(100, 50), kGround);
+
+  canvas.ClearFrame(kGround);
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.UseFont(2);
+  canvas.DrawLabel(100, 50, "Zeit: 95s", kInk);  // mode 0, but nothing to fill with
+  canvas.EndDrawing();
+  EXPECT_EQ(CountOf(kPaper), 0);
+  EXPECT_GT(CountOf(kInk), 0);
+}
+
+TEST_F(LabelTest, UmlautsAndSharpSRender) {
+  struct Pair {
+    const char* accented;
+    const char* plain;
+  } pairs[] = {{"Ä", "A"}, {"ö", "o"}, {"ü", "u"}, {"ß", "B"}};
+  for (const Pair& p : pairs) {
+    Label(kDrawTransparent, 10, 10, p.plain);
+    const PixelBuffer plain = canvas.Frame();
+    canvas.ClearFrame(kGround);
+    Label(kDrawTransparent, 10, 10, p.accented);
+    const Extent accented = ExtentOf(canvas, kGround);
+    EXPECT_GT(accented.count, 0) << p.accented;
+    EXPECT_NE(canvas.Frame().pixels, plain.pixels) << p.accented;
+    canvas.ClearFrame(kGround);
+  }
+  // The dots of Ä stand above the top of A.
+  Label(kDrawTransparent, 10, 10, "A");
+  const int topOfA = ExtentOf(canvas, kGround).top;
+  canvas.ClearFrame(kGround);
+  Label(kDrawTransparent, 10, 10, "Ä");
+  EXPECT_LT(ExtentOf(canvas, kGround).top, topOfA);
+}
+
+TEST_F(LabelTest, LabelsOnSpritesClipToTheSprite) {
+  canvas.MakeSprite(5, 30, 10);
+  canvas.BeginDrawing(canvas.SpriteTarget(5));
+  canvas.UseFont(2);
+  canvas.DrawLabel(-4, -6, "Gewonnen!", kInk, kPaper);
+  canvas.EndDrawing();
+  // The cell covers the whole sprite: every pixel is paper, ink or a blend.
+  for (uint32_t p : canvas.SpritePixels(5)->pixels) EXPECT_GE(RedOf(ColourOf(p)), 200);
+  EXPECT_EQ(CountOf(kPaper), 0);  // nothing reached the frame
+}
+
+TEST_F(LabelTest, BiggerFontGivesATallerCell) {
+  canvas.LoadFontFace(1, "Verdana", 40, kBoldFont, kDpi);
+  ASSERT_TRUE(canvas.FontExists(1));
+  Label(kDrawFilled, 0, 0, "PAUSE");
+  const Extent small = ExtentOf(canvas, kGround);
+  canvas.ClearFrame(kGround);
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.UseFont(1);
+  canvas.DrawLabel(0, 0, "PAUSE", kInk, kPaper);
+  canvas.EndDrawing();
+  const Extent big = ExtentOf(canvas, kGround);
+  EXPECT_GT(big.bottom, 2 * small.bottom);
+  EXPECT_GT(big.right, 2 * small.right);
+}
+
+TEST_F(LabelTest, NoFontEmptyTextOrFarPositionsDrawNothing) {
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.UseFont(9);  // never loaded
+  canvas.DrawLabel(10, 10, "Hilfe", kInk, kPaper);
+  canvas.UseFont(2);
+  canvas.DrawLabel(10, 10, "", kInk, kPaper);
+  canvas.DrawLabel(INT_MIN, INT_MIN, "Hilfe", kInk, kPaper);
+  canvas.DrawLabel(INT_MAX, 10, "Hilfe", kInk, kPaper);
+  canvas.DrawLabel(10, 600, "Hilfe", kInk, kPaper);
+  canvas.EndDrawing();
+  canvas.UseFont(2);
+  canvas.DrawLabel(10, 10, "Hilfe", kInk, kPaper);  // outside BeginDrawing
+  EXPECT_EQ(CountOf(kGround), 800 * 600);
+}
+
+TEST_F(LabelTest, SameLabelGivesTheSamePixelsOnAnotherCanvas) {
+  Label(kDrawFilled, 40, 455, "Führe den Konvoi");
+  Canvas other;
+  other.LoadFontFace(2, "Verdana", 16, 0, kDpi);
+  other.ClearFrame(kGround);
+  other.BeginDrawing(other.FrameTarget());
+  other.UseFont(2);
+  other.DrawLabel(40, 455, "Führe den Konvoi", kInk, kPaper);
+  other.EndDrawing();
+  EXPECT_EQ(canvas.Frame().pixels, other.Frame().pixels);
+}
+
+}  // namespace
+}  // namespace kolvane
