@@ -109,7 +109,7 @@ struct Soak {
   Answers answers;
   long frames = 0;
   long baselineRss = 0, endRss = 0;  // both taken in the middle of a game
-  long games = 0, results = 0, dialogs = 0, closes = 0;
+  long games = 0, wins = 0, losses = 0, dialogs = 0;
   int inactiveFor = 0;
 
   Soak(long target, unsigned seed) : targetFrames(target), random(seed), answers(random) {}
@@ -164,7 +164,8 @@ struct Soak {
   void OnFrame(ScriptedHost& host, Game& game, long sprites, long quads, int8_t& lastOutcome) {
     ++frames;
     Check(game.state, game.pf.canvas(), sprites, quads);
-    if (game.state.outcome != kRunning && lastOutcome == kRunning) ++results;
+    if (game.state.outcome != lastOutcome && game.state.outcome == kWon) ++wins;
+    if (game.state.outcome != lastOutcome && game.state.outcome == kLost) ++losses;
     lastOutcome = game.state.outcome;
     if (frames == kMemoryBaselineFrame) baselineRss = ResidentBytes();
     if (frames >= targetFrames) {
@@ -193,14 +194,13 @@ struct Soak {
       for (;;) PlayFrame(*game);
     } catch (const GameExit& exit) {
       if (exit.exitCode != 0) Fail(frames, "exit code " + std::to_string(exit.exitCode));
-      ++closes;
     }
   }
 
   int Run() {
     while (frames < targetFrames) PlayOneGame();
-    std::printf("soak: %ld frames, %ld games, %ld results, %ld dialogs\n", frames, games, results,
-                dialogs);
+    std::printf("soak: %ld frames, %ld games, %ld won, %ld lost, %ld dialogs\n", frames, games,
+                wins, losses, dialogs);
     std::printf("soak: resident memory after %ld frames: %ld bytes; at the end: %ld bytes (%+ld)\n",
                 kMemoryBaselineFrame, baselineRss, endRss, endRss - baselineRss);
     if (baselineRss > 0 && endRss - baselineRss > kMemoryToleranceBytes) {
