@@ -1,5 +1,7 @@
 #include "tests/e2e/game_session.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -19,7 +21,9 @@ Clock::time_point After(double seconds) {
 
 }  // namespace
 
-GameSession::GameSession() {
+GameSession::GameSession()
+    : work_(std::filesystem::path(KOLVANE_E2E_WORK) / ("session-" + std::to_string(::getpid()))) {
+  std::filesystem::create_directories(work_);
   // Should the X server go away, a request on its socket must fail the test
   // with a message, not end the test process with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
@@ -42,6 +46,8 @@ GameSession::GameSession() {
 
 GameSession::~GameSession() {
   if (game_) game_->Stop(Seconds(2));
+  std::error_code ignored;
+  std::filesystem::remove_all(work_, ignored);
 }
 
 bool GameSession::Start(std::string& why) {

@@ -5,6 +5,7 @@
 // tests wait only as long as the game needs.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,10 +61,16 @@ class GameSession {
   XClient& x() { return *client_; }
   XWindowId window() const { return window_; }
   const testing::TempDir& temp() const { return temp_; }
+  // A folder for level fixtures that the tests type into the dialog. It lies
+  // in the build tree, away from the busy temporary folder: the dialog
+  // completes typed paths and would watch whatever the folder holds.
+  const std::filesystem::path& work() const { return work_; }
+  std::string WorkFile(const std::string& name) const { return (work_ / name).string(); }
   std::string home() const { return temp_.File("home"); }
 
  private:
-  testing::TempDir temp_;  // level fixtures, the game's log and its HOME
+  testing::TempDir temp_;  // the game's log and its HOME
+  std::filesystem::path work_;
   XServer server_;
   std::unique_ptr<XClient> client_;
   std::unique_ptr<Child> game_;

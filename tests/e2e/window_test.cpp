@@ -82,7 +82,7 @@ class RealWindow : public ::testing::Test {
   }
 
   std::string Write(const LevelFixture& level, const std::string& name) {
-    const std::string path = game->temp().File(name);
+    const std::string path = game->WorkFile(name);
     level.Write(path);
     return path;
   }
@@ -151,14 +151,14 @@ TEST_F(RealWindow, BeendenEndsTheGame) {
 TEST_F(RealWindow, FirstLevelLoadsThroughTheDialog) {
   const auto level = std::filesystem::absolute("levels/level1.map");
   if (!std::filesystem::exists(level)) GTEST_SKIP() << "no levels/level1.map in this tree";
-  Open(level.string());
+  ASSERT_NO_FATAL_FAILURE(Open(level.string()));
   EXPECT_EQ(game->lastShot->At(100, 575), kHealthGreen) << "a new game has full health";
   game->SendCloseRequest();
   ExpectCleanExit();
 }
 
 TEST_F(RealWindow, PathLongerThan260CharactersIsRefusedByTheDialog) {
-  std::filesystem::path folder = game->temp().path();
+  std::filesystem::path folder = game->work();
   while (folder.string().size() <= 270) folder /= std::string(50, 'x');
   std::filesystem::create_directories(folder);
   LevelFixture level;
@@ -178,7 +178,7 @@ TEST_F(RealWindow, WonGameShowsTheBannerAndReturnsToTheMenu) {
   LevelFixture level;  // the fort one field to the right of the start
   level.object[3][3] = kStart;
   level.object[4][3] = kFort;
-  Open(Write(level, "win.map"));
+  ASSERT_NO_FATAL_FAILURE(Open(Write(level, "win.map")));
   game->Click(FieldCentre(3), FieldCentre(3));  // up
   game->Click(FieldCentre(3), FieldCentre(3));  // right
   game->Key("space");
@@ -193,7 +193,7 @@ TEST_F(RealWindow, LostGameShowsTheBannerAndReturnsToTheMenu) {
   LevelFixture level;
   level.timeLimit = 2;
   level.object[3][3] = kStart;
-  Open(Write(level, "lose.map"));
+  ASSERT_NO_FATAL_FAILURE(Open(Write(level, "lose.map")));
   EXPECT_EQ(game->lastShot->At(169, 575), kHealthGreen);
   game->Key("space");
   ASSERT_TRUE(game->WaitFor(BannerShown)) << "no result banner";
@@ -206,7 +206,7 @@ TEST_F(RealWindow, CloseRequestDuringTheWaitAfterABannerEndsTheGame) {
   LevelFixture level;
   level.timeLimit = 1;
   level.object[3][3] = kStart;
-  Open(Write(level, "short.map"));
+  ASSERT_NO_FATAL_FAILURE(Open(Write(level, "short.map")));
   game->Key("space");
   ASSERT_TRUE(game->WaitFor(BannerShown)) << "no result banner";
   game->SendCloseRequest();  // taken by the title menu once the wait is over
@@ -227,7 +227,7 @@ TEST_F(RealWindow, WindowInTheBackgroundFreezesTheGame) {
   LevelFixture level;  // one step right brings the convoy under fire
   level.object[3][3] = kStart;
   level.object[5][4] = kCannon;
-  Open(Write(level, "background.map"));
+  ASSERT_NO_FATAL_FAILURE(Open(Write(level, "background.map")));
   game->Click(FieldCentre(3), FieldCentre(3));
   game->Click(FieldCentre(3), FieldCentre(3));
   game->Key("space");

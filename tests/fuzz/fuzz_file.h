@@ -9,28 +9,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
 namespace kolvane::fuzz {
 
-// The files written so far, removed when the process ends.
-struct InputFiles {
-  std::set<std::string> paths;
-  ~InputFiles() {
+// A folder of the process's own for its inputs, removed when the process
+// ends. Not the temporary folder itself: thousands of rewrites a second there
+// would flood everything else that watches it (a file dialog, say).
+struct InputFolder {
+  std::filesystem::path path;
+  InputFolder()
+      : path(std::filesystem::temp_directory_path() /
+             ("kolvane-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~InputFolder() {
     std::error_code ignored;
-    for (const std::string& path : paths) std::filesystem::remove(path, ignored);
+    std::filesystem::remove_all(path, ignored);
   }
 };
 
-// Writes the bytes to <temp>/kolvane-fuzz-<pid><suffix> and returns its path.
+// Writes the bytes to <temp>/kolvane-fuzz-<pid>/input<suffix>; returns its path.
 inline std::string WriteInput(const uint8_t* data, size_t size, const char* suffix) {
-  static InputFiles files;
-  static const std::string base =
-      (std::filesystem::temp_directory_path() / ("kolvane-fuzz-" + std::to_string(::getpid())))
-          .string();
-  const std::string path = base + suffix;
-  files.paths.insert(path);
+  static InputFolder folder;
+  const std::string path = (folder.path / (std::string("input") + suffix)).string();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
