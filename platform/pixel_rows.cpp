@@ -6,7 +6,9 @@
 // The hot kernels are built for AVX-512, AVX2 and the baseline, and the
 // loader picks the best one for the processor: a full playfield frame blends
 // about two million pixels.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Not under ThreadSanitizer: the loader runs the clone resolver before the
+// sanitizer is set up, and the instrumented resolver crashes there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define KOLVANE_ROW_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define KOLVANE_ROW_KERNEL
