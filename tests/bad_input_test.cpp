@@ -18,7 +18,6 @@
 #include "level/level_loader.h"
 #include "shell/run_game.h"
 #include "tests/support/game_driver.h"
-#include "tests/support/placeholders.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane {
@@ -99,7 +98,6 @@ std::string NotUtf8Name(const TempDir& d) {
 class BadLevelInTheGame : public ::testing::TestWithParam<BadLevel> {};
 
 TEST_P(BadLevelInTheGame, IsLostAtOnceAndTheMenuComesBack) {
-  if (!testing::DrawingCoreBuilt()) GTEST_SKIP() << "the menu needs the drawing core";
   TempDir dir;
   const std::string path = GetParam().make(dir);
   const auto before = Listing(dir.path());
@@ -223,7 +221,6 @@ std::vector<uint8_t> PngUnderEveryName(std::vector<uint8_t>, const std::string&)
 class DamagedGfx : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedGfx, MenuStillHasItsButtonsAndAGameStillRuns) {
-  if (!testing::DrawingCoreBuilt()) GTEST_SKIP() << "the menu needs the drawing core";
   const Damage& damage = GetParam();
   TempDir dir;
   const fs::path gfx = fs::path(KOLVANE_SOURCE_DIR) / "gfx";
@@ -277,7 +274,6 @@ void RunWithoutFonts(const std::string& config, const std::string& level) {
 }
 
 TEST(NoFonts, TextIsLeftOutAndTheGameRunsAsEver) {
-  if (!testing::DrawingCoreBuilt()) GTEST_SKIP() << "the menu needs the drawing core";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TempDir dir;
   const std::string config = dir.File("empty-fonts.conf");

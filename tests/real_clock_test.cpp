@@ -18,7 +18,6 @@
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"
-#include "tests/support/placeholders.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane {
@@ -26,10 +25,6 @@ namespace {
 
 using testing::LevelFixture;
 using testing::TempDir;
-
-std::unique_ptr<TimerService> RealTimersOrNull() {
-  return testing::ThreadTimerBuilt() ? MakeThreadTimerService() : nullptr;
-}
 
 // Polls cond every millisecond until it holds or the deadline passes. The
 // deadline only keeps a broken timer from hanging the suite.
@@ -62,9 +57,7 @@ void LayCircleArrows(GameState& s) {
 }
 
 TEST(RealClock, WholeGameCountsDownInRealTimeAndShutsDownCleanly) {
-  auto timers = RealTimersOrNull();
-  if (!timers) GTEST_SKIP() << "the threaded timer is not built yet";
-  if (!testing::DrawingCoreBuilt()) GTEST_SKIP() << "the menu needs the drawing core";
+  auto timers = MakeThreadTimerService();
   TempDir dir;
   CircleLevel(2).Write(dir.File("short.map"));  // lost after two real seconds
 
@@ -95,8 +88,7 @@ TEST(RealClock, WholeGameCountsDownInRealTimeAndShutsDownCleanly) {
 }
 
 TEST(RealClock, TicksRaceLevelLoadsAndStepsWithoutLosingTheConvoy) {
-  auto timers = RealTimersOrNull();
-  if (!timers) GTEST_SKIP() << "the threaded timer is not built yet";
+  auto timers = MakeThreadTimerService();
   TempDir dir;
   CircleLevel(100000).Write(dir.File("circle.map"));
   GameState s;
@@ -133,8 +125,7 @@ TEST(RealClock, TicksRaceLevelLoadsAndStepsWithoutLosingTheConvoy) {
 }
 
 TEST(RealClock, ShutdownStopsATimerThatStopAndStartKeepRestarting) {
-  auto timers = RealTimersOrNull();
-  if (!timers) GTEST_SKIP() << "the threaded timer is not built yet";
+  auto timers = MakeThreadTimerService();
   GameState s;
   s.timeLeft = 1000000;
   std::atomic<int> ticks{0};

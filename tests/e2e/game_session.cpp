@@ -62,7 +62,6 @@ bool GameSession::Start(std::string& why) {
       return true;
     }
     if (auto status = game_->WaitExit(Seconds(0))) {
-      placeholderHost = Log().find("(scripted)") != std::string::npos;
       why =
           "the game exited with " + std::to_string(*status) + " before its window showed: " + Log();
       return false;

@@ -27,10 +27,8 @@ class GameSession {
   ~GameSession();
 
   // Waits for the game window and gives it the focus. False with the reason
-  // when there is none; placeholderHost is set when the build has no real
-  // host yet (the game then exits at once saying its window is scripted).
+  // when there is none.
   bool Start(std::string& why);
-  bool placeholderHost = false;
 
   // Input, in the game's screen coordinates.
   void Focus();

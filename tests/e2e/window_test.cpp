@@ -11,7 +11,6 @@
 
 #include "core/codes.h"
 #include "tests/e2e/game_session.h"
-#include "tests/support/placeholders.h"
 
 namespace kolvane::e2e {
 namespace {
@@ -60,13 +59,9 @@ int FieldCentre(int field) {
 class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::DrawingCoreBuilt()) GTEST_SKIP() << "this build has no drawing core yet";
     game = std::make_unique<GameSession>();
     std::string why;
-    if (!game->Start(why)) {
-      if (game->placeholderHost) GTEST_SKIP() << "this build has no real window yet: " << why;
-      FAIL() << why;
-    }
+    ASSERT_TRUE(game->Start(why)) << why;
     ASSERT_TRUE(game->WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game->Log();
   }
 
@@ -150,7 +145,7 @@ TEST_F(RealWindow, BeendenEndsTheGame) {
 
 TEST_F(RealWindow, FirstLevelLoadsThroughTheDialog) {
   const auto level = std::filesystem::absolute("levels/level1.map");
-  if (!std::filesystem::exists(level)) GTEST_SKIP() << "no levels/level1.map in this tree";
+  ASSERT_TRUE(std::filesystem::exists(level));
   ASSERT_NO_FATAL_FAILURE(Open(level.string()));
   EXPECT_EQ(game->lastShot->At(100, 575), kHealthGreen) << "a new game has full health";
   game->SendCloseRequest();
