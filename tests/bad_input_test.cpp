@@ -266,10 +266,14 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedGfx,
 
 // In a child process of its own, since fontconfig reads its configuration
 // once per process: with an empty configuration no face matches anything.
-void RunWithoutFonts(const std::string& config, const std::string& level) {
-  ::setenv("FONTCONFIG_FILE", config.c_str(), 1);
+// The child ends with exit(), which runs no destructors: it removes the
+// folder it made itself.
+void RunWithoutFonts(const fs::path& folder) {
+  ::setenv("FONTCONFIG_FILE", (folder / "empty-fonts.conf").c_str(), 1);
   GameFromFolder game;
-  game.Run(level);
+  game.Run((folder / "level.map").string());
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
   std::exit(game.exitCode == 0 && game.buttonsDrawn && game.dialogs == 1 ? 0 : 1);
 }
 
@@ -281,7 +285,7 @@ TEST(NoFonts, TextIsLeftOutAndTheGameRunsAsEver) {
   LevelFixture level;
   level.object[3][3] = kStart;
   level.Write(dir.File("level.map"));
-  EXPECT_EXIT(RunWithoutFonts(config, dir.File("level.map")), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunWithoutFonts(dir.path()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
