@@ -5,9 +5,10 @@
 namespace kolvane {
 
 namespace {
-// Sleeps wake up late by up to about a millisecond on a busy system; the
-// rest of the wait is spun.
-constexpr auto kSpinMargin = std::chrono::microseconds(1500);
+// A sleep until a steady-clock time point wakes up about 0.1 ms late on an
+// idle Linux system; only that last moment is spun. A longer margin costs a
+// good share of a core at 60 frames a second.
+constexpr auto kSpinMargin = std::chrono::microseconds(200);
 }  // namespace
 
 void FramePacer::WaitForNextFrame() {

@@ -29,10 +29,18 @@ void KeepSettingsInMemoryWithoutSessionBus() {
   g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
 }
 
+// A file dialog needs no OpenGL, but GTK probes it the first time it runs on
+// a display, which maps a whole GL driver (tens of megabytes, more without a
+// GPU). A user's own GDK_GL setting still wins.
+void LeaveOutOpenGl() {
+  g_setenv("GDK_GL", "disable", FALSE);
+}
+
 // gtk_init_check may run only once per process; a failed start is final too.
 bool StartGtk() {
   static const bool started = [] {
     KeepSettingsInMemoryWithoutSessionBus();
+    LeaveOutOpenGl();
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }();
   return started;
