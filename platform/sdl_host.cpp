@@ -17,6 +17,7 @@
 #include "platform/gtk_dialog.h"
 #include "platform/scan_codes.h"
 #include "platform/sdl_window_id.h"
+#include "platform/window_surface.h"
 
 namespace kolvane {
 
@@ -57,29 +58,6 @@ std::string NoVideoReason() {
   return reason;
 }
 
-// RGB888 is SDL's name for 0x00RRGGBB in a 32-bit word: the frame's own
-// layout, so on the usual 24-bit X display its rows are copied as they are;
-// other surface formats are converted row block by row block by SDL. The
-// frame's top-left part is shown 1:1, never scaled.
-void CopyFrameToSurface(const PixelBuffer& frame, SDL_Surface& surface) {
-  const int width = std::min(frame.width, surface.w);
-  const int height = std::min(frame.height, surface.h);
-  if (width <= 0 || height <= 0) return;
-  const int sourcePitch = frame.width * 4;
-  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
-  auto* target = static_cast<uint8_t*>(surface.pixels);
-  if (surface.format->format == SDL_PIXELFORMAT_RGB888) {
-    for (int y = 0; y < height; ++y) {
-      std::memcpy(target + static_cast<size_t>(y) * surface.pitch, frame.Row(y),
-                  static_cast<size_t>(width) * 4);
-    }
-  } else {
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), sourcePitch,
-                      surface.format->format, target, surface.pitch);
-  }
-  if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-}
-
 class SdlHost final : public Host {
  public:
   ~SdlHost() override { CloseWindow(); }
@@ -109,6 +87,7 @@ class SdlHost final : public Host {
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
   bool screenOpen_ = false;
+  WindowSurface screen_;
   int width_ = 0, height_ = 0;  // the window's inner area
   EventQueue events_;
   FramePacer pacer_;
@@ -185,20 +164,14 @@ bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
     error = "no window";
     return false;
   }
-  (void)width, (void)height;  // the frame is copied 1:1 and clipped to the window
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  SDL_UpdateWindowSurface(window_);
-  screenOpen_ = true;
-  return true;
+  (void)width, (void)height;  // the frame is shown 1:1, clipped to the window
+  screenOpen_ = OpenWindowSurface(window_, screen_, error);
+  return screenOpen_;
 }
 
 void SdlHost::CloseWindow() {
   screenOpen_ = false;
+  screen_ = WindowSurface{};
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   events_.Clear();
@@ -228,12 +201,31 @@ int SdlHost::Translate(const SDL_Event& event) const {
   }
 }
 
+// Events after which the display may show something else than the window's
+// surface holds (a window uncovered without a compositor, for one), so the
+// next present sends the whole frame.
+bool ShowsAnew(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Moves everything SDL has into the game's queue, where pointer motion is
 // merged, then hands out the oldest event.
 int SdlHost::PollWindowEvent() {
   if (!videoStarted_) return events_.Pop();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) events_.Push(Translate(event));
+  while (SDL_PollEvent(&event) != 0) {
+    if (ShowsAnew(event)) screen_.sendEveryRow = true;
+    events_.Push(Translate(event));
+  }
   return events_.Pop();
 }
 
@@ -270,13 +262,11 @@ int SdlHost::PointerY() {
 
 // The window's surface has no vertical sync; the pacer's 1/61 s wait alone
 // sets the pace of the frames.
+// The window's surface has no vertical sync; the pacer's 1/61 s wait alone
+// sets the pace of the frames.
 void SdlHost::PresentFrame(const PixelBuffer& frame) {
   pacer_.WaitForNextFrame();
-  if (!screenOpen_ || frame.Empty()) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  CopyFrameToSurface(frame, *surface);
-  SDL_UpdateWindowSurface(window_);
+  if (screenOpen_) ShowFrame(screen_, frame);
 }
 
 void SdlHost::Sleep(int milliseconds) {
