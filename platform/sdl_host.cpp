@@ -140,6 +140,7 @@ bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_vi
 // frame; others put the inner area there, and the window then moves by the
 // frame's size. Without a window manager there is no frame and nothing moves.
 void SdlHost::PlaceOuterCorner(int x, int y) {
+  if (!MayGetFrame(window_)) return;  // no window manager: the wait would be in vain
   int top = 0, left = 0, bottom = 0, right = 0;
   const auto giveUp = std::chrono::steady_clock::now() + kFrameReportWait;
   while (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
