@@ -121,13 +121,22 @@ void PlayFrame(Game& game) {
   pf.Sleep(kFrameSleepMs);
 }
 
+namespace {
+
+// Stops every timer when the game is left by any way at all, before the state
+// the clock's callback works on goes away.
+struct TimersStoppedOnExit {
+  Platform& platform;
+  ~TimersStoppedOnExit() { platform.ShutdownTimers(); }
+};
+
+}  // namespace
+
 int RunGame(Platform& platform) {
   Game game(platform);
+  const TimersStoppedOnExit stopTimers{platform};
   try {
-    if (!StartUp(game)) {
-      platform.ShutdownTimers();
-      return kExitCannotOpenWindow;
-    }
+    if (!StartUp(game)) return kExitCannotOpenWindow;
     for (;;) PlayFrame(game);
   } catch (const GameExit& exit) {
     return exit.exitCode;
