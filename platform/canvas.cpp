@@ -21,14 +21,9 @@ const Sprite* Canvas::Impl::FindSprite(int sprite) const {
   return found == sprites.end() ? nullptr : &found->second;
 }
 
-PixelBuffer& Canvas::Impl::FinishedFrame() {
-  FinishClear(clear, frame);
-  return frame;
-}
-
 PixelBuffer* Canvas::Impl::DrawingPixels() {
   if (!drawing) return nullptr;
-  if (target.sprite < 0) return &FinishedFrame();
+  if (target.sprite < 0) return &frame;
   Sprite* sprite = FindSprite(target.sprite);
   return sprite != nullptr ? &sprite->pixels : nullptr;
 }
@@ -85,13 +80,11 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
 }  // namespace
 
 void Canvas::BlitSprite(int sprite, int x, int y) {
-  if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FinishedFrame(), *found, x, y, false);
+  if (const Sprite* found = impl_->FindSprite(sprite)) BlitOnto(impl_->frame, *found, x, y, false);
 }
 
 void Canvas::BlitSpriteKeyed(int sprite, int x, int y) {
-  if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FinishedFrame(), *found, x, y, true);
+  if (const Sprite* found = impl_->FindSprite(sprite)) BlitOnto(impl_->frame, *found, x, y, true);
 }
 
 bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const {
@@ -129,17 +122,17 @@ Colour Canvas::SpriteKey(int sprite) const {
 }
 
 void Canvas::ClearFrame(Colour colour) {
-  StartClear(impl_->clear, impl_->frame, PixelOf(colour));
+  FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
+          PixelOf(colour));
 }
 
 const PixelBuffer& Canvas::Frame() const {
-  return impl_->FinishedFrame();
+  return impl_->frame;
 }
 
 Colour Canvas::PixelAt(int x, int y) const {
-  const PixelBuffer& frame = impl_->FinishedFrame();
-  if (!frame.Contains(x, y)) return kBlack;
-  return ColourOf(frame.Row(y)[x]);
+  if (!impl_->frame.Contains(x, y)) return kBlack;
+  return ColourOf(impl_->frame.Row(y)[x]);
 }
 
 long Canvas::SpritesCreated() const {

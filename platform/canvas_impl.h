@@ -7,7 +7,6 @@
 
 #include "platform/canvas.h"
 #include "platform/font_face.h"
-#include "platform/pending_clear.h"
 #include "platform/quad_raster.h"
 
 namespace kolvane {
@@ -24,11 +23,7 @@ struct Sprite {
 };
 
 struct Canvas::Impl {
-  // The frame's pixels as drawn so far; where `clear` is pending they still
-  // hold an older picture. Code that reads the frame or draws on it without
-  // going through the clear takes FinishedFrame().
   PixelBuffer frame{kFrameWidth, kFrameHeight};
-  PendingClear clear;
   std::unordered_map<int, Sprite> sprites;
   std::unordered_map<int, QuadTexture> quads;
   std::unordered_map<int, std::unique_ptr<FontFace>> fonts;
@@ -47,8 +42,6 @@ struct Canvas::Impl {
   long spritesCreated = 0;
   long quadsCreated = 0;
 
-  // The frame with every pending clear written.
-  PixelBuffer& FinishedFrame();
   Sprite* FindSprite(int sprite);
   const Sprite* FindSprite(int sprite) const;
   // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and

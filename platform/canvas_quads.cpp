@@ -24,8 +24,7 @@ void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
   if (!impl_->inQuads) return;
   auto found = impl_->quads.find(quad);
   if (found == impl_->quads.end()) return;
-  DrawQuadTexture(impl_->frame, found->second, x, y, alpha, impl_->smoothQuads, impl_->scratch,
-                  impl_->clear);
+  DrawQuadTexture(impl_->frame, found->second, x, y, alpha, impl_->smoothQuads, impl_->scratch);
 }
 
 void Canvas::ResizeQuad(int quad, int width, int height) {

@@ -20,9 +20,8 @@ bool ClipDrawing(const PixelBuffer& target, int x, int y, int w, int h, Visible&
 }
 
 // Draws the strips' part inside the visible rectangle, solid strips without
-// the mask. An opaque solid strip replaces its pixels without reading them.
-void DrawUnscaled(PixelBuffer& target, const QuadTexture& quad, const Visible& v, int alpha,
-                  PendingClear& clear) {
+// the mask.
+void DrawUnscaled(PixelBuffer& target, const QuadTexture& quad, const Visible& v, int alpha) {
   const int64_t width = quad.pixels.width;
   const int64_t rowEnd = v.rows.offset + v.rows.count;
   const int64_t columnEnd = v.columns.offset + v.columns.count;
@@ -33,17 +32,12 @@ void DrawUnscaled(PixelBuffer& target, const QuadTexture& quad, const Visible& v
     const int64_t c1 = std::min<int64_t>(strip.end, columnEnd);
     if (r0 >= r1 || c0 >= c1) continue;
     const size_t first = static_cast<size_t>(r0 * width + c0);
-    const int row = static_cast<int>(v.rows.target + (r0 - v.rows.offset));
-    const int column = static_cast<int>(v.columns.target + (c0 - v.columns.offset));
-    const PixelBlock dst{target.Row(row) + column, target.width};
+    const PixelBlock dst{target.Row(static_cast<int>(v.rows.target + (r0 - v.rows.offset))) +
+                             v.columns.target + (c0 - v.columns.offset),
+                         target.width};
     const ConstPixelBlock src{&quad.pixels.pixels[first], width};
     const ConstPixelBlock mask{&quad.mask[first], width};
     const int w = static_cast<int>(c1 - c0), h = static_cast<int>(r1 - r0);
-    if (alpha == 255 && strip.solid) {
-      ClearBeforeOverwriting(clear, target, row, h, column, column + w);
-    } else {
-      ClearBeforeReading(clear, target, row, h, column + w);
-    }
     if (alpha == 255) {
       strip.solid ? CopyBlock(dst, src, w, h) : CopyBlockMasked(dst, src, mask, w, h);
     } else if (strip.solid) {
@@ -192,7 +186,7 @@ QuadTexture MakeQuadTexture(const PixelBuffer& pixels, uint32_t keyPixel) {
 }
 
 void DrawQuadTexture(PixelBuffer& target, const QuadTexture& quad, int x, int y, int alpha,
-                     bool smooth, QuadScratch& scratch, PendingClear& clear) {
+                     bool smooth, QuadScratch& scratch) {
   alpha = std::clamp(alpha, 0, 255);
   if (alpha == 0 || quad.pixels.Empty()) return;
   Visible visible;
@@ -200,12 +194,8 @@ void DrawQuadTexture(PixelBuffer& target, const QuadTexture& quad, int x, int y,
   const bool unscaled =
       quad.drawWidth == quad.pixels.width && quad.drawHeight == quad.pixels.height;
   if (unscaled) {
-    DrawUnscaled(target, quad, visible, alpha, clear);
-    return;
-  }
-  ClearBeforeReading(clear, target, visible.rows.target, visible.rows.count,
-                     visible.columns.target + visible.columns.count);
-  if (smooth) {
+    DrawUnscaled(target, quad, visible, alpha);
+  } else if (smooth) {
     DrawBilinear(target, quad, visible, alpha, scratch);
   } else {
     DrawNearest(target, quad, visible, alpha, scratch);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pending_clear.h"
 #include "platform/pixel_buffer.h"
 
 namespace kolvane {
@@ -59,9 +58,8 @@ struct QuadScratch {
 // Draws the texture with its top-left corner at (x, y), clipped to the target.
 // alpha outside 0..255 is clamped. `smooth` chooses bilinear scaling; scaled
 // key pixels then count as no coverage, so no key colour bleeds into the
-// picture and the quad's edge against them fades instead. The target's pending
-// clear is written where the drawing needs it.
+// picture and the quad's edge against them fades instead.
 void DrawQuadTexture(PixelBuffer& target, const QuadTexture& quad, int x, int y, int alpha,
-                     bool smooth, QuadScratch& scratch, PendingClear& clear);
+                     bool smooth, QuadScratch& scratch);
 
 }  // namespace kolvane
