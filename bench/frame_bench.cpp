@@ -6,7 +6,10 @@
 //    and their ratio are reported as counters.
 //  - PresentFrame: the real SDL host copying a finished frame to its window.
 //    Each present follows a sleep longer than the host's 1/61 s pace, so the
-//    host has nothing to wait for and the time is the copy alone.
+//    host has nothing to wait for and the time is the copy alone. The host
+//    sends only rows that changed, so presents alternate between a frame
+//    with one pixel changed in every row (the figure) and the same frame
+//    again (what a paused game presents).
 // Prints "result" lines for the driver after the table.
 #include <benchmark/benchmark.h>
 
@@ -128,20 +131,27 @@ void BM_PresentFrame(benchmark::State& state) {
   SceneRig rig;  // a real picture to copy
   rig.Open(error);
   rig.DrawOurs();
-  const PixelBuffer& frame = rig.platform.canvas().Frame();
+  PixelBuffer frame = rig.platform.canvas().Frame();
   for (int i = 0; i < 5; ++i) host->PresentFrame(frame);
-  std::vector<double> presents;
-  presents.reserve(kPresents);
+  std::vector<double> changed, unchanged;
+  changed.reserve(kPresents);
+  unchanged.reserve(kPresents);
+  bool changeRows = true;
   for (auto _ : state) {
+    if (changeRows) {
+      for (int y = 0; y < frame.height; ++y) frame.Row(y)[frame.width - 1] ^= 1u;
+    }
     std::this_thread::sleep_for(kBeyondPace);
     const double ms = TimeMs([&] { host->PresentFrame(frame); });
     host->PollWindowEvent();  // keep the window serviced
-    presents.push_back(ms);
+    (changeRows ? changed : unchanged).push_back(ms);
+    changeRows = !changeRows;
     state.SetIterationTime(ms / 1000.0);
   }
   host->CloseWindow();
-  state.counters["present_ms_median"] = Median(presents);
-  state.counters["present_ms_p90"] = Percentile(presents, 90);
+  state.counters["present_ms_median"] = Median(changed);
+  state.counters["present_ms_p90"] = Percentile(changed, 90);
+  state.counters["present_unchanged_ms_median"] = Median(unchanged);
 }
 
 BENCHMARK(BM_PlayfieldFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   for (const char* key :
        {"frame_ms_median", "frame_ms_peer_median", "frame_speedup", "present_ms_median",
-        "frame_ms_p90", "present_ms_p90", "peer_pixels_differing"}) {
+        "frame_ms_p90", "present_ms_p90", "present_unchanged_ms_median", "peer_pixels_differing"}) {
     const auto it = reporter.counters.find(key);
     if (it != reporter.counters.end()) kolvane::bench::PrintResult(key, it->second);
   }

@@ -24,6 +24,15 @@ void Canvas::UseFont(int font) {
 
 namespace {
 
+// Most of a label's cell lies between or around its letters (coverage 0) or
+// inside their strokes (255), where the blend would give the background or the
+// foreground unchanged; only the edges are blended.
+inline uint32_t BlendCoverage(uint32_t foreground, uint32_t background, uint8_t coverage) {
+  if (coverage == 0) return background;
+  if (coverage == 255) return foreground;
+  return BlendPixel(foreground, background, coverage);
+}
+
 // Blends the foreground through the mask's coverage, cell at (x, y), clipped.
 void BlendGlyphs(PixelBuffer& target, const TextMask& mask, int x, int y, uint32_t foreground) {
   Span columns, rows;
@@ -35,7 +44,7 @@ void BlendGlyphs(PixelBuffer& target, const TextMask& mask, int x, int y, uint32
     const uint8_t* coverage =
         &mask.coverage[static_cast<size_t>(rows.offset + r) * mask.width + columns.offset];
     uint32_t* dst = target.Row(rows.target + r) + columns.target;
-    for (int c = 0; c < columns.count; ++c) dst[c] = BlendPixel(foreground, dst[c], coverage[c]);
+    for (int c = 0; c < columns.count; ++c) dst[c] = BlendCoverage(foreground, dst[c], coverage[c]);
   }
 }
 

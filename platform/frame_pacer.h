@@ -12,10 +12,11 @@ class FramePacer {
   using Clock = std::chrono::steady_clock;
   static constexpr Clock::duration kMinInterval =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 61.0));
+  // Sleeps aim this far past the due time, so that "more than" holds on waking.
+  static constexpr Clock::duration kOvershoot = std::chrono::microseconds(1);
 
   // Returns once more than kMinInterval has passed since the previous call
-  // returned; the first call returns at once. Sleeps most of the wait and
-  // spins only for the last moment, where a sleep may overshoot.
+  // returned; the first call returns at once. Sleeps the whole wait.
   void WaitForNextFrame();
 
  private:

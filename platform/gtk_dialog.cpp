@@ -29,10 +29,18 @@ void KeepSettingsInMemoryWithoutSessionBus() {
   g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
 }
 
+// A file dialog needs no OpenGL, but GTK probes it the first time it runs on
+// a display, which maps a whole GL driver (tens of megabytes, more without a
+// GPU). A user's own GDK_GL setting still wins.
+void LeaveOutOpenGl() {
+  g_setenv("GDK_GL", "disable", FALSE);
+}
+
 // gtk_init_check may run only once per process; a failed start is final too.
 bool StartGtk() {
   static const bool started = [] {
     KeepSettingsInMemoryWithoutSessionBus();
+    LeaveOutOpenGl();
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
     // The game writes no files; the chooser would add every chosen level to
     // the user's recently-used list.
@@ -133,9 +141,10 @@ void DrainGtkEvents() {
   gdk_display_flush(gdk_display_get_default());
 }
 
-}  // namespace
-
+// The longest path the game takes from the dialog.
 constexpr size_t kLongestPath = 260;
+
+}  // namespace
 
 std::string AskOpenFileWithGtk(const OpenFileRequest& request, unsigned long parentX11Window) {
   if (!StartGtk()) return {};

@@ -1,12 +1,14 @@
-// The real host: one fixed-size SDL window whose renderer shows the game's
+// The real host: one fixed-size SDL window whose own surface shows the game's
 // frame 1:1, the system events translated and queued for the game, the
 // keyboard translated to PC scan codes, and the open-file dialog on GTK.
 #include "platform/sdl_host.h"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/data_paths.h"
@@ -15,6 +17,7 @@
 #include "platform/gtk_dialog.h"
 #include "platform/scan_codes.h"
 #include "platform/sdl_window_id.h"
+#include "platform/window_surface.h"
 
 namespace kolvane {
 
@@ -80,15 +83,12 @@ class SdlHost final : public Host {
   int Translate(const SDL_Event& event) const;
   bool InsideScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   bool PointerInside(int& x, int& y) const;
-  bool MakeTexture(int width, int height);
-  void DestroyScreen();
 
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  bool screenOpen_ = false;
+  WindowSurface screen_;
   int width_ = 0, height_ = 0;  // the window's inner area
-  int textureWidth_ = 0, textureHeight_ = 0;
   EventQueue events_;
   FramePacer pacer_;
 };
@@ -100,8 +100,12 @@ bool SdlHost::StartVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A windowed game has no business switching off the desktop's compositor.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The game writes no files; Mesa would keep its compiled shaders in ~/.cache.
-  ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  // The frame is finished in memory and only copied out, so the window's
+  // surface is the X server's own image (shared memory where offered). Left
+  // to itself SDL would back that surface with an OpenGL texture, which on a
+  // machine without a GPU means a software OpenGL stack: tens of megabytes
+  // and a pool of busy threads for one copy per frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = NoVideoReason();
     return false;
@@ -117,13 +121,9 @@ bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_vi
   // Not resizable: the window manager then offers neither a sizing border nor
   // a maximise box. The system cursor stays visible over the window.
   const std::string name(title);
-  // Made for OpenGL at once where it is offered: the accelerated renderer
-  // would otherwise destroy and recreate the window, and a window manager
-  // would then place the new one a frame's width off.
-  window_ =
-      SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
-  if (window_ == nullptr)
-    window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+  // A plain window: the frame goes to its surface, so no renderer ever asks
+  // SDL to recreate it (which a window manager might place elsewhere).
+  window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
@@ -140,6 +140,7 @@ bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_vi
 // frame; others put the inner area there, and the window then moves by the
 // frame's size. Without a window manager there is no frame and nothing moves.
 void SdlHost::PlaceOuterCorner(int x, int y) {
+  if (!MayGetFrame(window_)) return;  // no window manager: the wait would be in vain
   int top = 0, left = 0, bottom = 0, right = 0;
   const auto giveUp = std::chrono::steady_clock::now() + kFrameReportWait;
   while (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
@@ -164,41 +165,14 @@ bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
     error = "no window";
     return false;
   }
-  DestroyScreen();
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr || !MakeTexture(width, height)) {
-    error = SDL_GetError();
-    DestroyScreen();
-    return false;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
-  return true;
-}
-
-// RGB888 is SDL's name for 0x00RRGGBB in a 32-bit word: the frame's own
-// layout, so its rows are uploaded as they are.
-bool SdlHost::MakeTexture(int width, int height) {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-  if (texture_ == nullptr) return false;
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  textureWidth_ = width, textureHeight_ = height;
-  return true;
-}
-
-void SdlHost::DestroyScreen() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  texture_ = nullptr, renderer_ = nullptr;
-  textureWidth_ = textureHeight_ = 0;
+  (void)width, (void)height;  // the frame is shown 1:1, clipped to the window
+  screenOpen_ = OpenWindowSurface(window_, screen_, error);
+  return screenOpen_;
 }
 
 void SdlHost::CloseWindow() {
-  DestroyScreen();
+  screenOpen_ = false;
+  screen_ = WindowSurface{};
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   events_.Clear();
@@ -228,12 +202,31 @@ int SdlHost::Translate(const SDL_Event& event) const {
   }
 }
 
+// Events after which the display may show something else than the window's
+// surface holds (a window uncovered without a compositor, for one), so the
+// next present sends the whole frame.
+bool ShowsAnew(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Moves everything SDL has into the game's queue, where pointer motion is
 // merged, then hands out the oldest event.
 int SdlHost::PollWindowEvent() {
   if (!videoStarted_) return events_.Pop();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) events_.Push(Translate(event));
+  while (SDL_PollEvent(&event) != 0) {
+    if (ShowsAnew(event)) screen_.sendEveryRow = true;
+    events_.Push(Translate(event));
+  }
   return events_.Pop();
 }
 
@@ -268,17 +261,13 @@ int SdlHost::PointerY() {
   return PointerInside(x, y) ? y : -1;
 }
 
+// The window's surface has no vertical sync; the pacer's 1/61 s wait alone
+// sets the pace of the frames.
+// The window's surface has no vertical sync; the pacer's 1/61 s wait alone
+// sets the pace of the frames.
 void SdlHost::PresentFrame(const PixelBuffer& frame) {
   pacer_.WaitForNextFrame();
-  if (renderer_ == nullptr || frame.Empty()) return;
-  if ((frame.width != textureWidth_ || frame.height != textureHeight_) &&
-      !MakeTexture(frame.width, frame.height))
-    return;
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
-  const SDL_Rect area{0, 0, frame.width, frame.height};  // 1:1, never scaled
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-  SDL_RenderPresent(renderer_);
+  if (screenOpen_) ShowFrame(screen_, frame);
 }
 
 void SdlHost::Sleep(int milliseconds) {
