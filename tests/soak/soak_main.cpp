@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,7 +130,21 @@ struct Soak {
     return "";  // cancelled
   }
 
-  void Script(ScriptedHost& host) {
+  // A click on the convoy's own field, so that arrows get laid where they
+  // lead somewhere and some games are won.
+  void ClickConvoyField(ScriptedHost& host, GameState& s) {
+    int x = 0, y = 0;
+    {
+      std::lock_guard<std::mutex> lock(s.clockLock);
+      x = s.convoyX * kFieldPixels - s.scrollX + kFieldPixels / 2;
+      y = s.convoyY * kFieldPixels - s.scrollY + kFieldPixels / 2;
+    }
+    host.MoveTo(x, y);
+    host.Queue(kLeftButtonDown);
+  }
+
+  void Script(ScriptedHost& host, GameState& s) {
+    if (Chance(0.03)) ClickConvoyField(host, s);
     if (Chance(0.05)) {
       const int key = kKeys[Between(0, static_cast<int>(std::size(kKeys)) - 1)];
       host.keys[static_cast<size_t>(key)] = !host.keys[static_cast<size_t>(key)];
@@ -173,7 +188,7 @@ struct Soak {
       host.closeAfterPresents = host.presents;  // every poll from now on asks to close
       return;
     }
-    Script(host);
+    Script(host, game.state);
   }
 
   void PlayOneGame() {
