@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,9 @@ Child::Child(const std::vector<std::string>& argv, const std::map<std::string, s
   if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
   if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
   ::setpgid(0, 0);  // its own group, so a stray signal to ours does not reach it
+  // Should the test process die before it can end the child, the child goes
+  // too: no X server or game is left running without its test.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   ::execvp(args[0], args.data());
   ::_exit(127);
 }
