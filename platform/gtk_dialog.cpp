@@ -141,9 +141,6 @@ void DrainGtkEvents() {
   gdk_display_flush(gdk_display_get_default());
 }
 
-// The longest path the game takes from the dialog.
-constexpr size_t kLongestPath = 260;
-
 }  // namespace
 
 std::string AskOpenFileWithGtk(const OpenFileRequest& request, unsigned long parentX11Window) {
@@ -164,9 +161,8 @@ std::string AskOpenFileWithGtk(const OpenFileRequest& request, unsigned long par
       g_free(chosen);
     }
   }
-  // The game takes paths of at most 260 characters; a longer one is a
-  // failed dialog, as on the system the levels were made for.
-  if (path.size() > kLongestPath) path.clear();
+  // Any path the system accepts is returned, however long: a limit of 260
+  // characters belongs to other systems, not to Linux file names.
   gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(native));
   g_object_unref(native);
   DrainGtkEvents();

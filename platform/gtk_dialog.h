@@ -15,8 +15,7 @@ struct OpenFileRequest {
 };
 
 // Shows the dialog modally and returns the chosen file's full path, or empty
-// when it was cancelled, the path is longer than 260 characters or GTK cannot
-// start (no display). GTK is started on
+// when it was cancelled or GTK cannot start (no display). GTK is started on
 // the first call. parentX11Window is the game window's X11 id (0 when there is
 // none): the dialog is kept above it. Runs GTK's event loop until the dialog
 // is gone, so the caller's window is not redrawn meanwhile. Main thread only.

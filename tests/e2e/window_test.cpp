@@ -152,7 +152,7 @@ TEST_F(RealWindow, FirstLevelLoadsThroughTheDialog) {
   ExpectCleanExit();
 }
 
-TEST_F(RealWindow, PathLongerThan260CharactersIsRefusedByTheDialog) {
+TEST_F(RealWindow, PathLongerThan260CharactersLoads) {
   std::filesystem::path folder = game->work();
   while (folder.string().size() <= 270) folder /= std::string(50, 'x');
   std::filesystem::create_directories(folder);
@@ -162,9 +162,8 @@ TEST_F(RealWindow, PathLongerThan260CharactersIsRefusedByTheDialog) {
   level.Write((folder / "long.map").string());
   game->Click(kNewGameX, kNewGameY);
   ASSERT_TRUE(game->AnswerDialog((folder / "long.map").string()));
-  // The dialog failed: no level, the menu goes on.
-  EXPECT_FALSE(game->WaitFor(PlayfieldShown, 2.0)) << "a path over 260 characters was loaded";
-  EXPECT_TRUE(MenuShown(*game->lastShot));
+  // Long paths are ordinary on Linux: the level loads and the game begins.
+  EXPECT_TRUE(game->WaitFor(PlayfieldShown, 10.0)) << "a path over 260 characters was refused";
   game->SendCloseRequest();
   ExpectCleanExit();
 }
