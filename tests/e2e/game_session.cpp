@@ -159,6 +159,10 @@ bool GameSession::AnswerDialog(const std::string& path) {
   TypeText(path);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   Xdotool({"key", "Return"});
+  return WaitDialogClosed();
+}
+
+bool GameSession::WaitDialogClosed() {
   const auto end = After(kStepSeconds);
   while (DialogOpen()) {
     if (Clock::now() >= end) return false;
@@ -173,13 +177,7 @@ bool GameSession::CancelDialog() {
   if (!dialog) return false;
   FocusOn(*dialog);
   Xdotool({"key", "Escape"});
-  const auto end = After(kStepSeconds);
-  while (DialogOpen()) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  Focus();
-  return true;
+  return WaitDialogClosed();
 }
 
 void GameSession::SendCloseRequest() {

@@ -51,6 +51,8 @@ class GameSession {
   bool CancelDialog();
   std::optional<XWindowId> WaitForDialog();
   bool DialogOpen();
+  // Waits until the dialog is gone, then gives the game window the focus.
+  bool WaitDialogClosed();
 
   void SendCloseRequest();
   std::optional<int> WaitExit(double seconds = kStepSeconds);
