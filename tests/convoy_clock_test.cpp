@@ -27,6 +27,9 @@ struct RuleCase {
   int convoyX, convoyY, health, timeLeft;
 };
 
+// Named by its case in test listings, not by its bytes.
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 void PlaceFields(GameState& s, const RuleCase& c) {
   for (const Place& p : c.fields) {
     s.map.cell(p.x, p.y).terrain = p.terrain;

@@ -132,6 +132,8 @@ struct OddFile {
   int8_t lastObject;  // object of cell (16, 16)
 };
 
+void PrintTo(const OddFile& f, std::ostream* os) { *os << f.name; }
+
 class OddLevelFiles : public ::testing::TestWithParam<OddFile> {};
 
 TEST_P(OddLevelFiles, LoadAsMuchAsIsThere) {
