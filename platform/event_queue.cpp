@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "core/codes.h"
+
 namespace kolvane {
 
-namespace {
-constexpr int kCloseRequestEvent = 16;
-constexpr int kLeftButtonDownEvent = 513;
-constexpr int kRightButtonDownEvent = 516;
-}  // namespace
-
 bool EventQueue::KeptOneByOne(int code) {
-  return code == kCloseRequestEvent || code == kLeftButtonDownEvent ||
-         code == kRightButtonDownEvent || code == kLeftButtonUpEvent || code == kRightButtonUpEvent;
+  return code == kCloseRequest || code == kLeftButtonDown || code == kRightButtonDown ||
+         code == kLeftButtonUpEvent || code == kRightButtonUpEvent;
 }
 
 void EventQueue::Push(int code) {

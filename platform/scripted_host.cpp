@@ -3,11 +3,9 @@
 #include <chrono>
 #include <thread>
 
-namespace kolvane {
+#include "core/codes.h"
 
-namespace {
-constexpr int kCloseRequestEvent = 16;
-}  // namespace
+namespace kolvane {
 
 bool ScriptedHost::OpenGameWindow(int x, int y, int width, int height, std::string_view title,
                                   std::string& error) {
@@ -36,7 +34,7 @@ void ScriptedHost::CloseWindow() {
 }
 
 int ScriptedHost::PollWindowEvent() {
-  if (presents >= closeAfterPresents) return kCloseRequestEvent;
+  if (presents >= closeAfterPresents) return kCloseRequest;
   if (events.empty()) return 0;
   const int event = events.front();
   events.pop_front();

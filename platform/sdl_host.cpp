@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/codes.h"
 #include "platform/data_paths.h"
 #include "platform/event_queue.h"
 #include "platform/frame_pacer.h"
@@ -22,10 +23,6 @@
 namespace kolvane {
 
 namespace {
-
-constexpr int kCloseRequestEvent = 16;
-constexpr int kLeftButtonDownEvent = 513;
-constexpr int kRightButtonDownEvent = 516;
 
 constexpr float kDefaultDpi = 96.0f;
 // Displays report sizes in millimetres that are sometimes plainly wrong
@@ -183,15 +180,15 @@ void SdlHost::CloseWindow() {
 int SdlHost::Translate(const SDL_Event& event) const {
   switch (event.type) {
     case SDL_QUIT:
-      return kCloseRequestEvent;
+      return kCloseRequest;
     case SDL_WINDOWEVENT:
-      return event.window.event == SDL_WINDOWEVENT_CLOSE ? kCloseRequestEvent : kOtherEvent;
+      return event.window.event == SDL_WINDOWEVENT_CLOSE ? kCloseRequest : kOtherEvent;
     case SDL_MOUSEMOTION:
       return kPointerMotion;
     case SDL_MOUSEBUTTONDOWN:
       if (!InsideScreen(event.button.x, event.button.y)) return kOtherEvent;
-      if (event.button.button == SDL_BUTTON_LEFT) return kLeftButtonDownEvent;
-      if (event.button.button == SDL_BUTTON_RIGHT) return kRightButtonDownEvent;
+      if (event.button.button == SDL_BUTTON_LEFT) return kLeftButtonDown;
+      if (event.button.button == SDL_BUTTON_RIGHT) return kRightButtonDown;
       return kOtherEvent;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) return kLeftButtonUpEvent;

@@ -172,11 +172,6 @@ class InFolder {
   fs::path old_;
 };
 
-std::vector<uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 // A complete 1 x 1 PNG picture.
 const std::vector<uint8_t> kTinyPng = {
     0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
@@ -230,7 +225,7 @@ TEST_P(DamagedGfx, MenuStillHasItsButtonsAndAGameStillRuns) {
     for (const auto& entry : fs::directory_iterator(gfx)) {
       const std::string extension = entry.path().extension().string();
       WriteBytes((dir.path() / "gfx" / entry.path().filename()).string(),
-                 damage.apply(ReadAll(entry.path()), extension));
+                 damage.apply(testing::ReadBytes(entry.path().string()), extension));
     }
   }
   LevelFixture level;

@@ -3,12 +3,12 @@
 // size and colour type.
 #include "platform/image_writer.h"
 
+#include "tests/support/scripted_game.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,23 +18,11 @@ using kolvane::PixelBuffer;
 
 class ImageWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kolvane_image_writer_" +
-            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string PathOf(const char* name) const { return (dir_ / name).string(); }
-
+  std::string PathOf(const char* name) const { return dir_.File(name); }
   static std::vector<uint8_t> Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return kolvane::testing::ReadBytes(path);
   }
-
-  std::filesystem::path dir_;
+  kolvane::testing::TempDir dir_;
 };
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,12 +17,8 @@ namespace kolvane {
 namespace {
 
 using testing::LevelFixture;
+using testing::ReadBytes;
 using testing::TempDir;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Seventeen rows; row 0 given, the rest grass.
 std::string TextWithFirstRow(const std::string& time, const std::string& row0) {

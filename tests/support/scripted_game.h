@@ -34,6 +34,8 @@ class TempDir {
 };
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// The whole file; empty when it cannot be read.
+std::vector<uint8_t> ReadBytes(const std::string& path);
 
 // A level in memory, written in the game's file format.
 struct LevelFixture {
