@@ -12,9 +12,13 @@ set(KOLVANE_BENCH_DIR ${CMAKE_BINARY_DIR}/bench)
 
 # Shared by the harnesses: the worst-case scene and its SDL yardstick.
 add_library(kolvane_bench_support STATIC
-  bench/playfield_scene.cpp bench/peer_renderer.cpp bench/fifo_host.cpp)
+  bench/playfield_scene.cpp bench/peer_assets.cpp bench/peer_renderer.cpp
+  bench/surface_peer.cpp bench/frame_floor.cpp bench/fifo_host.cpp)
 target_link_libraries(kolvane_bench_support
   PUBLIC kolvane_game PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG)
+
+# The floor is measured as the canvas's own kernels are built.
+set_source_files_properties(bench/frame_floor.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 
 add_executable(kolvane_bench_frame bench/frame_bench.cpp)
 target_link_libraries(kolvane_bench_frame PRIVATE kolvane_bench_support benchmark::benchmark)
