@@ -68,44 +68,77 @@ constexpr int kLanes = 16;
   return (Pixels16)((lane & bits) != 0);
 }
 
-}  // namespace
-
-// Whole vectors only: a row's last, partial vector reads its texture pixels
-// through a copy, since they may end the texture, and keeps the band
-// buffer's pixels beyond the row by its lane mask. Vectors with no drawn
-// pixel (the key around the arrows and objects) are skipped.
-KOLVANE_LAYER_KERNEL
-void CompositeLayerVector(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {
-  const auto a = static_cast<uint16_t>(layer.alpha);
-  const auto inverse = static_cast<uint16_t>(255 - layer.alpha);
-  const bool opaque = layer.alpha == 255;
-  for (int y = 0; y < layer.height; ++y) {
-    uint32_t* out = dst + y * dstStride;
-    const uint32_t* in = layer.src + y * layer.srcStride;
-    const uint8_t* bitRow =
-        layer.bits.first != nullptr ? layer.bits.first + y * layer.bits.stride : nullptr;
-    for (int x = 0; x < layer.width; x += kLanes) {
-      const int count = layer.width - x < kLanes ? layer.width - x : kLanes;
-      uint32_t drawn = count == kLanes ? 0xFFFFu : (1u << count) - 1;
-      if (bitRow != nullptr) drawn &= Bits16(bitRow, layer.bits.firstBit + x);
+// One row in whole vectors. A row's last, partial vector keeps the band
+// buffer's pixels beyond the row by its lane mask; its texture pixels are
+// read straight from the texture unless they would run past its end
+// (`srcEnd`), then through a copy. Vectors with no drawn pixel (the key
+// around the arrows and objects) are skipped. `Keyed` and `Opaque` are
+// fixed per layer, so each combination gets its own loop.
+template <bool Keyed, bool Opaque>
+[[gnu::always_inline]] inline void LayRow(uint32_t* __restrict out, const uint32_t* in,
+                                          const uint32_t* srcEnd, const uint8_t* bitRow,
+                                          int64_t firstBit, int width, uint16_t alpha,
+                                          uint16_t inverse) {
+  for (int x = 0; x < width; x += kLanes) {
+    const int count = width - x < kLanes ? width - x : kLanes;
+    uint32_t drawn = count == kLanes ? 0xFFFFu : (1u << count) - 1;
+    if constexpr (Keyed) {
+      drawn &= Bits16(bitRow, firstBit + x);
       if (drawn == 0) continue;
-      Pixels16 top;
-      if (count == kLanes) {
-        top = Load16(in + x);
-      } else {
-        uint32_t part[kLanes] = {};
-        std::memcpy(part, in + x, static_cast<size_t>(count) * sizeof(uint32_t));
-        top = Load16(part);
-      }
-      if (drawn == 0xFFFFu && opaque) {
-        Store16(out + x, top);
-        continue;
-      }
-      const Pixels16 bottom = Load16(out + x);
-      const Pixels16 mixed = opaque ? top : Blend16(top, bottom, a, inverse);
+    }
+    Pixels16 top;
+    if (in + x + kLanes <= srcEnd) {
+      top = Load16(in + x);
+    } else {
+      uint32_t part[kLanes] = {};
+      std::memcpy(part, in + x, static_cast<size_t>(count) * sizeof(uint32_t));
+      top = Load16(part);
+    }
+    if (Opaque && drawn == 0xFFFFu) {
+      Store16(out + x, top);
+      continue;
+    }
+    const Pixels16 bottom = Load16(out + x);
+    Pixels16 mixed = top;
+    if constexpr (!Opaque) mixed = Blend16(top, bottom, alpha, inverse);
+    if (drawn == 0xFFFFu) {
+      Store16(out + x, mixed);
+    } else {
       const Pixels16 keep = LaneMask(drawn);
       Store16(out + x, (mixed & keep) | (bottom & ~keep));
     }
+  }
+}
+
+template <bool Keyed, bool Opaque>
+[[gnu::always_inline]] inline void LayRows(uint32_t* dst, int64_t dstStride,
+                                           const CompositeLayer& layer) {
+  const uint32_t* const src = layer.src;
+  const uint32_t* const srcEnd = layer.srcEnd;
+  const int64_t srcStride = layer.srcStride;
+  const uint8_t* const bits = layer.bits.first;
+  const int64_t bitStride = layer.bits.stride;
+  const int64_t firstBit = layer.bits.firstBit;
+  const int width = layer.width, height = layer.height;
+  const auto alpha = static_cast<uint16_t>(layer.alpha);
+  const auto inverse = static_cast<uint16_t>(255 - layer.alpha);
+  for (int y = 0; y < height; ++y) {
+    LayRow<Keyed, Opaque>(dst + y * dstStride, src + y * srcStride, srcEnd,
+                          Keyed ? bits + y * bitStride : nullptr, firstBit, width, alpha, inverse);
+  }
+}
+
+}  // namespace
+
+KOLVANE_LAYER_KERNEL
+void CompositeLayerVector(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {
+  const bool keyed = layer.bits.first != nullptr;
+  if (layer.alpha == 255) {
+    keyed ? LayRows<true, true>(dst, dstStride, layer)
+          : LayRows<false, true>(dst, dstStride, layer);
+  } else {
+    keyed ? LayRows<true, false>(dst, dstStride, layer)
+          : LayRows<false, false>(dst, dstStride, layer);
   }
 }
 

@@ -26,7 +26,8 @@ struct KeyBits {
 };
 
 struct CompositeLayer {
-  const uint32_t* src = nullptr;  // the block's first texture pixel
+  const uint32_t* src = nullptr;     // the block's first texture pixel
+  const uint32_t* srcEnd = nullptr;  // the end of the texture's pixels
   int64_t srcStride = 0;
   KeyBits bits;
   int width = 0;

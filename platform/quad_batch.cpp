@@ -31,6 +31,7 @@ void LayDraw(const QuadBatch& batch, const QuadDraw& draw, int bandFirst, int ro
   const int sy = draw.sourceY + (top - draw.frameY);
   CompositeLayer layer;
   layer.src = pixels.Row(sy) + draw.sourceX;
+  layer.srcEnd = pixels.pixels.data() + pixels.pixels.size();
   layer.srcStride = pixels.width;
   if (quad.Keyed()) {
     layer.bits.first = &quad.keyBits[static_cast<size_t>(sy * quad.keyBitStride)];

@@ -68,6 +68,7 @@ TEST(CompositeLayer, VectorAndScalarFormsFollowThePerPixelRule) {
         if (random() % 3 != 0) bits[static_cast<size_t>(y * bitStride + x / 8)] |= 1u << (x % 8);
     CompositeLayer layer;
     layer.src = src.data();
+    layer.srcEnd = src.data() + src.size();
     layer.srcStride = srcStride;
     if (c.keyed) layer.bits = KeyBits{bits.data(), bitStride, c.firstBit};
     layer.width = c.width;
