@@ -33,9 +33,9 @@
 #include "bench/peer_renderer.h"
 #include "bench/playfield_scene.h"
 #include "bench/surface_peer.h"
-#include "platform/driven_timer_service.h"
-#include "platform/scripted_host.h"
-#include "platform/sdl_host.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/headless/scripted_host.h"
+#include "platform/host/sdl_host.h"
 #include "render/playfield.h"
 
 namespace kolvane::bench {

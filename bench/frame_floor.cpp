@@ -1,6 +1,6 @@
 #include "bench/frame_floor.h"
 
-#include "platform/pixel_rows.h"
+#include "platform/draw/pixel_rows.h"
 
 // Built like the canvas's kernels, so the floor is what the same compiler
 // makes of the same arithmetic on this processor.

@@ -6,7 +6,7 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
-#include "platform/data_paths.h"
+#include "platform/files/data_paths.h"
 
 namespace kolvane::bench {
 

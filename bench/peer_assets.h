@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "platform/pixel_buffer.h"
+#include "platform/draw/pixel_buffer.h"
 
 namespace kolvane::bench {
 

@@ -2,7 +2,7 @@
 // and reported, and the window ends up holding exactly the frame. Changed
 // rows are found by row signatures, whose vector form and scalar twin are
 // checked against each other.
-#include "platform/frame_upload.h"
+#include "platform/host/frame_upload.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/composite_rows.h"
-#include "platform/pixel_rows.h"
-#include "platform/quad_raster.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/composite_rows.h"
+#include "platform/draw/pixel_rows.h"
+#include "platform/draw/quad_raster.h"
 
 namespace kolvane {
 namespace {
