@@ -39,7 +39,7 @@ constexpr int kLanes = 16;
 [[gnu::always_inline]] inline Lanes32 BlendLanes(Lanes32 top, Lanes32 bottom, uint16_t alpha,
                                                  uint16_t inverse) {
   const Lanes32 sum = top * alpha + bottom * inverse + 127;
-  return (sum + 1 + (sum >> 8)) >> 8;
+  return sum / 255;  // exact; the compiler divides by a multiply-high and a shift
 }
 
 // BlendPixel on 16 pixels.
