@@ -10,7 +10,11 @@
 #include <array>
 #include <string>
 
+#include "assets/catalogue.h"
+#include "core/codes.h"
+#include "core/game.h"
 #include "platform/draw/pixel_buffer.h"
+#include "render/playfield.h"
 
 namespace kolvane::bench {
 
@@ -25,6 +29,37 @@ struct FileTexture {
 
 inline constexpr int kPeerQuadSlots = 12;  // quads 1..11
 extern const std::array<FileTexture, 11> kPeerQuadFiles;
+
+// Calls draw(quad, x, y, alpha) for every field of every map layer, in the
+// game's order: terrain, objects, the threat overlay (when shown), arrows.
+// quad is 0 where a field has nothing on that layer.
+template <typename Draw>
+void ForEachPeerField(const GameState& s, Draw draw) {
+  const auto each = [&](auto quadOf) {
+    for (int x = 0; x < kMapSize; ++x)
+      for (int y = 0; y < kMapSize; ++y) {
+        int alpha = 255;
+        const int quad = quadOf(s.map.cell(x, y), alpha);
+        draw(quad, x * kFieldPixels - s.scrollX, y * kFieldPixels - s.scrollY, alpha);
+      }
+  };
+  each([](const MapCell& c, int&) { return c.terrain >= 0 && c.terrain <= 2 ? c.terrain + 1 : 0; });
+  each([](const MapCell& c, int&) {
+    return c.object == kCannon  ? kCannonQuad
+           : c.object == kFort  ? kFortQuad
+           : c.object == kStart ? kStartQuad
+                                : 0;
+  });
+  if (s.showRange == 1)
+    each([](const MapCell& c, int& alpha) {
+      alpha = ThreatAlpha(c.threat);
+      return c.threat >= 1 ? kThreatQuad : 0;
+    });
+  each([](const MapCell& c, int& alpha) {
+    alpha = kArrowAlpha;
+    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + c.arrow : 0;
+  });
+}
 
 // A game picture as an RGB888 surface, or nullptr.
 SDL_Surface* LoadPeerBmp(const char* gamePath);

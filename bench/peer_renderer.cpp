@@ -78,31 +78,7 @@ PeerRenderer::Impl::~Impl() {
 }
 
 void PeerRenderer::Impl::DrawMap(const GameState& s) {
-  const auto each = [&](auto quadOf) {
-    for (int x = 0; x < kMapSize; ++x)
-      for (int y = 0; y < kMapSize; ++y) {
-        const MapCell& c = s.map.cell(x, y);
-        int alpha = 255;
-        const int quad = quadOf(c, alpha);
-        DrawField(quad, x * kFieldPixels - s.scrollX, y * kFieldPixels - s.scrollY, alpha);
-      }
-  };
-  each([](const MapCell& c, int&) { return c.terrain >= 0 && c.terrain <= 2 ? c.terrain + 1 : 0; });
-  each([](const MapCell& c, int&) {
-    return c.object == kCannon  ? kCannonQuad
-           : c.object == kFort  ? kFortQuad
-           : c.object == kStart ? kStartQuad
-                                : 0;
-  });
-  if (s.showRange == 1)
-    each([](const MapCell& c, int& alpha) {
-      alpha = ThreatAlpha(c.threat);
-      return c.threat >= 1 ? kThreatQuad : 0;
-    });
-  each([](const MapCell& c, int& alpha) {
-    alpha = kArrowAlpha;
-    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + c.arrow : 0;
-  });
+  ForEachPeerField(s, [&](int quad, int x, int y, int alpha) { DrawField(quad, x, y, alpha); });
 }
 
 void PeerRenderer::Impl::UpdateText(const std::string& wanted) {

@@ -3,54 +3,14 @@
 #include <cstring>
 
 #include "platform/draw/pixel_rows.h"
-
-// Built for AVX-512, AVX2 and the baseline like the row kernels (see
-// pixel_rows.cpp, also for why not under ThreadSanitizer).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define KOLVANE_LAYER_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define KOLVANE_LAYER_KERNEL
-#endif
-
-// The vector helpers are inlined into the kernel and never cross a library
-// boundary, so the note that their calling convention depends on AVX-512
-// does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#include "platform/draw/pixel_vectors.h"
 
 namespace kolvane {
 
 namespace {
 
-using Pixels16 = uint32_t __attribute__((vector_size(64)));
-using Lanes32 = uint16_t __attribute__((vector_size(64)));
-constexpr int kLanes = 16;
-
-[[gnu::always_inline]] inline Pixels16 Load16(const uint32_t* from) {
-  Pixels16 v;
-  std::memcpy(&v, from, sizeof v);
-  return v;
-}
-
-[[gnu::always_inline]] inline void Store16(uint32_t* to, Pixels16 v) {
-  std::memcpy(to, &v, sizeof v);
-}
-
-// BlendChannel on one channel per 16-bit lane; see pixel_rows.cpp.
-[[gnu::always_inline]] inline Lanes32 BlendLanes(Lanes32 top, Lanes32 bottom, uint16_t alpha,
-                                                 uint16_t inverse) {
-  const Lanes32 sum = top * alpha + bottom * inverse + 127;
-  return sum / 255;  // exact; the compiler divides by a multiply-high and a shift
-}
-
-// BlendPixel on 16 pixels.
-[[gnu::always_inline]] inline Pixels16 Blend16(Pixels16 top, Pixels16 bottom, uint16_t alpha,
-                                               uint16_t inverse) {
-  const auto rb = (Pixels16)BlendLanes((Lanes32)(top & 0xFF00FFu), (Lanes32)(bottom & 0xFF00FFu),
-                                       alpha, inverse);
-  const auto g = (Pixels16)BlendLanes((Lanes32)((top >> 8) & 0xFFu),
-                                      (Lanes32)((bottom >> 8) & 0xFFu), alpha, inverse);
-  return rb | (g << 8);
-}
+using namespace vectors;
+constexpr int kLanes = kVectorPixels;
 
 // 16 key bits from bit position `bit` of a row: three bytes always suffice.
 [[gnu::always_inline]] inline uint32_t Bits16(const uint8_t* row, int64_t bit) {
@@ -130,7 +90,7 @@ template <bool Keyed, bool Opaque>
 
 }  // namespace
 
-KOLVANE_LAYER_KERNEL
+KOLVANE_VECTOR_KERNEL
 void CompositeLayerVector(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {
   const bool keyed = layer.bits.first != nullptr;
   if (layer.alpha == 255) {

@@ -3,41 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
-// Built for AVX-512, AVX2 and the baseline like the row kernels (see
-// pixel_rows.cpp, also for why not under ThreadSanitizer).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define KOLVANE_SIGN_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define KOLVANE_SIGN_KERNEL
-#endif
-
-// The vector helper is inlined into the kernel and never crosses a library
-// boundary, so the note that its calling convention depends on AVX-512 does
-// not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#include "platform/draw/pixel_vectors.h"
 
 namespace kolvane {
 
 namespace {
 
-constexpr int kLanes = 16;
+using namespace vectors;
+constexpr int kLanes = kVectorPixels;
 constexpr uint32_t kStep = 0x9E3779B1u;  // odd: multiplying by it is one-to-one
 constexpr uint32_t kSeed = 0x85EBCA77u;
-
-using Pixels16 = uint32_t __attribute__((vector_size(64)));
-
-[[gnu::always_inline]] inline Pixels16 Load16(const uint32_t* from) {
-  Pixels16 v;
-  std::memcpy(&v, from, sizeof v);
-  return v;
-}
 
 }  // namespace
 
 // Four accumulators side by side hide the multiply's latency; lane i of
 // accumulator k sees the columns 64 j + 16 k + i. Their lanes are folded by
 // xor, which keeps a change in one lane a change.
-KOLVANE_SIGN_KERNEL
+KOLVANE_VECTOR_KERNEL
 RowSignature SignRowVector(const uint32_t* row, int count) {
   Pixels16 acc[4];
   for (Pixels16& a : acc) a = Pixels16{} + kSeed;
