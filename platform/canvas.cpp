@@ -44,11 +44,18 @@ void Canvas::LoadSpriteFile(int sprite, std::string_view path, int mode) {
   PixelBuffer image;
   std::string reason;
   if (!LoadImageFile(file, image, reason)) {
-    std::fprintf(stderr, "kolvane: cannot load image %s: %s\n", file.c_str(), reason.c_str());
+    if (impl_->imageFailures)
+      impl_->imageFailures(file, reason);
+    else
+      std::fprintf(stderr, "kolvane: cannot load image %s: %s\n", file.c_str(), reason.c_str());
     return;
   }
   impl_->sprites[sprite] = Sprite{std::move(image), mode, PixelOf(kBlack)};
   ++impl_->spritesCreated;
+}
+
+void Canvas::ReportImageFailuresTo(ImageFailureReport report) {
+  impl_->imageFailures = std::move(report);
 }
 
 void Canvas::SetSpriteKey(int sprite, Colour key) {

@@ -7,7 +7,9 @@
 // or font draws nothing. Called by the game through Platform (platform.h).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/colour.h"
@@ -42,6 +44,13 @@ class Canvas {
   // Loads a BMP or JPEG file; on any failure the number is left empty. Paths
   // may use '\' as the game data writes them.
   void LoadSpriteFile(int sprite, std::string_view path, int mode = kPlainSprite);
+  // Where LoadSpriteFile tells of a picture it could not load (the file as
+  // looked up, and why). Unset, it prints "kolvane: cannot load image FILE:
+  // REASON" on stderr, as the game says it; the level tool collects the
+  // failures instead, to report them once in its own words.
+  using ImageFailureReport =
+      std::function<void(const std::string& file, const std::string& reason)>;
+  void ReportImageFailuresTo(ImageFailureReport report);
   void SetSpriteKey(int sprite, Colour key);
   void BlitSprite(int sprite, int x, int y);
   void BlitSpriteKeyed(int sprite, int x, int y);
