@@ -7,7 +7,7 @@
 #include "level/level_file.h"
 #include "level/level_loader.h"
 #include "level/level_text.h"
-#include "platform/image_writer.h"
+#include "platform/image/image_writer.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_preview.h"
 #include "tools/kolvane-map/level_solver.h"
