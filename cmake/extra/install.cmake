@@ -2,6 +2,7 @@
 # integration (menu entry, icons, AppStream metadata, man pages).
 #
 #   bin/kolvane, bin/kolvane-map
+#   libexec/kolvane/kolvane-dialog   the open-file dialog (platform/dialog/)
 #   share/kolvane/gfx/*          images, looked up beside the executable
 #   share/kolvane/levels/*.map
 #   share/applications/kolvane.desktop

@@ -90,21 +90,15 @@ class RealWindow : public ::testing::Test {
         << "no paused game after loading " << path;
   }
 
-  // Exit code 0, and no file left behind in the HOME the game had. GTK's
-  // file chooser rewrites its recently-used list when a file is chosen, even
-  // with recent files switched off; that list may exist but must stay empty.
+  // Exit code 0, and nothing left behind in the empty HOME the game had:
+  // no file and no folder.
   void ExpectCleanExit() {
     const auto status = game->WaitExit();
     ASSERT_TRUE(status.has_value()) << "the game did not end";
     EXPECT_EQ(*status, 0) << game->Log();
     std::vector<std::string> written;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(game->home())) {
-      if (entry.is_directory()) continue;
-      const std::string path = entry.path().string();
-      const bool emptyRecentList = entry.path().filename() == "recently-used.xbel" &&
-                                   ReadFile(path).find("<bookmark") == std::string::npos;
-      if (!emptyRecentList) written.push_back(path);
-    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game->home()))
+      written.push_back(entry.path().string());
     EXPECT_TRUE(written.empty()) << "the game wrote " << ::testing::PrintToString(written);
   }
 
@@ -207,14 +201,12 @@ TEST_F(RealWindow, CloseRequestDuringTheWaitAfterABannerEndsTheGame) {
   ExpectCleanExit();
 }
 
-TEST_F(RealWindow, CloseRequestWithTheDialogOpenEndsTheGameOnceItIsCancelled) {
+TEST_F(RealWindow, CloseRequestWithTheDialogOpenClosesTheDialogAndEndsTheGame) {
   game->Click(kNewGameX, kNewGameY);
   ASSERT_TRUE(game->WaitForDialog().has_value()) << "no dialog";
   game->SendCloseRequest();
-  // The dialog is modal: the game window is not serviced until it is answered.
-  EXPECT_FALSE(game->WaitExit(1.0).has_value()) << "the game ended under its open dialog";
-  ASSERT_TRUE(game->CancelDialog());
   ExpectCleanExit();
+  EXPECT_FALSE(game->DialogOpen()) << "the dialog outlived the game";
 }
 
 TEST_F(RealWindow, WindowInTheBackgroundFreezesTheGame) {

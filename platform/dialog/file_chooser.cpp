@@ -1,0 +1,182 @@
+#include "platform/dialog/file_chooser.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dialog/file_filter.h"
+
+namespace kolvane {
+
+namespace {
+
+// Small enough to lie over the 800 x 600 game window with a window
+// manager's frame around it; GTK's own choice (about 1100 x 820) is bigger
+// than the game.
+constexpr int kDialogWidth = 720, kDialogHeight = 520;
+// The sidebar fills itself a moment after the dialog shows.
+constexpr guint kReportDelayMs = 500;
+
+// GTK takes UTF-8 only; texts written in Windows-1252 are converted.
+std::string Utf8(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  gchar* converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8",
+                               "WINDOWS-1252", nullptr, nullptr, nullptr);
+  if (converted == nullptr) return {};
+  std::string result(converted);
+  g_free(converted);
+  return result;
+}
+
+void AddFilters(GtkFileChooser* chooser, const std::string& text, int index) {
+  const std::vector<FileFilter> filters = ParseFilterText(text);
+  for (size_t i = 0; i < filters.size(); ++i) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, Utf8(filters[i].description).c_str());
+    for (const std::string& pattern : filters[i].patterns)
+      gtk_file_filter_add_pattern(filter, CaseInsensitivePattern(pattern).c_str());
+    gtk_file_chooser_add_filter(chooser, filter);  // the chooser takes the reference
+    if (static_cast<int>(i) == index) gtk_file_chooser_set_filter(chooser, filter);
+  }
+}
+
+// Opens in the folder, with the initial file selected when it is there.
+void ChooseStartingPoint(GtkFileChooser* chooser, const OpenFileRequest& request) {
+  if (request.folder.empty()) return;
+  gtk_file_chooser_set_current_folder(chooser, request.folder.c_str());
+  if (request.initialName.empty()) return;
+  const std::filesystem::path initial = std::filesystem::path(request.folder) / request.initialName;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(initial, error))
+    gtk_file_chooser_select_filename(chooser, initial.c_str());
+}
+
+// Transient for the game window, so that a window manager keeps the dialog
+// above the game and treats it as the game's modal dialog; and placed over
+// the game's middle, which also holds where no window manager places it.
+void PlaceOverGameWindow(GtkWindow* dialog, unsigned long parentX11Window) {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (parentX11Window == 0 || !GDK_IS_X11_DISPLAY(display)) return;
+  gdk_x11_display_error_trap_push(display);  // the game window may be gone already
+  GdkWindow* parent = gdk_x11_window_foreign_new_for_display(display, parentX11Window);
+  if (parent != nullptr) {
+    gdk_window_set_transient_for(gtk_widget_get_window(GTK_WIDGET(dialog)), parent);
+    int x = 0, y = 0;
+    gdk_window_get_origin(parent, &x, &y);
+    const int width = gdk_window_get_width(parent), height = gdk_window_get_height(parent);
+    gtk_window_move(dialog, x + (width - kDialogWidth) / 2, y + (height - kDialogHeight) / 2);
+    g_object_unref(parent);
+  }
+  gdk_x11_display_error_trap_pop_ignored(display);
+#else
+  (void)dialog, (void)parentX11Window;
+#endif
+}
+
+struct Run {
+  GMainLoop* loop = nullptr;
+  gint response = GTK_RESPONSE_NONE;
+  GtkWidget* dialog = nullptr;
+  int reportFd = -1;
+};
+
+void OnResponse(GtkDialog*, gint response, gpointer data) {
+  auto* run = static_cast<Run*>(data);
+  run->response = response;
+  g_main_loop_quit(run->loop);
+}
+
+// The game closed its end: it ends, or has died.
+gboolean OnControlClosed(gint, GIOCondition, gpointer data) {
+  auto* run = static_cast<Run*>(data);
+  run->response = GTK_RESPONSE_CANCEL;
+  g_main_loop_quit(run->loop);
+  return G_SOURCE_REMOVE;
+}
+
+void WriteLine(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote <= 0) return;
+    done += static_cast<size_t>(wrote);
+  }
+}
+
+void ReportLabels(GtkWidget* widget, gpointer data) {
+  const int fd = *static_cast<int*>(data);
+  if (!gtk_widget_get_mapped(widget)) return;
+  if (GTK_IS_LABEL(widget)) {
+    const gchar* text = gtk_label_get_text(GTK_LABEL(widget));
+    if (text != nullptr && text[0] != '\0') WriteLine(fd, std::string("label ") + text);
+  }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), ReportLabels, data);
+}
+
+gboolean Report(gpointer data) {
+  auto* run = static_cast<Run*>(data);
+  ReportLabels(run->dialog, &run->reportFd);
+  WriteLine(run->reportFd, "end");
+  return G_SOURCE_REMOVE;
+}
+
+GtkWidget* MakeDialog(const DialogArguments& args) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      Utf8(args.request.title).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Abbrechen",
+      GTK_RESPONSE_CANCEL, "_Öffnen", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_select_multiple(chooser, FALSE);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  AddFilters(chooser, args.request.filter, args.request.filterIndex);
+  ChooseStartingPoint(chooser, args.request);
+  // The chooser sets its remembered size when it is realized; this size
+  // comes after that.
+  gtk_widget_realize(dialog);
+  gtk_window_set_default_size(GTK_WINDOW(dialog), kDialogWidth, kDialogHeight);
+  gtk_window_resize(GTK_WINDOW(dialog), kDialogWidth, kDialogHeight);
+  PlaceOverGameWindow(GTK_WINDOW(dialog), args.x11Parent);
+  return dialog;
+}
+
+}  // namespace
+
+std::string ChooseFile(const DialogArguments& args, int controlFd) {
+  // The game writes no files: no chosen level goes into a recently-used
+  // list, not even the private one this process has.
+  g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+  Run run;
+  run.loop = g_main_loop_new(nullptr, FALSE);
+  run.dialog = MakeDialog(args);
+  run.reportFd = args.reportFd;
+  g_signal_connect(run.dialog, "response", G_CALLBACK(OnResponse), &run);
+  g_unix_fd_add(controlFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                OnControlClosed, &run);
+  gtk_window_present(GTK_WINDOW(run.dialog));
+  if (run.reportFd >= 0) g_timeout_add(kReportDelayMs, Report, &run);
+  g_main_loop_run(run.loop);
+
+  std::string path;
+  if (run.response == GTK_RESPONSE_ACCEPT) {
+    if (gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(run.dialog))) {
+      path = chosen;
+      g_free(chosen);
+    }
+  }
+  // Any path the system accepts is returned, however long: a limit of 260
+  // characters belongs to other systems, not to Linux file names.
+  gtk_widget_destroy(run.dialog);
+  g_main_loop_unref(run.loop);
+  return path;
+}
+
+}  // namespace kolvane
