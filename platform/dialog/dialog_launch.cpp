@@ -25,34 +25,19 @@ constexpr const char* kPassedOn[] = {
     "XDG_DATA_DIRS",
     "XDG_CONFIG_DIRS",
 };
-constexpr const char* kLocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
 
 const std::string* Find(const std::map<std::string, std::string>& env, const std::string& name) {
   const auto found = env.find(name);
   return found == env.end() || found->second.empty() ? nullptr : &found->second;
 }
 
-// The locale messages are shown in: the first of LC_ALL, LC_MESSAGES, LANG.
-std::string MessageLocale(const std::map<std::string, std::string>& env) {
-  for (const char* name : kLocaleVariables) {
-    if (const std::string* value = Find(env, name)) return *value;
-  }
-  return {};
-}
-
-// Every text the player sees is German. LANGUAGE picks GTK's German texts in
-// any locale but the plain C one, where gettext ignores it; that locale is
-// then swapped for C.UTF-8, which every Debian system has and in which file
-// names keep their umlauts.
+// Every text the player sees is German: LANGUAGE picks GTK's German texts
+// in the player's locale (the helper swaps a C locale for C.UTF-8, where
+// LANGUAGE counts).
 void AddLocale(std::vector<std::string>& env, const std::map<std::string, std::string>& gameEnv) {
-  const std::string locale = MessageLocale(gameEnv);
-  if (locale.empty() || locale == "C" || locale == "POSIX") {
-    env.push_back("LC_ALL=C.UTF-8");
-  } else {
-    for (const auto& [name, value] : gameEnv) {
-      if ((name == "LANG" || name.rfind("LC_", 0) == 0) && !value.empty())
-        env.push_back(name + "=" + value);
-    }
+  for (const auto& [name, value] : gameEnv) {
+    if ((name == "LANG" || name.rfind("LC_", 0) == 0) && !value.empty())
+      env.push_back(name + "=" + value);
   }
   env.push_back("LANGUAGE=de");
 }
@@ -105,13 +90,8 @@ void AddOption(std::vector<std::string>& argv, const char* option, const std::st
   argv.push_back(value);
 }
 
-bool ParseNumber(const std::string& text, unsigned long& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return !text.empty() && error == std::errc() && stop == end;
-}
-
-bool ParseNumber(const std::string& text, int& value) {
+template <typename Number>
+bool ParseNumber(const std::string& text, Number& value) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   return !text.empty() && error == std::errc() && stop == end;
@@ -125,7 +105,7 @@ bool TakeOption(const std::string& option, const std::string& value, DialogArgum
   if (option == "--folder") return request.folder = value, true;
   if (option == "--filter-index") return ParseNumber(value, request.filterIndex);
   if (option == "--parent-x11") return ParseNumber(value, out.x11Parent);
-  if (option == "--report-fd") return ParseNumber(value, out.reportFd);
+  if (option == "--report-file") return out.reportFile = value, true;
   return false;
 }
 

@@ -64,7 +64,7 @@ DialogLaunch BuildDialogLaunch(const std::string& helperPath, const OpenFileRequ
 struct DialogArguments {
   OpenFileRequest request;
   unsigned long x11Parent = 0;
-  int reportFd = -1;  // tests only: the helper describes the dialog it shows there
+  std::string reportFile;  // tests only: the helper describes the dialog it shows there
 };
 // Empty when an option is unknown, lacks its value or a number is bad.
 // Called by the helper's main and by tests.

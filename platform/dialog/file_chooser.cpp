@@ -84,7 +84,7 @@ struct Run {
   GMainLoop* loop = nullptr;
   gint response = GTK_RESPONSE_NONE;
   GtkWidget* dialog = nullptr;
-  int reportFd = -1;
+  std::string reportFile;
 };
 
 void OnResponse(GtkDialog*, gint response, gpointer data) {
@@ -101,30 +101,24 @@ gboolean OnControlClosed(gint, GIOCondition, gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void WriteLine(int fd, const std::string& line) {
-  const std::string text = line + "\n";
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-    if (wrote <= 0) return;
-    done += static_cast<size_t>(wrote);
-  }
-}
-
-void ReportLabels(GtkWidget* widget, gpointer data) {
-  const int fd = *static_cast<int*>(data);
+void CollectLabels(GtkWidget* widget, gpointer data) {
+  auto* text = static_cast<std::string*>(data);
   if (!gtk_widget_get_mapped(widget)) return;
   if (GTK_IS_LABEL(widget)) {
-    const gchar* text = gtk_label_get_text(GTK_LABEL(widget));
-    if (text != nullptr && text[0] != '\0') WriteLine(fd, std::string("label ") + text);
+    const gchar* label = gtk_label_get_text(GTK_LABEL(widget));
+    if (label != nullptr && label[0] != '\0') *text += std::string("label ") + label + "\n";
   }
-  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), ReportLabels, data);
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), CollectLabels, data);
 }
 
+// Written in one go, so that a reader never sees half a report.
 gboolean Report(gpointer data) {
   auto* run = static_cast<Run*>(data);
-  ReportLabels(run->dialog, &run->reportFd);
-  WriteLine(run->reportFd, "end");
+  std::string text;
+  CollectLabels(run->dialog, &text);
+  text += "end\n";
+  g_file_set_contents(run->reportFile.c_str(), text.data(), static_cast<gssize>(text.size()),
+                      nullptr);
   return G_SOURCE_REMOVE;
 }
 
@@ -139,11 +133,7 @@ GtkWidget* MakeDialog(const DialogArguments& args) {
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, args.request.filter, args.request.filterIndex);
   ChooseStartingPoint(chooser, args.request);
-  // The chooser sets its remembered size when it is realized; this size
-  // comes after that.
   gtk_widget_realize(dialog);
-  gtk_window_set_default_size(GTK_WINDOW(dialog), kDialogWidth, kDialogHeight);
-  gtk_window_resize(GTK_WINDOW(dialog), kDialogWidth, kDialogHeight);
   PlaceOverGameWindow(GTK_WINDOW(dialog), args.x11Parent);
   return dialog;
 }
@@ -157,12 +147,15 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   Run run;
   run.loop = g_main_loop_new(nullptr, FALSE);
   run.dialog = MakeDialog(args);
-  run.reportFd = args.reportFd;
+  run.reportFile = args.reportFile;
   g_signal_connect(run.dialog, "response", G_CALLBACK(OnResponse), &run);
   g_unix_fd_add(controlFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
                 OnControlClosed, &run);
   gtk_window_present(GTK_WINDOW(run.dialog));
-  if (run.reportFd >= 0) g_timeout_add(kReportDelayMs, Report, &run);
+  // The chooser picks its size as it is shown; the size that fits is set
+  // after that.
+  gtk_window_resize(GTK_WINDOW(run.dialog), kDialogWidth, kDialogHeight);
+  if (!run.reportFile.empty()) g_timeout_add(kReportDelayMs, Report, &run);
   g_main_loop_run(run.loop);
 
   std::string path;

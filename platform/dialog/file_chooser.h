@@ -13,8 +13,8 @@ namespace kolvane {
 // Shows the dialog and runs GTK until it is answered, or cancelled because
 // controlFd (the game's end of the helper's stdin) closed. Returns the
 // chosen file's full path as the system names it (raw bytes), or empty.
-// With args.reportFd set it writes one line "label TEXT" for every label
-// the dialog shows, then "end", once the dialog is up. gtk_init must have
+// With args.reportFile set it writes there one line "label TEXT" for every
+// label the dialog shows, then "end", once the dialog is up. gtk_init must have
 // succeeded. Called by the helper's main.
 std::string ChooseFile(const DialogArguments& args, int controlFd);
 
