@@ -20,6 +20,7 @@ namespace {
 // manager's frame around it; GTK's own choice (about 1100 x 820) is bigger
 // than the game.
 constexpr int kDialogWidth = 720, kDialogHeight = 520;
+constexpr const char* kChooserSchema = "org.gtk.Settings.FileChooser";
 // The sidebar fills itself a moment after the dialog shows.
 constexpr guint kReportDelayMs = 500;
 
@@ -122,7 +123,23 @@ gboolean Report(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// The chooser opens at the size it remembers in its settings, which here
+// live in memory only, and remembers one only together with a position:
+// both are set before it shows. The position is not used for placing it.
+void RememberFittingSize() {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema =
+      source != nullptr ? g_settings_schema_source_lookup(source, kChooserSchema, TRUE) : nullptr;
+  if (schema == nullptr) return;  // GTK would not run without it anyway
+  g_settings_schema_unref(schema);
+  GSettings* settings = g_settings_new(kChooserSchema);
+  g_settings_set(settings, "window-size", "(ii)", kDialogWidth, kDialogHeight);
+  g_settings_set(settings, "window-position", "(ii)", 0, 0);
+  g_object_unref(settings);
+}
+
 GtkWidget* MakeDialog(const DialogArguments& args) {
+  RememberFittingSize();
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       Utf8(args.request.title).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Abbrechen",
       GTK_RESPONSE_CANCEL, "_Öffnen", GTK_RESPONSE_ACCEPT, nullptr);
@@ -152,9 +169,6 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   g_unix_fd_add(controlFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
                 OnControlClosed, &run);
   gtk_window_present(GTK_WINDOW(run.dialog));
-  // The chooser picks its size as it is shown; the size that fits is set
-  // after that.
-  gtk_window_resize(GTK_WINDOW(run.dialog), kDialogWidth, kDialogHeight);
   if (!run.reportFile.empty()) g_timeout_add(kReportDelayMs, Report, &run);
   g_main_loop_run(run.loop);
 
