@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/dialog/dialog_result.h"
-#include "platform/dialog_process.h"
+#include "platform/host/dialog_process.h"
 
 namespace kolvane {
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/dialog/dialog_launch.h"
-#include "platform/dialog_process.h"
+#include "platform/host/dialog_process.h"
 #include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
 
