@@ -44,6 +44,54 @@ void LayDraw(const QuadBatch& batch, const QuadDraw& draw, int bandFirst, int ro
   batch.kernel(band + (top - bandFirst) * stride + draw.frameX, stride, layer);
 }
 
+// The columns [begin, end) of the band that some opaque quad without key
+// pixels covers in every row, sorted and merged: whatever lies beneath them
+// never shows.
+void FindCovered(QuadBatch& batch, const std::vector<int>& list, int first, int rows) {
+  auto& covered = batch.covered;
+  covered.clear();
+  for (int index : list) {
+    const QuadDraw& d = batch.draws[static_cast<size_t>(index)];
+    if (d.alpha == 255 && !d.quad->Keyed() && d.frameY <= first &&
+        d.frameY + d.height >= first + rows)
+      covered.emplace_back(d.frameX, d.frameX + d.width);
+  }
+  std::sort(covered.begin(), covered.end());
+  size_t kept = 0;
+  for (const auto& span : covered) {
+    if (kept > 0 && span.first <= covered[kept - 1].second) {
+      covered[kept - 1].second = std::max(covered[kept - 1].second, span.second);
+    } else {
+      covered[kept++] = span;
+    }
+  }
+  covered.resize(kept);
+}
+
+// What the band starts from: the pending clear colour or the frame's rows,
+// only in the columns no opaque quad covers.
+void StartBand(QuadBatch& batch, const PixelBuffer& frame, int first, int rows, uint32_t* band,
+               int64_t stride) {
+  const std::vector<int>& list = batch.bandDraws[static_cast<size_t>(first / kBandRows)];
+  FindCovered(batch, list, first, rows);
+  int column = 0;
+  const auto start = [&](int end) {
+    if (end <= column) return;
+    for (int r = 0; r < rows; ++r) {
+      uint32_t* to = band + r * stride + column;
+      if (batch.clearPending)
+        FillRow(to, end - column, batch.clearPixel);
+      else
+        CopyRow(to, frame.Row(first + r) + column, end - column);
+    }
+  };
+  for (const auto& [begin, end] : batch.covered) {
+    start(begin);
+    column = std::max(column, end);
+  }
+  start(frame.width);
+}
+
 }  // namespace
 
 void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int alpha,
@@ -95,12 +143,7 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame) {
       if (batch.clearPending) FillRow(frame.Row(first), width * rows, batch.clearPixel);
       continue;
     }
-    for (int r = 0; r < rows; ++r) {
-      if (batch.clearPending)
-        FillRow(band + r * stride, width, batch.clearPixel);
-      else
-        CopyRow(band + r * stride, frame.Row(first + r), width);
-    }
+    StartBand(batch, frame, first, rows, band, stride);
     for (int index : list)
       LayDraw(batch, batch.draws[static_cast<size_t>(index)], first, rows, band, stride);
     for (int r = 0; r < rows; ++r) CopyRow(frame.Row(first + r), band + r * stride, width);

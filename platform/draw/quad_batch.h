@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/composite_rows.h"
@@ -43,6 +44,7 @@ struct QuadBatch {
   // Reused from one batch to the next.
   std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
   std::vector<uint32_t> band;
+  std::vector<std::pair<int, int>> covered;  // a band's opaquely covered columns
 
   bool Pending() const { return clearPending || !draws.empty(); }
 };
