@@ -223,8 +223,15 @@ TEST(MapTool, CheckPrintsTheWinAndTheLayout) {
   TempDir dir;
   const ToolRun run = RunTool({"check", WriteIsland(dir, 10, {"S . F"})});
   EXPECT_EQ(run.exitCode, kToolOk);
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n', run.out.find('\n') + 1) + 1),
-            "winnable: 2 s, health 3\ntime 10\n");
+  std::istringstream lines(run.out);
+  std::string win, measures, time;
+  std::getline(lines, win);
+  std::getline(lines, measures);
+  std::getline(lines, time);
+  EXPECT_EQ(win, "winnable: 2 s, health 3");
+  // Eight seconds over two, two arrows right (two clicks each), no other way.
+  EXPECT_EQ(measures, "spare 400 %, arrows 2, clicks 4, wrong ways 0");
+  EXPECT_EQ(time, "time 10");
   EXPECT_NE(run.out.find("> > F ~"), std::string::npos);
   EXPECT_EQ(run.err, "");
 }

@@ -9,6 +9,7 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "tools/kolvane-map/layout_play.h"
+#include "tools/kolvane-map/level_measures.h"
 #include "tools/kolvane-map/level_preview.h"
 #include "tools/kolvane-map/level_solver.h"
 
@@ -138,7 +139,9 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string error;
   if (!LoadLevelFile(args[0], state, error)) return err << error << "\n", kToolFailed;
   WarnAboutOddities(args[0], state, err);
-  const Solution solution = SolveLevel(state);
+  const LevelMeasures measures = MeasureLevel(state);
+  WarnAboutStatusPanel(measures, err);
+  const Solution& solution = measures.solution;
   if (!solution.winnable) {
     out << "not winnable: " << solution.reason << "\n";
     return kToolNotWinnable;
@@ -152,6 +155,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kToolInternal;
   }
   out << "winnable: " << played.seconds << " s, health " << played.health << "\n";
+  PrintMeasures(measures, out);
   out << FormatLevelText(LevelData{state.timeLeft, solution.layout}, true);
   return kToolOk;
 }
