@@ -8,6 +8,7 @@
 #include "level/level_file.h"
 #include "level/level_loader.h"
 #include "level/level_text.h"
+#include "tools/kolvane-map/generate_command.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_measures.h"
 #include "tools/kolvane-map/level_preview.h"
@@ -28,6 +29,8 @@ constexpr const char* kToolHelp =
     "  check FILE.map                   find the fastest win and its arrows\n"
     "  preview FILE.map OUT.png [--solution]\n"
     "                                   draw the level as the game does\n"
+    "  generate --seed N --difficulty 1..5 [--text] OUT\n"
+    "                                   make a new level of that difficulty\n"
     "\n"
     "kolvane-map COMMAND --help tells more about a command.\n";
 
@@ -194,6 +197,8 @@ int RunMapTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     return WantsHelp(rest) ? (out << kCheckHelp, kToolOk) : RunCheck(rest, out, err);
   if (command == "preview")
     return WantsHelp(rest) ? (out << kPreviewHelp, kToolOk) : RunPreview(rest, err);
+  if (command == "generate")
+    return WantsHelp(rest) ? (out << kGenerateHelp, kToolOk) : RunGenerate(rest, out, err);
   err << "kolvane-map: unknown command '" << command << "'\n\n" << kToolHelp;
   return kToolFailed;
 }
