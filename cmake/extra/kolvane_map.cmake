@@ -10,7 +10,7 @@ add_executable(kolvane-map ${CMAKE_SOURCE_DIR}/tools/kolvane-map/main.cpp)
 target_link_libraries(kolvane-map PRIVATE kolvane_map_tool)
 set_target_properties(kolvane-map PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-foreach(test map_tool_test levels_test)
+foreach(test map_tool_test levels_test level_measures_test generate_test)
   if(TARGET ${test})
     target_link_libraries(${test} PRIVATE kolvane_map_tool)
     target_compile_definitions(${test} PRIVATE KOLVANE_MAP_TOOL="$<TARGET_FILE:kolvane-map>")
