@@ -13,6 +13,7 @@
 #include "core/codes.h"
 #include "level/level_file.h"
 #include "level/level_text.h"
+#include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/generate.h"
 #include "tools/kolvane-map/layout_play.h"
@@ -22,7 +23,9 @@ namespace kolvane {
 namespace {
 
 using testing::ReadBytes;
+using testing::RunTool;
 using testing::TempDir;
+using testing::ToolRun;
 
 constexpr std::array<uint64_t, 3> kSeeds{1, 77, 20261218};
 constexpr int kDifficulties = kHardestDifficulty - kEasiestDifficulty + 1;
@@ -153,17 +156,6 @@ TEST(GeneratedLevels, HarderDifficultiesMeasureHarderOnAverage) {
     EXPECT_GT(averages[i].arrows, averages[i - 1].arrows);
     EXPECT_GT(averages[i].wrongWays, averages[i - 1].wrongWays);
   }
-}
-
-struct ToolRun {
-  int exitCode;
-  std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunMapTool(args, out, err);
-  return {code, out.str(), err.str()};
 }
 
 TEST(GenerateCommand, WritesTheLevelFileOrItsTextForm) {

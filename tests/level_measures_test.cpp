@@ -10,6 +10,7 @@
 #include "core/codes.h"
 #include "level/level_file.h"
 #include "level/level_text.h"
+#include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/generate.h"
 #include "tools/kolvane-map/level_measures.h"
@@ -110,13 +111,13 @@ TEST(CheckCommand, WarnsWhenTheStartAndTheRouteLieUnderTheStatusPanel) {
   std::string error;
   const std::string path = dir.File("corner.map");
   ASSERT_TRUE(WriteLevelFile(path, level, error)) << error;
-  std::ostringstream out, err;
-  EXPECT_EQ(RunMapTool({"check", path}, out, err), kToolOk);
-  EXPECT_NE(err.str().find("warning: the Start lies under the status panel"), std::string::npos);
-  EXPECT_NE(err.str().find("warning: the fastest route runs under the status panel"),
+  const testing::ToolRun run = testing::RunTool({"check", path});
+  EXPECT_EQ(run.exitCode, kToolOk);
+  EXPECT_NE(run.err.find("warning: the Start lies under the status panel"), std::string::npos);
+  EXPECT_NE(run.err.find("warning: the fastest route runs under the status panel"),
             std::string::npos);
-  EXPECT_EQ(err.str().find("the Fort lies"), std::string::npos);
-  EXPECT_NE(out.str().find("spare 329 %, arrows 7, clicks 14, wrong ways 0\n"), std::string::npos);
+  EXPECT_EQ(run.err.find("the Fort lies"), std::string::npos);
+  EXPECT_NE(run.out.find("spare 329 %, arrows 7, clicks 14, wrong ways 0\n"), std::string::npos);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "level/level_file.h"
 #include "level/level_loader.h"
 #include "level/level_text.h"
+#include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_preview.h"
@@ -28,7 +29,9 @@
 namespace kolvane {
 namespace {
 
+using testing::RunTool;
 using testing::TempDir;
+using testing::ToolRun;
 
 // A small island: the rows given, padded with water to the full map, so that
 // no way leads round the fixture.
@@ -207,17 +210,6 @@ TEST(PlayLayout, PlaysALosingLayoutToItsEnd) {
 }
 
 // --- The commands, in-process ---
-
-struct ToolRun {
-  int exitCode;
-  std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunMapTool(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 TEST(MapTool, CheckPrintsTheWinAndTheLayout) {
   TempDir dir;

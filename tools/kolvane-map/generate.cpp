@@ -270,14 +270,7 @@ void StartLevel(const LevelData& level, GameState& state) {
   state.map = level.map;
   CountThreats(state.map);
   state.timeLeft = level.timeLimit;
-  for (int x = 0; x < kMapSize; ++x) {
-    for (int y = 0; y < kMapSize; ++y) {
-      if (state.map.cell(x, y).object != kStart) continue;
-      state.convoyX = x;
-      state.convoyY = y;
-      state.health = kStartHealth;
-    }
-  }
+  PlaceConvoy(state);
   state.tickCount = 0;
   state.moveDue = 0;
   state.paused = 1;
