@@ -198,6 +198,11 @@ TEST(GenerateCommand, RefusesBadArguments) {
     EXPECT_NE(run.err.find("usage: kolvane-map generate"), std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists(out));
+  // An OUT the tool may not write is refused before the search, as build does.
+  const ToolRun folder = RunTool({"generate", "--seed", "1", "--difficulty", "2", dir.File("")});
+  EXPECT_EQ(folder.exitCode, kToolFailed);
+  EXPECT_EQ(folder.err.rfind("kolvane-map: ", 0), 0u) << folder.err;
+  EXPECT_EQ(folder.out, "");
 }
 
 }  // namespace

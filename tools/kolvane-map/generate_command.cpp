@@ -4,13 +4,13 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 
 #include "core/codes.h"
 #include "level/level_file.h"
 #include "tools/kolvane-map/generate.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/map_tool.h"
+#include "tools/kolvane-map/safe_files.h"
 
 namespace kolvane {
 
@@ -78,40 +78,40 @@ PlayResult PlayGenerated(const GeneratedLevel& generated, std::string& error) {
   return played;
 }
 
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) error = path + ": cannot be written";
-  return static_cast<bool>(file);
+int Fail(std::ostream& err, const std::string& message, int code) {
+  err << "kolvane-map: " << message << "\n";
+  return code;
 }
 
 }  // namespace
 
 int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   GenerateArgs parsed;
-  if (!ParseArgs(args, parsed)) return err << kGenerateHelp, kToolFailed;
-  const GeneratedLevel generated = GenerateLevel(parsed.seed, parsed.difficulty);
-  if (!generated.found) {
-    err << "no level of difficulty " << parsed.difficulty << " found for seed " << parsed.seed
-        << "\n";
-    return kToolNotWinnable;
-  }
+  if (!ParseArgs(args, parsed))
+    return err << "kolvane-map: wrong arguments\n\n" << kGenerateHelp, kToolFailed;
   std::string error;
+  // A refused OUT is told at once, before the search.
+  if (!CheckOutput(parsed.out, {}, error)) return Fail(err, error, kToolFailed);
+  const GeneratedLevel generated = GenerateLevel(parsed.seed, parsed.difficulty);
+  if (!generated.found)
+    return Fail(err,
+                "no level of difficulty " + std::to_string(parsed.difficulty) + " found for seed " +
+                    std::to_string(parsed.seed),
+                kToolNotWinnable);
   const PlayResult played = PlayGenerated(generated, error);
   const Solution& solution = generated.measures.solution;
-  if (!error.empty()) return err << error << "\n", kToolFailed;
+  if (!error.empty()) return Fail(err, error, kToolFailed);
   if (!played.laid || played.outcome != kWon || played.seconds != solution.seconds ||
-      played.health != solution.health) {
-    err << "internal error: the game did not confirm the generated level's win\n";
-    return kToolInternal;
-  }
-  const std::string comment = "# Generated with seed " + std::to_string(parsed.seed) +
-                              ", difficulty " + std::to_string(parsed.difficulty) + "\n";
+      played.health != solution.health)
+    return Fail(err, "internal error: the game did not confirm the generated level's win",
+                kToolInternal);
+  const std::string text = "# Generated with seed " + std::to_string(parsed.seed) +
+                           ", difficulty " + std::to_string(parsed.difficulty) + "\n" +
+                           FormatLevelText(generated.level);
   const bool written =
-      parsed.text ? WriteText(parsed.out, comment + FormatLevelText(generated.level), error)
-                  : WriteLevelFile(parsed.out, generated.level, error);
-  if (!written) return err << error << "\n", kToolFailed;
+      parsed.text ? WriteOutputBytes(parsed.out, {}, {text.begin(), text.end()}, error)
+                  : WriteOutputBytes(parsed.out, {}, LevelFileBytes(generated.level), error);
+  if (!written) return Fail(err, error, kToolFailed);
   out << "winnable: " << solution.seconds << " s, health " << solution.health << "\n";
   PrintMeasures(generated.measures, out);
   return kToolOk;

@@ -130,9 +130,9 @@ void PrintMeasures(const LevelMeasures& m, std::ostream& out) {
 }
 
 void WarnAboutStatusPanel(const LevelMeasures& m, std::ostream& err) {
-  if (m.startHidden) err << "warning: the Start lies under the status panel\n";
-  if (m.fortHidden) err << "warning: the Fort lies under the status panel\n";
-  if (m.routeHidden) err << "warning: the fastest route runs under the status panel\n";
+  if (m.startHidden) err << "kolvane-map: warning: the Start lies under the status panel\n";
+  if (m.fortHidden) err << "kolvane-map: warning: the Fort lies under the status panel\n";
+  if (m.routeHidden) err << "kolvane-map: warning: the fastest route runs under the status panel\n";
 }
 
 }  // namespace kolvane
