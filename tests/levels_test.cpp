@@ -18,6 +18,7 @@
 #include "core/codes.h"
 #include "level/level_file.h"
 #include "level/level_text.h"
+#include "tools/kolvane-map/generate.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_measures.h"
 #include "tools/kolvane-map/level_solver.h"
@@ -85,6 +86,24 @@ TEST_P(ShippedLevel, MapIsBuiltFromItsSource) {
   EXPECT_EQ(std::string(built.begin(), built.end()), shipped);
   EXPECT_NE(text.find("# Level " + std::to_string(GetParam()) + ": "), std::string::npos)
       << "the source names the level";
+}
+
+// A level made by the generator says so in its source, with the seed and
+// difficulty; the generator, run again on any machine, makes the same map.
+TEST_P(ShippedLevel, IsWhatItsSourceSaysMadeIt) {
+  const std::string text = ReadAll(SourcePath(GetParam()));
+  unsigned long long seed = 0;
+  int difficulty = 0;
+  const size_t made = text.find("# Made with: kolvane-map generate");
+  if (made == std::string::npos) GTEST_SKIP() << "made by hand";
+  ASSERT_EQ(std::sscanf(text.c_str() + made,
+                        "# Made with: kolvane-map generate --seed %llu --difficulty %d", &seed,
+                        &difficulty),
+            2);
+  const GeneratedLevel generated = GenerateLevel(seed, difficulty);
+  ASSERT_TRUE(generated.found);
+  const std::vector<uint8_t> bytes = LevelFileBytes(generated.level);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ReadAll(MapPath(GetParam())));
 }
 
 TEST_P(ShippedLevel, HasOneStartAndOneFort) {
