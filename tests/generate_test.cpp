@@ -158,6 +158,48 @@ TEST(GeneratedLevels, HarderDifficultiesMeasureHarderOnAverage) {
   }
 }
 
+// The hardest hand-made level the game had before it had the generator: the
+// fort in its moat with guns all round. Every level of the hardest
+// difficulty is harder by each measure: less time to spare, no more health
+// left, more arrows and more tempting wrong ways.
+constexpr const char* kSiegeLevel =
+    "time 20\n"
+    ". . . . . . . . . . . . . . . . .\n"
+    ". . . f f . . . . . . . . . . . .\n"
+    ". . . f f . . . . ~ ~ . . f f . .\n"
+    ". . . . . . . . . ~ ~ . . f f . .\n"
+    ". . . . . . . K . . . . . . . . .\n"
+    ". . . . . . K ~ ~ ~ K . . . . . .\n"
+    ". . ~ ~ . . ~ . . . ~ . . . . . .\n"
+    ". . ~ ~ . . ~ . F . . . K . . . .\n"
+    ". . . . . . ~ . . . ~ . . . . . .\n"
+    ". . . . . . K ~ . ~ K . . . . . .\n"
+    ". . . . . . . . . . . . . . ~ . .\n"
+    ". . f f . . . K f K . . . . ~ . .\n"
+    ". . f f . . . . f . . . . . ~ . .\n"
+    ". . . . . . . . . . . . . . . . .\n"
+    ". . . . ~ ~ ~ . . . . f f . . . .\n"
+    ". S . . . . . . . . . f f . . . .\n"
+    ". . . . . . . . . . . . . . . . .\n";
+
+TEST(GeneratedLevels, HardestDifficultyIsHarderThanTheSiegeLevel) {
+  LevelData siege;
+  std::string error;
+  ASSERT_TRUE(ParseLevelText(kSiegeLevel, "siege.txt", siege, error)) << error;
+  GameState state;
+  StartLevel(siege, state);
+  const LevelMeasures old = MeasureLevel(state);
+  ASSERT_TRUE(old.solution.winnable);
+  for (uint64_t seed : kSeeds) {
+    const LevelMeasures& m = Generated({seed, kHardestDifficulty}).measures;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_LT(m.spare, old.spare);
+    EXPECT_LE(m.solution.health, old.solution.health);
+    EXPECT_GT(m.arrows, old.arrows);
+    EXPECT_GT(m.wrongWays, old.wrongWays);
+  }
+}
+
 TEST(GenerateCommand, WritesTheLevelFileOrItsTextForm) {
   TempDir dir;
   const std::string map = dir.File("new.map"), text = dir.File("new.txt");
