@@ -125,6 +125,9 @@ game_session() {
 
 # --- Run everything ---------------------------------------------------------
 
+note "level generator, 20 seeds at each difficulty"
+"$bin/kolvane_bench_generate" >"$out/generate.txt" 2>&1
+
 note "frame and present (Google Benchmark)"
 SDL_VIDEODRIVER=dummy "$bin/kolvane_bench_frame" --benchmark_color=false >"$out/frame.txt" 2>&1
 
@@ -170,7 +173,7 @@ keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median idle_
   frame_ms_floor_paced_median frame_floor_ratio idle_cpu_percent_wm startup_ms_wm
   frame_ms_sdl_surface_median frame_ms_floor_median frame_ms_memcpy_median
   frame_ms_memcpy_paced_median frame_ms_peer_paced_median sdl_surface_pixels_differing
-  peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm)
+  peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median)
 missing=0
 {
   echo "{"
@@ -208,5 +211,6 @@ row "clock jitter p99 (ms)" clock_jitter_p99_ms "<= 2" clock_jitter_p99_ms_peer
 row "start-up (ms, median of 5)" startup_ms "<= 600" ""
 row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
 row "peak RSS (MB)" peak_rss_mb "<= 80" ""
+row "level generator (ms, median)" generate_ms_median "< 1000" ""
 printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
 [ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; exit 1; }
