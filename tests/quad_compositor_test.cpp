@@ -356,6 +356,7 @@ void DrawGameFrame(Canvas& c, int frame, int arrowAlpha, int scroll) {
   c.ResizeQuad(kOdd17x33, 34, 66);
   c.DrawQuad(kOdd17x33, 600, 300 - frame * 30, 255);  // scaled: drawn at once
   c.ResizeQuad(kOdd17x33, 17, 33);
+  c.DrawQuad(kOdd7x3, 300, 500 - frame * 10, 200);  // a batch with no clear before it
   c.EndQuads();
 }
 

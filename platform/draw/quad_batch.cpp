@@ -116,16 +116,24 @@ void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame) {
   }
 }
 
-// After compositing: the batch becomes the memo's candidate, and is stored
-// when it repeated the candidate before it.
+// After compositing: a batch over a cleared frame becomes the memo's
+// candidate, and is stored when it repeated the candidate before it. A batch
+// over what the frame held, or a clear alone, only drew on the frame.
 void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated) {
   BatchMemo& memo = batch.memo;
-  memo.stored = false;
-  if (!batch.remember || !batch.clearPending) return;
+  if (!batch.remember) {
+    memo.stored = false;
+    return;
+  }
+  if (!batch.clearPending || batch.draws.empty()) {
+    if (batch.draws.empty()) MarkFrameRows(batch, 0, frame.height);
+    for (const QuadDraw& d : batch.draws) MarkFrameRows(batch, d.frameY, d.height);
+    return;
+  }
   memo.dirty.assign(static_cast<size_t>(frame.height), 0);
+  memo.stored = repeated;
   if (repeated) {
     memo.frame = frame;
-    memo.stored = true;
     return;
   }
   memo.draws = batch.draws;
