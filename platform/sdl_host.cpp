@@ -122,17 +122,19 @@ bool SdlHost::StartVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A windowed game has no business switching off the desktop's compositor.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The frame is finished in memory and only copied out, so the window's
-  // surface is the X server's own image (shared memory where offered). Left
-  // to itself SDL would back that surface with an OpenGL texture, which on a
-  // machine without a GPU means a software OpenGL stack: tens of megabytes
-  // and a pool of busy threads for one copy per frame.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = NoVideoReason();
     return false;
   }
   videoStarted_ = true;
+  // The frame is finished in memory and only copied out, so the window's
+  // surface is the X server's own image (shared memory where offered). Left
+  // to itself SDL would back that surface with an OpenGL texture, which on a
+  // machine without a GPU means a software OpenGL stack: tens of megabytes
+  // and a pool of busy threads for one copy per frame. SDL's Wayland driver
+  // has no surface of its own and needs that texture.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The game reads keys, never text. With text input on, an input method
   // (IBus, Fcitx) may take E, Space, C or Esc for its composing.
   SDL_StopTextInput();
