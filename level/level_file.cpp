@@ -7,7 +7,7 @@
 #include <random>
 
 #include "level/level_loader.h"
-#include "platform/data_files.h"
+#include "platform/files/data_files.h"
 
 namespace kolvane {
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/canvas.h"
-#include "platform/data_files.h"
+#include "platform/draw/canvas.h"
+#include "platform/files/data_files.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
+#include "platform/text/font_face.h"
 #include "platform/timer_service.h"
 
 namespace kolvane {
@@ -72,7 +73,7 @@ class Platform {
   // scales is served by scaling the whole window instead (see the SDL host).
   static constexpr float kLayoutDpi = 96.0f;
   void LoadFontFace(int font, std::string_view face, int points, int flags = 0) {
-    canvas_.LoadFontFace(font, face, points, flags, kLayoutDpi);
+    kolvane::LoadFontFace(canvas_, font, face, points, flags, kLayoutDpi);
   }
 
   // Sprites, quads and 2D drawing (see canvas.h).

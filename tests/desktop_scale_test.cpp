@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop_scale.h"
-#include "platform/frame_scale.h"
+#include "platform/host/desktop_scale.h"
+#include "platform/host/frame_scale.h"
 
 namespace kolvane {
 namespace {

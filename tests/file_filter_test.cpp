@@ -1,5 +1,5 @@
 // The open-file dialog's filter text, "description|pattern|...".
-#include "platform/file_filter.h"
+#include "platform/host/file_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include <climits>
 
-#include "platform/canvas.h"
-#include "platform/driven_timer_service.h"
-#include "platform/font_face.h"
+#include "platform/draw/canvas.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/headless/scripted_host.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
+#include "platform/text/font_face.h"
 
 namespace kolvane {
 namespace {
@@ -44,7 +44,7 @@ Extent ExtentOf(const Canvas& canvas, Colour ground) {
 class LabelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    canvas.LoadFontFace(2, "Verdana", 16, 0, kDpi);
+    LoadFontFace(canvas, 2, "Verdana", 16, 0, kDpi);
     ASSERT_TRUE(canvas.FontExists(2)) << "no font found through fontconfig";
     canvas.ClearFrame(kGround);
   }
@@ -148,7 +148,7 @@ TEST_F(LabelTest, LabelsOnSpritesClipToTheSprite) {
 }
 
 TEST_F(LabelTest, BiggerFontGivesATallerCell) {
-  canvas.LoadFontFace(1, "Verdana", 40, kBoldFont, kDpi);
+  LoadFontFace(canvas, 1, "Verdana", 40, kBoldFont, kDpi);
   ASSERT_TRUE(canvas.FontExists(1));
   Label(kDrawFilled, 0, 0, "PAUSE");
   const Extent small = ExtentOf(canvas, kGround);
@@ -180,7 +180,7 @@ TEST_F(LabelTest, NoFontEmptyTextOrFarPositionsDrawNothing) {
 TEST_F(LabelTest, SameLabelGivesTheSamePixelsOnAnotherCanvas) {
   Label(kDrawFilled, 40, 455, "Führe den Konvoi");
   Canvas other;
-  other.LoadFontFace(2, "Verdana", 16, 0, kDpi);
+  LoadFontFace(other, 2, "Verdana", 16, 0, kDpi);
   other.ClearFrame(kGround);
   other.BeginDrawing(other.FrameTarget());
   other.UseFont(2);

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <iterator>
 
-#include "platform/canvas.h"
-#include "platform/image_loader.h"
-#include "platform/image_writer.h"
+#include "platform/draw/canvas.h"
+#include "platform/image/image_loader.h"
+#include "platform/image/image_writer.h"
+#include "platform/image/sprite_file.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane {
@@ -71,7 +72,7 @@ class ImageLoadingTest : public ::testing::Test {
   bool LoadOverExisting(const std::string& path) {
     canvas.MakeSprite(7, 5, 5);
     const long before = canvas.SpritesCreated();
-    canvas.LoadSpriteFile(7, path, kTextureSprite);
+    LoadSpriteFile(canvas, 7, path, kTextureSprite);
     if (!canvas.SpriteExists(7)) {
       EXPECT_EQ(canvas.SpritesCreated(), before);
       return false;
@@ -84,7 +85,7 @@ class ImageLoadingTest : public ::testing::Test {
 
 TEST_F(ImageLoadingTest, Bmp24RoundTripsExactly) {
   ASSERT_TRUE(WriteBmp24(dir.File("small.bmp"), SmallPicture()));
-  canvas.LoadSpriteFile(1, dir.File("small.bmp"), kTextureSprite);
+  LoadSpriteFile(canvas, 1, dir.File("small.bmp"), kTextureSprite);
   ASSERT_TRUE(canvas.SpriteExists(1));
   EXPECT_EQ(canvas.SpritePixels(1)->width, 3);
   EXPECT_EQ(canvas.SpritePixels(1)->height, 2);
@@ -106,7 +107,7 @@ TEST_F(ImageLoadingTest, Bmp8WithPaletteLoads) {
   b.insert(b.end(), rows, rows + 8);
   WriteBytes(dir.File("palette.bmp"), b);
 
-  canvas.LoadSpriteFile(1, dir.File("palette.bmp"));
+  LoadSpriteFile(canvas, 1, dir.File("palette.bmp"));
   ASSERT_TRUE(canvas.SpriteExists(1));
   const std::vector<uint32_t> want = {0x102030, 0x405060, 0x708090, 0x708090, 0x405060, 0x102030};
   EXPECT_EQ(canvas.SpritePixels(1)->pixels, want);
@@ -114,7 +115,7 @@ TEST_F(ImageLoadingTest, Bmp8WithPaletteLoads) {
 
 TEST_F(ImageLoadingTest, JpegRoundTripsWithinCompressionError) {
   ASSERT_TRUE(WriteJpeg(dir.File("halves.jpg"), TwoHalves(), 95));
-  canvas.LoadSpriteFile(1, dir.File("halves.jpg"));
+  LoadSpriteFile(canvas, 1, dir.File("halves.jpg"));
   ASSERT_TRUE(canvas.SpriteExists(1));
   const PixelBuffer& got = *canvas.SpritePixels(1);
   ASSERT_EQ(got.width, 32);
@@ -138,8 +139,8 @@ TEST_F(ImageLoadingTest, FileTypeIsToldByContentNotName) {
 
 TEST_F(ImageLoadingTest, GameStylePathsWithBackslashesLoad) {
   // The game's own data, named as the game names it.
-  canvas.LoadSpriteFile(1, "gfx\\grass.bmp", kTextureSprite);
-  canvas.LoadSpriteFile(2, "gfx/grass.bmp", kTextureSprite);
+  LoadSpriteFile(canvas, 1, "gfx\\grass.bmp", kTextureSprite);
+  LoadSpriteFile(canvas, 2, "gfx/grass.bmp", kTextureSprite);
   ASSERT_TRUE(canvas.SpriteExists(1));
   EXPECT_EQ(canvas.SpritePixels(1)->pixels, canvas.SpritePixels(2)->pixels);
 }

@@ -3,7 +3,7 @@
 // refusal instead of SDL's crash where it has none.
 #include <gtest/gtest.h>
 
-#include "platform/video_driver_choice.h"
+#include "platform/host/video_driver_choice.h"
 
 namespace kolvane {
 namespace {

@@ -5,10 +5,10 @@
 #include "assets/assets.h"
 #include "core/game.h"
 #include "level/level_loader.h"
-#include "platform/driven_timer_service.h"
-#include "platform/image_writer.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/headless/scripted_host.h"
+#include "platform/image/image_writer.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
 #include "render/playfield.h"
 
 namespace kolvane {

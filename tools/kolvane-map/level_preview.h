@@ -7,7 +7,7 @@
 
 #include "core/game.h"
 #include "core/game_state.h"
-#include "platform/pixel_buffer.h"
+#include "platform/draw/pixel_buffer.h"
 
 namespace kolvane {
 
