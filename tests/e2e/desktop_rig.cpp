@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,55 +17,6 @@ namespace {
 constexpr double kServerStartSeconds = 20;
 constexpr double kManagerStartSeconds = 15;
 constexpr auto kPoll = std::chrono::milliseconds(50);
-
-bool DisplayNumberFree(int n) {
-  const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-  return !std::filesystem::exists(lock) && !std::filesystem::exists(socket);
-}
-
-// One line from the pipe the server writes once it is ready; empty when the
-// server died or did not answer in time.
-std::string ReadLine(int fd, Child& child, double seconds) {
-  std::string line;
-  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
-  while (Clock::now() < end) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) {
-      if (child.WaitExit(Seconds(0))) return {};
-      continue;
-    }
-    char c = 0;
-    if (::read(fd, &c, 1) != 1) return {};
-    if (c == '\n') return line;
-    line += c;
-  }
-  return {};
-}
-
-// Starts a server that takes a display number and a -displayfd, on the first
-// number of the range that is free; another suite may take a number between
-// the look and the start, and the server then fails and the next is tried.
-std::string StartOnFreeNumber(std::vector<std::string> argv,
-                              const std::map<std::string, std::string>& env,
-                              const std::string& logPath, std::unique_ptr<Child>& server) {
-  const DisplayRange range = RigDisplayRange();
-  for (int n = range.first; n <= range.last; ++n) {
-    if (!DisplayNumberFree(n)) continue;
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    std::vector<std::string> args = argv;
-    args.insert(args.begin() + 1, ":" + std::to_string(n));
-    args.insert(args.end(), {"-displayfd", std::to_string(fds[1])});
-    server = std::make_unique<Child>(args, env, "", logPath, fds[1]);
-    ::close(fds[1]);
-    const std::string number = ReadLine(fds[0], *server, kServerStartSeconds);
-    ::close(fds[0]);
-    if (!number.empty()) return ":" + number;
-    server.reset();
-  }
-  return {};
-}
 
 Clock::time_point After(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
@@ -100,27 +50,16 @@ bool ManagerRuns(const std::string& display) {
 
 }  // namespace
 
-DisplayRange RigDisplayRange() {
-  DisplayRange range;
-  const char* text = std::getenv("KOLVANE_E2E_DISPLAYS");
-  int first = 0, last = 0;
-  if (text != nullptr && std::sscanf(text, "%d-%d", &first, &last) == 2 && first >= 0 &&
-      last >= first) {
-    range = {first, last};
-  }
-  return range;
-}
-
 RigXServer::RigXServer(int width, int height, int dpi, const std::string& logPath) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  display_ = StartOnFreeNumber(
+  display_ = StartXServerInRange(
       {"Xvfb", "-screen", "0", screen, "-dpi", std::to_string(dpi), "-nolisten", "tcp", "-noreset"},
       {}, logPath, server_);
 }
 
 RigXwayland::RigXwayland(const std::string& runtimeDir, const std::string& waylandSocket,
                          const std::string& logPath) {
-  display_ = StartOnFreeNumber(
+  display_ = StartXServerInRange(
       {"Xwayland", "-noreset", "-nolisten", "tcp"},
       {{"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", waylandSocket}}, logPath, server_);
 }
@@ -183,7 +122,7 @@ SessionBus::SessionBus(const std::string& folder) {
                                "--print-address=" + std::to_string(fds[1])},
       std::map<std::string, std::string>{}, "", folder + "/dbus.log", fds[1]);
   ::close(fds[1]);
-  address_ = ReadLine(fds[0], *daemon_, kServerStartSeconds);
+  address_ = ReadLineFrom(fds[0], *daemon_, Seconds(kServerStartSeconds));
   ::close(fds[0]);
 }
 
@@ -296,16 +235,6 @@ std::vector<std::string> AllowedActions(const std::string& display, XWindowId wi
   if (data != nullptr) XFree(data);
   XCloseDisplay(d);
   return names;
-}
-
-bool InnerSize(const std::string& display, XWindowId window, int& width, int& height) {
-  Display* d = XOpenDisplay(display.c_str());
-  if (d == nullptr) return false;
-  XWindowAttributes attributes{};
-  const bool known = XGetWindowAttributes(d, window, &attributes) != 0;
-  width = attributes.width, height = attributes.height;
-  XCloseDisplay(d);
-  return known;
 }
 
 }  // namespace kolvane::e2e

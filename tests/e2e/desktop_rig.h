@@ -4,9 +4,8 @@
 // locales, and weston (headless, or nested in X with an input seat) with
 // Xwayland. Every server and daemon is a child of the test and ends with it.
 //
-// X display numbers come from the range in KOLVANE_E2E_DISPLAYS ("300-399"
-// when unset), so that the rig keeps out of the way of other suites that
-// take the lowest free number.
+// X display numbers come from the tests' range (TestDisplayRange in
+// x_display.h, KOLVANE_E2E_DISPLAYS).
 #pragma once
 
 #include <memory>
@@ -19,14 +18,7 @@
 
 namespace kolvane::e2e {
 
-struct DisplayRange {
-  int first = 300;
-  int last = 399;
-};
-// KOLVANE_E2E_DISPLAYS as "FIRST-LAST"; the default when unset or malformed.
-DisplayRange RigDisplayRange();
-
-// Xvfb on the first free number of the range. Its screen's size in
+// Xvfb on a free number of the range. Its screen's size in
 // millimetres follows from `dpi`, as a monitor's would; SDL reads it through
 // the core protocol when told not to use RandR (Xvfb's RandR output reports
 // no size at all).
@@ -106,6 +98,5 @@ XWindowId RootWindowOf(const std::string& display);
 
 // What the window manager put on the game window, read from the X server.
 std::vector<std::string> AllowedActions(const std::string& display, XWindowId window);
-bool InnerSize(const std::string& display, XWindowId window, int& width, int& height);
 
 }  // namespace kolvane::e2e

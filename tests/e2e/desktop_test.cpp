@@ -253,8 +253,8 @@ TEST_P(RealDesktop, MenuAndPanelsStayIntactInAWindowScaledByTheDesktop) {
       kWindowSeconds))
       << "no game window. " << Log();
   ASSERT_NE(window_, 0u) << "the game ended: " << Log();
-  int width = 0, height = 0;
-  ASSERT_TRUE(InnerSize(display_, window_, width, height));
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(client_->WindowRect(window_, x, y, width, height));
   EXPECT_EQ(width, kGameWidth * desktop.factor);
   EXPECT_EQ(height, kGameHeight * desktop.factor);
 
