@@ -17,6 +17,7 @@ void ConvertWhole(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface& 
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.width * 4,
                     surface.format->format, surface.pixels, surface.pitch);
   screen.bands.assign(1, RowBand{0, height});
+  screen.shown.clear();  // nothing to compare with: the next present sends everything too
 }
 
 // The scaled picture for a surface that is not 0x00RRGGBB, converted whole.
@@ -28,7 +29,7 @@ void ConvertScaled(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface&
   const WindowPixels staging{reinterpret_cast<uint8_t*>(screen.staging.pixels.data()),
                              static_cast<int64_t>(screen.staging.width) * 4, screen.staging.width,
                              screen.staging.height};
-  ScaleChangedRows(frame, staging, factor, true, screen.shown, screen.bands);
+  ScaleChangedRows(frame, staging, factor, true, screen.scaledShown, screen.bands);
   ConvertWhole(screen, screen.staging, surface);
 }
 
@@ -69,10 +70,10 @@ void ShowFrame(WindowSurface& screen, const PixelBuffer& frame) {
     const WindowPixels pixels{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
                               surface->h};
     if (scaled) {
-      ScaleChangedRows(frame, pixels, screen.scale, screen.sendEveryRow, screen.shown,
+      ScaleChangedRows(frame, pixels, screen.scale, screen.sendEveryRow, screen.scaledShown,
                        screen.bands);
     } else {
-      CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.bands);
+      CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.shown, screen.bands);
     }
   } else if (scaled) {
     ConvertScaled(screen, frame, *surface);

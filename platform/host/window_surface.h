@@ -21,11 +21,12 @@ struct WindowSurface {
   // Set when what the display shows may no longer be what the surface holds
   // (a new surface, an exposed window): the next present sends every row.
   bool sendEveryRow = true;
-  std::vector<RowBand> bands;  // reused from present to present
+  std::vector<RowBand> bands;       // reused from present to present
+  std::vector<RowSignature> shown;  // the signatures of the rows last sent
   // The desktop's scale: each frame pixel is shown as a scale x scale block.
   int scale = 1;
-  PixelBuffer shown;    // the frame as last shown, when scaled
-  PixelBuffer staging;  // the scaled frame, for a surface of another format
+  PixelBuffer scaledShown;  // the frame as last shown, when scaled
+  PixelBuffer staging;      // the scaled frame, for a surface of another format
 };
 
 // Sets up presenting into the window and shows it black. False, with SDL's
