@@ -231,6 +231,7 @@ TEST_F(DialogSession, DialogThatDiesCountsAsNoFileChosen) {
   EXPECT_TRUE(game->WaitFor(MenuShown));
   game->SendCloseRequest();
   EXPECT_EQ(game->WaitExit(), 0) << game->Log();
+  EXPECT_EQ(game->Log().find("CRITICAL"), std::string::npos) << game->Log();
 }
 
 // The helper in the game's private environment, asked to describe the
