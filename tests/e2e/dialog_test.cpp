@@ -226,6 +226,9 @@ TEST_F(DialogSession, DialogThatDiesCountsAsNoFileChosen) {
   EXPECT_TRUE(game->WaitFor(MenuShown)) << "no title menu after the dialog died";
   EXPECT_NE(game->Log().find("kolvane: the file dialog ended by signal 9"), std::string::npos)
       << game->Log();
+  // xdotool's synchronous move waits for a motion, which a move to where
+  // the pointer already is never makes.
+  game->MoveTo(250, 250);
   ASSERT_NE(OpenDialog(), 0u) << "no second dialog";
   ASSERT_TRUE(game->CancelDialog());
   EXPECT_TRUE(game->WaitFor(MenuShown));
