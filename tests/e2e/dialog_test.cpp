@@ -116,10 +116,13 @@ TEST_P(ChoosingALevel, LeavesHomeAsItWasWithTheDialogOverTheGame) {
   if (!desktop.launcher.empty() && RunTool({"sh", "-c", "command -v " + desktop.launcher[0]}, {}))
     GTEST_SKIP() << desktop.launcher[0] << " is not installed";
   HomeSnapshot before;
-  SessionOptions options{desktop.launcher, desktop.env, [&before](const std::string& home) {
-                           FillHome(home);
-                           before = Snapshot(home);
-                         }};
+  SessionOptions options;
+  options.launcher = desktop.launcher;
+  options.env = desktop.env;
+  options.fillHome = [&before](const std::string& home) {
+    FillHome(home);
+    before = Snapshot(home);
+  };
   ASSERT_NO_FATAL_FAILURE(StartGame(options));
 
   const XWindowId dialog = OpenDialog();
@@ -235,6 +238,28 @@ TEST_F(DialogSession, DialogThatDiesCountsAsNoFileChosen) {
   game->SendCloseRequest();
   EXPECT_EQ(game->WaitExit(), 0) << game->Log();
   EXPECT_EQ(game->Log().find("CRITICAL"), std::string::npos) << game->Log();
+}
+
+// A game without its helper beside it (nor installed) says so and stays in
+// the title menu.
+TEST_F(DialogSession, MissingDialogProgramCountsAsNoFileChosen) {
+  if (fs::exists(KOLVANE_INSTALLED_DIALOG))
+    GTEST_SKIP() << "an installed " << KOLVANE_INSTALLED_DIALOG << " would be found";
+  const testing::TempDir alone;
+  const fs::path lonelyGame = alone.path() / "bin" / "kolvane";
+  fs::create_directories(lonelyGame.parent_path());
+  fs::copy_file(KOLVANE_GAME_BINARY, lonelyGame);
+  SessionOptions options;
+  options.game = lonelyGame.string();
+  ASSERT_NO_FATAL_FAILURE(StartGame(options));
+  game->Click(kNewGameX, kNewGameY);
+  EXPECT_TRUE(game->WaitFor([this](const Screenshot& s) {
+    return MenuShown(s) &&
+           game->Log().find("kolvane: cannot start the file dialog") != std::string::npos;
+  })) << game->Log();
+  EXPECT_FALSE(game->DialogOpen());
+  game->SendCloseRequest();
+  EXPECT_EQ(game->WaitExit(), 0) << game->Log();
 }
 
 // The helper in the game's private environment, asked to describe the
