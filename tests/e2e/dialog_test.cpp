@@ -47,7 +47,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 // A player's HOME as desktops leave it: another program's recently-used
-// list, a dconf database, GTK settings and bookmarks, a font cache folder.
+// list, a dconf database, GTK settings and bookmarks, a cache folder.
 void FillHome(const std::string& home) {
   const fs::path root(home);
   WriteText(root / ".local/share/recently-used.xbel",
@@ -61,12 +61,19 @@ void FillHome(const std::string& home) {
             "<bookmark:application name=\"Textverarbeitung\" exec=\"&apos;writer %u&apos;\" "
             "modified=\"2026-11-02T10:00:00Z\" count=\"1\"/></bookmark:applications></metadata>"
             "</info>\n  </bookmark>\n</xbel>\n");
-  WriteText(root / ".config/dconf/user",
-            std::string("GVariant\0\0\0\0\x18\0\0\0", 16) + std::string(48, '\x01'));
+  // A real dconf database with the player's own file chooser settings, as
+  // the desktop's settings service writes it; where the tools are missing
+  // (no session bus to be had) there is none.
+  RunTool({"dbus-run-session", "--", "gsettings", "set", "org.gtk.Settings.FileChooser",
+           "show-hidden", "true"},
+          {{"HOME", home},
+           {"XDG_CONFIG_HOME", home + "/.config"},
+           {"XDG_RUNTIME_DIR", home + "/.cache"},
+           {"GSETTINGS_BACKEND", "dconf"}});
   WriteText(root / ".config/gtk-3.0/settings.ini",
             "[Settings]\ngtk-recent-files-enabled=true\ngtk-theme-name=Adwaita\n");
   WriteText(root / ".config/gtk-3.0/bookmarks", "file:///home/spieler/Karten Karten\n");
-  fs::create_directories(root / ".cache/fontconfig");
+  fs::create_directories(root / ".cache");
 }
 
 bool ProcessGone(long pid) {
@@ -124,6 +131,9 @@ TEST_P(ChoosingALevel, LeavesHomeAsItWasWithTheDialogOverTheGame) {
     before = Snapshot(home);
   };
   ASSERT_NO_FATAL_FAILURE(StartGame(options));
+  if (!desktop.launcher.empty()) {
+    ASSERT_EQ(before.count(".config/dconf/user"), 1u) << "no dconf database to guard";
+  }
 
   const XWindowId dialog = OpenDialog();
   ASSERT_NE(dialog, 0u);
