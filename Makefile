@@ -15,7 +15,8 @@ build:
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS)
 
-# The game and the level tool only, optimised, in build-release/.
+# The game, its file-dialog helper and the level tool only, optimised, in
+# build-release/
 run:
 	@./scripts/install-deps run
 	cmake --preset release >/dev/null
