@@ -21,6 +21,14 @@ const Sprite* Canvas::Impl::FindSprite(int sprite) const {
   return found == sprites.end() ? nullptr : &found->second;
 }
 
+int64_t Canvas::Impl::FilePixels() const {
+  int64_t total = 0;
+  for (const auto& [number, sprite] : sprites) {
+    if (sprite.fromFile) total += int64_t{sprite.pixels.width} * sprite.pixels.height;
+  }
+  return total;
+}
+
 PixelBuffer* Canvas::Impl::DrawingPixels() {
   if (!drawing) return nullptr;
   if (target.sprite < 0) return &frame;
@@ -43,12 +51,17 @@ void Canvas::LoadSpriteFile(int sprite, std::string_view path, int mode) {
   const std::string file = GamePath(path);
   PixelBuffer image;
   std::string reason;
-  if (!LoadImageFile(file, image, reason)) {
-    std::fprintf(stderr, "kolvane: cannot load image %s: %s\n", file.c_str(), reason.c_str());
+  if (!LoadImageFile(file, image, reason, kMaxFilePixels - impl_->FilePixels())) {
+    if (impl_->failureReports)
+      std::fprintf(stderr, "kolvane: cannot load image %s: %s\n", file.c_str(), reason.c_str());
     return;
   }
-  impl_->sprites[sprite] = Sprite{std::move(image), mode, PixelOf(kBlack)};
+  impl_->sprites[sprite] = Sprite{std::move(image), mode, PixelOf(kBlack), true};
   ++impl_->spritesCreated;
+}
+
+void Canvas::SetFailureReports(bool on) {
+  impl_->failureReports = on;
 }
 
 void Canvas::SetSpriteKey(int sprite, Colour key) {

@@ -24,6 +24,12 @@ inline constexpr int kDrawFilled = 0;       // boxes filled, labels on their bac
 inline constexpr int kDrawTransparent = 1;  // labels without background
 inline constexpr int kDrawOutline = 4;      // boxes as a one-pixel outline
 
+// All pictures loaded from files together may have this many pixels, about
+// sixteen times the game's own; a file that would go beyond it is refused
+// from its header and leaves its sprite empty. With kMaxImageSide this keeps
+// a folder of hostile pictures from taking more than a few tens of megabytes.
+inline constexpr int64_t kMaxFilePixels = int64_t{8} << 20;
+
 // Where 2D drawing goes: the frame, or one sprite.
 struct DrawTarget {
   int sprite = -1;  // -1 is the frame
@@ -39,8 +45,9 @@ class Canvas {
   // Sprites. A reused number replaces the old sprite. A new sprite is black
   // (its key colour) and keyed on black.
   void MakeSprite(int sprite, int width, int height, int mode = kPlainSprite);
-  // Loads a BMP or JPEG file; on any failure the number is left empty. Paths
-  // may use '\' as the game data writes them.
+  // Loads a BMP or JPEG file; on any failure the number is left empty and
+  // one line on stderr says why. Paths may use '\' as the game data writes
+  // them. Pictures beyond what is left of kMaxFilePixels are refused.
   void LoadSpriteFile(int sprite, std::string_view path, int mode = kPlainSprite);
   void SetSpriteKey(int sprite, Colour key);
   void BlitSprite(int sprite, int x, int y);
@@ -84,7 +91,9 @@ class Canvas {
   void DrawLabel(int x, int y, std::string_view utf8, Colour foreground);
 
   // Fonts: the face is matched with fontconfig (DejaVu Sans stands in where
-  // the face is missing); pixel height = points * dpi / 72.
+  // the face is missing); pixel height = points * dpi / 72. When no face can
+  // be opened at all the number stays empty (its labels draw nothing) and the
+  // first such load says so in one line on stderr.
   void LoadFontFace(int font, std::string_view face, int points, int flags, float verticalDpi);
   bool FontExists(int font) const;
 
@@ -92,6 +101,10 @@ class Canvas {
   void ClearFrame(Colour colour);
   const PixelBuffer& Frame() const;
   Colour PixelAt(int x, int y) const;  // frame pixel, for tests and tools
+
+  // Whether a failed picture or font load says so on stderr (on by default).
+  // Fuzzing harnesses, which feed millions of bad files, switch it off.
+  void SetFailureReports(bool on);
 
   // Counts of objects ever created, for leak checks in long runs.
   long SpritesCreated() const;

@@ -20,6 +20,7 @@ struct Sprite {
   PixelBuffer pixels;
   int mode = kPlainSprite;
   uint32_t keyPixel = 0;  // the key colour in pixel layout
+  bool fromFile = false;  // loaded by LoadSpriteFile: counts against kMaxFilePixels
 };
 
 struct Canvas::Impl {
@@ -42,11 +43,17 @@ struct Canvas::Impl {
   long spritesCreated = 0;
   long quadsCreated = 0;
 
+  // Failed loads say so on stderr; "no font found" only once, not per font.
+  bool failureReports = true;
+  bool noFontReported = false;
+
   Sprite* FindSprite(int sprite);
   const Sprite* FindSprite(int sprite) const;
   // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
   // EndDrawing, or on an empty sprite number).
   PixelBuffer* DrawingPixels();
+  // The pixels of all sprites now loaded from files.
+  int64_t FilePixels() const;
 };
 
 }  // namespace kolvane

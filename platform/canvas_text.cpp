@@ -2,6 +2,9 @@
 // target by their anti-aliased coverage, so text keeps smooth edges on any
 // background.
 #include "platform/canvas.h"
+
+#include <cstdio>
+
 #include "platform/canvas_impl.h"
 #include "platform/pixel_rows.h"
 
@@ -11,7 +14,14 @@ void Canvas::LoadFontFace(int font, std::string_view face, int points, int flags
                           float verticalDpi) {
   impl_->fonts.erase(font);
   auto opened = FontFace::Open(face, PixelHeightForPoints(points, verticalDpi), flags & kBoldFont);
-  if (opened != nullptr) impl_->fonts[font] = std::move(opened);
+  if (opened != nullptr) {
+    impl_->fonts[font] = std::move(opened);
+  } else if (impl_->failureReports && !impl_->noFontReported) {
+    impl_->noFontReported = true;
+    std::fprintf(stderr,
+                 "kolvane: no font found (neither %.*s nor DejaVu Sans): texts are left out\n",
+                 static_cast<int>(face.size()), face.data());
+  }
 }
 
 bool Canvas::FontExists(int font) const {
