@@ -24,11 +24,11 @@ inline constexpr int kDrawFilled = 0;       // boxes filled, labels on their bac
 inline constexpr int kDrawTransparent = 1;  // labels without background
 inline constexpr int kDrawOutline = 4;      // boxes as a one-pixel outline
 
-// All pictures loaded from files together may have this many pixels, about
-// sixteen times the game's own; a file that would go beyond it is refused
-// from its header and leaves its sprite empty. With kMaxImageSide this keeps
-// a folder of hostile pictures from taking more than a few tens of megabytes.
-inline constexpr int64_t kMaxFilePixels = int64_t{8} << 20;
+// All pictures loaded from files together may have this many pixels (16 MB),
+// eight times the game's own; a file that would go beyond it is refused from
+// its header and leaves its sprite empty. A folder of hostile pictures thus
+// costs at most this once more for a quad's copy, not gigabytes.
+inline constexpr int64_t kMaxFilePixels = int64_t{4} << 20;
 
 // Where 2D drawing goes: the frame, or one sprite.
 struct DrawTarget {

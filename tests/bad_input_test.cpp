@@ -232,16 +232,16 @@ std::vector<uint8_t> RleBombs(std::vector<uint8_t> b, const std::string& extensi
   b.insert(b.end(), tail, tail + 10);
   return b;
 }
-// Every JPEG keeps its first 2,000 bytes and declares 4096 x 2048 pixels.
+// Every JPEG keeps its first 1,000 bytes and declares 2048 x 1024 pixels.
 std::vector<uint8_t> JpegBombs(std::vector<uint8_t> b, const std::string& extension) {
   if (extension != ".jpg") return b;
   for (size_t i = 0; i + 8 < b.size(); ++i) {
     if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
-      b[i + 5] = 2048 >> 8, b[i + 6] = 0, b[i + 7] = 4096 >> 8, b[i + 8] = 0;
+      b[i + 5] = 1024 >> 8, b[i + 6] = 0, b[i + 7] = 2048 >> 8, b[i + 8] = 0;
       break;
     }
   }
-  b.resize(std::min<size_t>(b.size(), 2000));
+  b.resize(std::min<size_t>(b.size(), 1000));
   return b;
 }
 std::vector<uint8_t> PngUnderEveryName(std::vector<uint8_t>, const std::string&) {

@@ -261,10 +261,11 @@ std::string HugeJpeg(const TempDir& dir) {
   return dir.File("huge.jpg");
 }
 
-// 669 bytes that say 4096 x 2048: no complete JPEG holds that many pixels a byte.
+// About 650 bytes that say 2048 x 1024: within the budget, but no complete
+// JPEG holds that many pixels a byte.
 std::string JpegTooSmallForItsSize(const TempDir& dir) {
   WriteJpeg(dir.File("whole.jpg"), TwoHalves(), 90);
-  std::vector<uint8_t> b = WithDeclaredSize(ReadBytes(dir.File("whole.jpg")), 4096, 2048);
+  std::vector<uint8_t> b = WithDeclaredSize(ReadBytes(dir.File("whole.jpg")), 2048, 1024);
   WriteBytes(dir.File("small.jpg"), b);
   return dir.File("small.jpg");
 }
