@@ -2,7 +2,7 @@
 // quad numbers are separate number spaces: quad 8 and sprite 8 are unrelated.
 #pragma once
 
-#include "platform/colour.h"
+#include "platform/draw/colour.h"
 
 namespace kolvane {
 

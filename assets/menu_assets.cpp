@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 #include "assets/catalogue.h"
 #include "assets/menu_texts.h"
+#include "platform/image/sprite_file.h"
 
 namespace kolvane {
 
@@ -98,7 +99,7 @@ void BuildMenuItem(Game& game, int step) {
   Canvas& canvas = game.pf.canvas();
   switch (step) {
     case 1:
-      canvas.LoadSpriteFile(kMenuBackgroundSprite, "gfx\\backgr1.jpg");
+      LoadSpriteFile(canvas, kMenuBackgroundSprite, "gfx\\backgr1.jpg");
       break;
     case 2:
       BuildMenuFrame(canvas);

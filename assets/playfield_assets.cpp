@@ -1,5 +1,6 @@
 #include "assets/assets.h"
 #include "assets/catalogue.h"
+#include "platform/image/sprite_file.h"
 
 namespace kolvane {
 
@@ -52,7 +53,7 @@ void BuildPlayPointer(Canvas& canvas) {
 void LoadPlayfieldSprites(Game& game) {
   Canvas& canvas = game.pf.canvas();
   for (const FileSprite& image : kFieldImages)
-    canvas.LoadSpriteFile(image.sprite, image.path, kTextureSprite);
+    LoadSpriteFile(canvas, image.sprite, image.path, kTextureSprite);
   for (int sprite = kGrassSprite; sprite <= kFortSprite; ++sprite) {
     DrawGridLines(canvas, sprite);
     canvas.MakeQuad(sprite, sprite);
@@ -61,7 +62,7 @@ void LoadPlayfieldSprites(Game& game) {
   canvas.MakeQuad(kThreatQuad, kThreatSprite);
   BuildPlayPointer(canvas);
   for (const FileSprite& image : kArrowImages)
-    canvas.LoadSpriteFile(image.sprite, image.path, kTextureSprite);
+    LoadSpriteFile(canvas, image.sprite, image.path, kTextureSprite);
   for (const FileSprite& image : kArrowImages)
     canvas.MakeQuad(kArrowQuadBase + (image.sprite - kArrowUpSprite + 1), image.sprite);
 }
@@ -73,14 +74,14 @@ void BuildStatusPanel(Game& game) {
   canvas.FillBox(0, 0, 200, 160, Rgb(161, 161, 162));
   canvas.FillBox(5, 5, 190, 150, Rgb(200, 200, 200));
   canvas.EndDrawing();
-  canvas.LoadSpriteFile(kConvoyIconSprite, "gfx\\wagen.bmp", kTextureSprite);
+  LoadSpriteFile(canvas, kConvoyIconSprite, "gfx\\wagen.bmp", kTextureSprite);
   canvas.SetSpriteKey(kConvoyIconSprite, kMagenta);
   canvas.MakeQuad(kConvoyIconQuad, kConvoyIconSprite);
 }
 
 void LoadConvoySprite(Game& game) {
   Canvas& canvas = game.pf.canvas();
-  canvas.LoadSpriteFile(kConvoySprite, "gfx\\wagen2.bmp");
+  LoadSpriteFile(canvas, kConvoySprite, "gfx\\wagen2.bmp");
   canvas.SetSpriteKey(kConvoySprite, kMagenta);
 }
 

@@ -19,10 +19,10 @@
 #include "bench/fifo_host.h"
 #include "bench/playfield_scene.h"
 #include "core/codes.h"
-#include "platform/driven_timer_service.h"
-#include "platform/sdl_host.h"
+#include "core/shutdown.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/host/sdl_host.h"
 #include "shell/run_game.h"
-#include "shell/shutdown.h"
 
 namespace kolvane::bench {
 

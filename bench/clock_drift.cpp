@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
-#include "platform/thread_timer_service.h"
+#include "platform/host/thread_timer_service.h"
 #include "sim/convoy_clock.h"
 
 namespace kolvane::bench {

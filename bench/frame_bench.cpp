@@ -24,9 +24,9 @@
 #include "bench/bench_stats.h"
 #include "bench/peer_renderer.h"
 #include "bench/playfield_scene.h"
-#include "platform/driven_timer_service.h"
-#include "platform/scripted_host.h"
-#include "platform/sdl_host.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/headless/scripted_host.h"
+#include "platform/host/sdl_host.h"
 
 namespace kolvane::bench {
 

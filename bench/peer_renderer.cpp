@@ -11,7 +11,7 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
-#include "platform/data_paths.h"
+#include "platform/files/data_paths.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
 

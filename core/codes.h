@@ -1,9 +1,12 @@
-// The code tables of the game: what the bytes of a map cell, the outcome and
-// the window events mean. Every other folder names these codes, never the bare
+// The code tables of the game: what the bytes of a map cell and the outcome
+// mean; the window events and keys come from the host's own table
+// (platform/event_codes.h). Every other folder names these codes, never the bare
 // numbers, so a reader can follow a value from the level file to the screen.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/event_codes.h"
 
 namespace kolvane {
 
@@ -29,21 +32,5 @@ inline constexpr int8_t kArrowLeft = 4;
 inline constexpr int8_t kRunning = 0;
 inline constexpr int8_t kWon = 1;
 inline constexpr int8_t kLost = 2;
-
-// Window events as the event poll reports them.
-inline constexpr int kNoEvent = 0;
-inline constexpr int kCloseRequest = 16;
-inline constexpr int kLeftButtonDown = 513;
-inline constexpr int kRightButtonDown = 516;
-
-// Key scan codes (PC set 1, 128 added for the extended cursor keys).
-inline constexpr int kKeyEsc = 1;
-inline constexpr int kKeyE = 18;
-inline constexpr int kKeyC = 46;
-inline constexpr int kKeySpace = 57;
-inline constexpr int kKeyUp = 200;
-inline constexpr int kKeyLeft = 203;
-inline constexpr int kKeyRight = 205;
-inline constexpr int kKeyDown = 208;
 
 }  // namespace kolvane

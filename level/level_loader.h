@@ -5,7 +5,7 @@
 
 #include "core/game.h"
 #include "core/game_state.h"
-#include "platform/data_files.h"
+#include "platform/files/data_files.h"
 
 namespace kolvane {
 

@@ -4,8 +4,8 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
+#include "core/shutdown.h"
 #include "level/level_loader.h"
-#include "shell/shutdown.h"
 
 namespace kolvane {
 

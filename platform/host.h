@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pixel_buffer.h"
+#include "platform/draw/pixel_buffer.h"
 
 namespace kolvane {
 
@@ -27,7 +27,7 @@ class Host {
   virtual bool OpenScreenInWindow(int width, int height, std::string& error) = 0;
   virtual void CloseWindow() = 0;
 
-  // One event, oldest first; 0 when none waits. Codes in core/codes.h.
+  // One event, oldest first; 0 when none waits. Codes in platform/event_codes.h.
   virtual int PollWindowEvent() = 0;
   // True while the game window has the input focus.
   virtual bool ScreenIsActive() = 0;

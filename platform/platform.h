@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/canvas.h"
-#include "platform/data_files.h"
+#include "platform/draw/canvas.h"
+#include "platform/files/data_files.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
+#include "platform/text/font_face.h"
 #include "platform/timer_service.h"
 
 namespace kolvane {
@@ -68,7 +69,7 @@ class Platform {
 
   // Fonts: the point size becomes pixels at the display's vertical DPI.
   void LoadFontFace(int font, std::string_view face, int points, int flags = 0) {
-    canvas_.LoadFontFace(font, face, points, flags, host_.VerticalDpi());
+    kolvane::LoadFontFace(canvas_, font, face, points, flags, host_.VerticalDpi());
   }
 
   // Sprites, quads and 2D drawing (see canvas.h).

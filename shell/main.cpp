@@ -1,9 +1,9 @@
 // The program's entry point: the game on the real desktop.
 #include <memory>
 
+#include "platform/host/sdl_host.h"
+#include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
-#include "platform/sdl_host.h"
-#include "platform/thread_timer_service.h"
 #include "shell/run_game.h"
 
 int main() {

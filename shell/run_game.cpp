@@ -8,11 +8,11 @@
 #include "assets/catalogue.h"
 #include "controls/controls.h"
 #include "core/codes.h"
+#include "core/shutdown.h"
 #include "level/level_loader.h"
 #include "menu/title_menu.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
-#include "shell/shutdown.h"
 #include "sim/convoy_clock.h"
 
 namespace kolvane {

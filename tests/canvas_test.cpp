@@ -1,13 +1,13 @@
 // The drawing core: sprites, quads, boxes and lines, checked pixel by pixel
 // on the 800 x 600 frame and on sprites.
-#include "platform/canvas.h"
+#include "platform/draw/canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
-#include "platform/pixel_rows.h"
+#include "platform/draw/pixel_rows.h"
 
 namespace kolvane {
 namespace {

@@ -1,6 +1,6 @@
 // Numbered data files as the level loader reads them: little-endian 32-bit
 // integers, zeros past the end, and files that are no files.
-#include "platform/data_files.h"
+#include "platform/files/data_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Where the game finds its images and levels: the working folder, then the
 // folder beside the executable, then the install prefix.
-#include "platform/data_paths.h"
+#include "platform/files/data_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window-event queue: pointer motion never piles up in front of clicks.
-#include "platform/event_queue.h"
+#include "platform/host/event_queue.h"
 
 #include <gtest/gtest.h>
 

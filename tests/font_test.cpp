@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "platform/canvas.h"
-#include "platform/font_face.h"
+#include "platform/draw/canvas.h"
+#include "platform/text/font_face.h"
 
 namespace kolvane {
 namespace {
@@ -39,7 +39,7 @@ Extent ExtentOf(const Canvas& canvas, Colour ground) {
 class LabelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    canvas.LoadFontFace(2, "Verdana", 16, 0, kDpi);
+    LoadFontFace(canvas, 2, "Verdana", 16, 0, kDpi);
     ASSERT_TRUE(canvas.FontExists(2)) << "no font found through fontconfig";
     canvas.ClearFrame(kGround);
   }
@@ -143,7 +143,7 @@ TEST_F(LabelTest, LabelsOnSpritesClipToTheSprite) {
 }
 
 TEST_F(LabelTest, BiggerFontGivesATallerCell) {
-  canvas.LoadFontFace(1, "Verdana", 40, kBoldFont, kDpi);
+  LoadFontFace(canvas, 1, "Verdana", 40, kBoldFont, kDpi);
   ASSERT_TRUE(canvas.FontExists(1));
   Label(kDrawFilled, 0, 0, "PAUSE");
   const Extent small = ExtentOf(canvas, kGround);
@@ -175,7 +175,7 @@ TEST_F(LabelTest, NoFontEmptyTextOrFarPositionsDrawNothing) {
 TEST_F(LabelTest, SameLabelGivesTheSamePixelsOnAnotherCanvas) {
   Label(kDrawFilled, 40, 455, "Führe den Konvoi");
   Canvas other;
-  other.LoadFontFace(2, "Verdana", 16, 0, kDpi);
+  LoadFontFace(other, 2, "Verdana", 16, 0, kDpi);
   other.ClearFrame(kGround);
   other.BeginDrawing(other.FrameTarget());
   other.UseFont(2);

@@ -1,6 +1,6 @@
 // Copying the frame into the window's pixels: only changed rows are copied
 // and reported, and the window ends up holding exactly the frame.
-#include "platform/frame_upload.h"
+#include "platform/host/frame_upload.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <iterator>
 
-#include "platform/canvas.h"
-#include "platform/image_loader.h"
-#include "platform/image_writer.h"
+#include "platform/draw/canvas.h"
+#include "platform/image/image_loader.h"
+#include "platform/image/image_writer.h"
+#include "platform/image/sprite_file.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane {
@@ -102,7 +103,7 @@ class ImageLoadingTest : public ::testing::Test {
   bool LoadOverExisting(const std::string& path) {
     canvas.MakeSprite(7, 5, 5);
     const long before = canvas.SpritesCreated();
-    canvas.LoadSpriteFile(7, path, kTextureSprite);
+    LoadSpriteFile(canvas, 7, path, kTextureSprite);
     if (!canvas.SpriteExists(7)) {
       EXPECT_EQ(canvas.SpritesCreated(), before);
       return false;
@@ -115,7 +116,7 @@ class ImageLoadingTest : public ::testing::Test {
 
 TEST_F(ImageLoadingTest, Bmp24RoundTripsExactly) {
   ASSERT_TRUE(WriteBmp24(dir.File("small.bmp"), SmallPicture()));
-  canvas.LoadSpriteFile(1, dir.File("small.bmp"), kTextureSprite);
+  LoadSpriteFile(canvas, 1, dir.File("small.bmp"), kTextureSprite);
   ASSERT_TRUE(canvas.SpriteExists(1));
   EXPECT_EQ(canvas.SpritePixels(1)->width, 3);
   EXPECT_EQ(canvas.SpritePixels(1)->height, 2);
@@ -137,7 +138,7 @@ TEST_F(ImageLoadingTest, Bmp8WithPaletteLoads) {
   b.insert(b.end(), rows, rows + 8);
   WriteBytes(dir.File("palette.bmp"), b);
 
-  canvas.LoadSpriteFile(1, dir.File("palette.bmp"));
+  LoadSpriteFile(canvas, 1, dir.File("palette.bmp"));
   ASSERT_TRUE(canvas.SpriteExists(1));
   const std::vector<uint32_t> want = {0x102030, 0x405060, 0x708090, 0x708090, 0x405060, 0x102030};
   EXPECT_EQ(canvas.SpritePixels(1)->pixels, want);
@@ -145,7 +146,7 @@ TEST_F(ImageLoadingTest, Bmp8WithPaletteLoads) {
 
 TEST_F(ImageLoadingTest, JpegRoundTripsWithinCompressionError) {
   ASSERT_TRUE(WriteJpeg(dir.File("halves.jpg"), TwoHalves(), 95));
-  canvas.LoadSpriteFile(1, dir.File("halves.jpg"));
+  LoadSpriteFile(canvas, 1, dir.File("halves.jpg"));
   ASSERT_TRUE(canvas.SpriteExists(1));
   const PixelBuffer& got = *canvas.SpritePixels(1);
   ASSERT_EQ(got.width, 32);
@@ -169,8 +170,8 @@ TEST_F(ImageLoadingTest, FileTypeIsToldByContentNotName) {
 
 TEST_F(ImageLoadingTest, GameStylePathsWithBackslashesLoad) {
   // The game's own data, named as the game names it.
-  canvas.LoadSpriteFile(1, "gfx\\grass.bmp", kTextureSprite);
-  canvas.LoadSpriteFile(2, "gfx/grass.bmp", kTextureSprite);
+  LoadSpriteFile(canvas, 1, "gfx\\grass.bmp", kTextureSprite);
+  LoadSpriteFile(canvas, 2, "gfx/grass.bmp", kTextureSprite);
   ASSERT_TRUE(canvas.SpriteExists(1));
   EXPECT_EQ(canvas.SpritePixels(1)->pixels, canvas.SpritePixels(2)->pixels);
 }
@@ -341,7 +342,7 @@ TEST_F(ImageLoadingTest, RunLengthPicturesDecode) {
   // 3 x 2 in RLE8, bottom row first: two red, one blue; then three blue.
   const std::vector<uint8_t> runs = {2, 0, 1, 1, 0, 0, 3, 1, 0, 1};
   WriteBytes(dir.File("runs.bmp"), RleBmp(3, 2, runs));
-  canvas.LoadSpriteFile(1, dir.File("runs.bmp"));
+  LoadSpriteFile(canvas, 1, dir.File("runs.bmp"));
   ASSERT_TRUE(canvas.SpriteExists(1));
   const std::vector<uint32_t> want = {0x0000FF, 0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF};
   EXPECT_EQ(canvas.SpritePixels(1)->pixels, want);
@@ -356,19 +357,19 @@ TEST_F(ImageLoadingTest, PicturesShareOneBudgetOfPixels) {
   WriteBytes(dir.File("all.bmp"), RleBmp(width, height, kEndOfPicture));
   WriteBytes(dir.File("one.bmp"), RleBmp(1, 1, {1, 1, 0, 1}));
 
-  canvas.LoadSpriteFile(1, dir.File("all.bmp"), kTextureSprite);
+  LoadSpriteFile(canvas, 1, dir.File("all.bmp"), kTextureSprite);
   ASSERT_TRUE(canvas.SpriteExists(1)) << "a picture of exactly the budget must load";
   EXPECT_EQ(canvas.SpriteWidth(1), width);
-  canvas.LoadSpriteFile(2, dir.File("one.bmp"));
+  LoadSpriteFile(canvas, 2, dir.File("one.bmp"));
   EXPECT_FALSE(canvas.SpriteExists(2)) << "nothing is left for a second picture";
   canvas.MakeSprite(3, 50, 50);
   EXPECT_TRUE(canvas.SpriteExists(3)) << "pictures the game draws itself do not count";
 
-  canvas.LoadSpriteFile(1, dir.File("one.bmp"));  // replaces the big one
+  LoadSpriteFile(canvas, 1, dir.File("one.bmp"));  // replaces the big one
   ASSERT_TRUE(canvas.SpriteExists(1));
-  canvas.LoadSpriteFile(2, dir.File("one.bmp"));
+  LoadSpriteFile(canvas, 2, dir.File("one.bmp"));
   EXPECT_TRUE(canvas.SpriteExists(2));
-  canvas.LoadSpriteFile(4, dir.File("all.bmp"));
+  LoadSpriteFile(canvas, 4, dir.File("all.bmp"));
   EXPECT_FALSE(canvas.SpriteExists(4)) << "two pixels are in use: the whole budget is not free";
 }
 

@@ -1,7 +1,7 @@
 // The image writers produce files other programs read: the BMP layout must be
 // exactly the plain 24-bit bottom-up form, and PNG/JPEG must carry the right
 // size and colour type.
-#include "platform/image_writer.h"
+#include "platform/image/image_writer.h"
 
 #include "tests/support/scripted_game.h"
 

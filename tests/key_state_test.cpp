@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/codes.h"
-#include "platform/scripted_host.h"
+#include "platform/headless/scripted_host.h"
 
 namespace kolvane {
 namespace {

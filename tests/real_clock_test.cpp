@@ -13,9 +13,9 @@
 
 #include "core/codes.h"
 #include "level/level_loader.h"
+#include "platform/headless/scripted_host.h"
+#include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
-#include "platform/thread_timer_service.h"
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"

@@ -1,5 +1,5 @@
 // SDL's keyboard (USB HID usage ids) to PC set-1 scan codes.
-#include "platform/scan_codes.h"
+#include "platform/host/scan_codes.h"
 
 #include <gtest/gtest.h>
 

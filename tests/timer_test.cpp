@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/thread_timer_service.h"
+#include "platform/host/thread_timer_service.h"
 
 namespace kolvane {
 namespace {

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/canvas.h"
+#include "platform/draw/canvas.h"
+#include "platform/image/sprite_file.h"
 #include "tests/fuzz/fuzz_file.h"
 
 namespace kolvane::fuzz {
@@ -13,7 +14,7 @@ namespace kolvane::fuzz {
 inline void LoadAndDrawImage(const uint8_t* data, size_t size, const char* suffix) {
   static Canvas canvas;
   constexpr int kSprite = 1, kQuad = 1;
-  canvas.LoadSpriteFile(kSprite, WriteInput(data, size, suffix), kTextureSprite);
+  LoadSpriteFile(canvas, kSprite, WriteInput(data, size, suffix), kTextureSprite);
   if (!canvas.SpriteExists(kSprite)) return;
   const PixelBuffer* pixels = canvas.SpritePixels(kSprite);
   KOLVANE_FUZZ_CHECK(pixels != nullptr);

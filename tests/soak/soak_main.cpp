@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "core/codes.h"
+#include "core/shutdown.h"
 #include "shell/run_game.h"
-#include "shell/shutdown.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane::soak {

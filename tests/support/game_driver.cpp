@@ -1,8 +1,8 @@
 #include "tests/support/game_driver.h"
 
 #include "core/codes.h"
+#include "core/shutdown.h"
 #include "shell/run_game.h"
-#include "shell/shutdown.h"
 
 namespace kolvane::testing {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/game.h"
-#include "platform/driven_timer_service.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/headless/scripted_host.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
 
 namespace kolvane::testing {
 

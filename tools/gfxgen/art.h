@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pixel_buffer.h"
+#include "platform/draw/pixel_buffer.h"
 
 namespace gfxgen {
 

@@ -2,7 +2,7 @@
 // MakeBackdrop applies them; each paints over what is already there.
 #pragma once
 
-#include "platform/pixel_buffer.h"
+#include "platform/draw/pixel_buffer.h"
 
 namespace gfxgen {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/pixel_buffer.h"
+#include "platform/draw/pixel_buffer.h"
 #include "tools/gfxgen/colour.h"
 
 namespace gfxgen {

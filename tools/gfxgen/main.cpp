@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_writer.h"
+#include "platform/image/image_writer.h"
 #include "tools/gfxgen/art.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // opposite side (a terrain field then tiles without seams).
 #pragma once
 
-#include "platform/pixel_buffer.h"
+#include "platform/draw/pixel_buffer.h"
 #include "tools/gfxgen/colour.h"
 
 namespace gfxgen {

@@ -5,7 +5,7 @@
 // in its real surroundings.
 #include <cstdio>
 
-#include "platform/image_writer.h"
+#include "platform/image/image_writer.h"
 #include "tools/gfxgen/art.h"
 #include "tools/gfxgen/colour.h"
 

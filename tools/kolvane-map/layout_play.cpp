@@ -4,9 +4,9 @@
 #include "core/codes.h"
 #include "core/game.h"
 #include "level/level_loader.h"
-#include "platform/driven_timer_service.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/headless/scripted_host.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 

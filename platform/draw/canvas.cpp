@@ -1,0 +1,155 @@
+// Canvas: the frame and the numbered sprites. Quads, 2D drawing and text are
+// in canvas_quads.cpp, canvas_drawing.cpp and canvas_text.cpp.
+#include "platform/draw/canvas.h"
+
+#include <cstdio>
+
+#include "platform/draw/canvas_impl.h"
+#include "platform/draw/pixel_rows.h"
+
+namespace kolvane {
+
+Sprite* Canvas::Impl::FindSprite(int sprite) {
+  auto found = sprites.find(sprite);
+  return found == sprites.end() ? nullptr : &found->second;
+}
+
+const Sprite* Canvas::Impl::FindSprite(int sprite) const {
+  auto found = sprites.find(sprite);
+  return found == sprites.end() ? nullptr : &found->second;
+}
+
+PixelBuffer* Canvas::Impl::DrawingPixels() {
+  if (!drawing) return nullptr;
+  if (target.sprite < 0) return &frame;
+  Sprite* sprite = FindSprite(target.sprite);
+  return sprite != nullptr ? &sprite->pixels : nullptr;
+}
+
+Canvas::Canvas() : impl_(std::make_unique<Impl>()) {}
+Canvas::~Canvas() = default;
+
+void Canvas::MakeSprite(int sprite, int width, int height, int mode) {
+  impl_->sprites.erase(sprite);
+  if (width <= 0 || height <= 0 || width > kMaxSpriteSide || height > kMaxSpriteSide) return;
+  impl_->sprites[sprite] = Sprite{PixelBuffer(width, height), mode, PixelOf(kBlack)};
+  ++impl_->spritesCreated;
+}
+
+void Canvas::PutSprite(int sprite, PixelBuffer image, int mode) {
+  impl_->sprites[sprite] = Sprite{std::move(image), mode, PixelOf(kBlack), true};
+  ++impl_->spritesCreated;
+}
+
+int64_t Canvas::PicturePixels() const {
+  int64_t total = 0;
+  for (const auto& [number, sprite] : impl_->sprites) {
+    if (sprite.fromFile) total += int64_t{sprite.pixels.width} * sprite.pixels.height;
+  }
+  return total;
+}
+
+void Canvas::RemoveSprite(int sprite) {
+  impl_->sprites.erase(sprite);
+}
+
+void Canvas::ReportImageFailuresTo(ImageFailureReport report) {
+  impl_->imageFailures = std::move(report);
+}
+
+const Canvas::ImageFailureReport& Canvas::ImageFailures() const {
+  return impl_->imageFailures;
+}
+
+void Canvas::SetSpriteKey(int sprite, Colour key) {
+  if (Sprite* found = impl_->FindSprite(sprite)) found->keyPixel = PixelOf(key);
+}
+
+namespace {
+
+// Draws a whole sprite onto the frame at (x, y), clipped, opaque or keyed.
+void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed) {
+  Span columns, rows;
+  const PixelBuffer& source = sprite.pixels;
+  if (!ClipSpan(x, source.width, frame.width, columns) ||
+      !ClipSpan(y, source.height, frame.height, rows)) {
+    return;
+  }
+  const PixelBlock dst{frame.Row(rows.target) + columns.target, frame.width};
+  const ConstPixelBlock src{source.Row(static_cast<int>(rows.offset)) + columns.offset,
+                            source.width};
+  if (keyed) {
+    CopyBlockKeyed(dst, src, columns.count, rows.count, sprite.keyPixel);
+    return;
+  }
+  for (int r = 0; r < rows.count; ++r) {
+    CopyRow(dst.first + r * dst.stride, src.first + r * src.stride, columns.count);
+  }
+}
+
+}  // namespace
+
+void Canvas::BlitSprite(int sprite, int x, int y) {
+  if (const Sprite* found = impl_->FindSprite(sprite)) BlitOnto(impl_->frame, *found, x, y, false);
+}
+
+void Canvas::BlitSpriteKeyed(int sprite, int x, int y) {
+  if (const Sprite* found = impl_->FindSprite(sprite)) BlitOnto(impl_->frame, *found, x, y, true);
+}
+
+bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const {
+  const Sprite* a = impl_->FindSprite(s1);
+  const Sprite* b = impl_->FindSprite(s2);
+  if (a == nullptr || b == nullptr) return false;
+  // 64-bit sums: positions may lie anywhere in the int range.
+  const int64_t ax = x1, ay = y1, bx = x2, by = y2;
+  return bx < ax + a->pixels.width && ax < bx + b->pixels.width && by < ay + a->pixels.height &&
+         ay < by + b->pixels.height;
+}
+
+bool Canvas::SpriteExists(int sprite) const {
+  return impl_->FindSprite(sprite) != nullptr;
+}
+
+int Canvas::SpriteWidth(int sprite) const {
+  const Sprite* found = impl_->FindSprite(sprite);
+  return found != nullptr ? found->pixels.width : 0;
+}
+
+int Canvas::SpriteHeight(int sprite) const {
+  const Sprite* found = impl_->FindSprite(sprite);
+  return found != nullptr ? found->pixels.height : 0;
+}
+
+const PixelBuffer* Canvas::SpritePixels(int sprite) const {
+  const Sprite* found = impl_->FindSprite(sprite);
+  return found != nullptr ? &found->pixels : nullptr;
+}
+
+Colour Canvas::SpriteKey(int sprite) const {
+  const Sprite* found = impl_->FindSprite(sprite);
+  return found != nullptr ? ColourOf(found->keyPixel) : kBlack;
+}
+
+void Canvas::ClearFrame(Colour colour) {
+  FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
+          PixelOf(colour));
+}
+
+const PixelBuffer& Canvas::Frame() const {
+  return impl_->frame;
+}
+
+Colour Canvas::PixelAt(int x, int y) const {
+  if (!impl_->frame.Contains(x, y)) return kBlack;
+  return ColourOf(impl_->frame.Row(y)[x]);
+}
+
+long Canvas::SpritesCreated() const {
+  return impl_->spritesCreated;
+}
+long Canvas::QuadsCreated() const {
+  return impl_->quadsCreated;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,125 @@
+// The software drawing core: the 800 x 600 frame, numbered sprites, numbered
+// quads, 2D drawing on the frame or a sprite, and text in numbered fonts. It
+// needs no window: the host only copies the finished frame out, so tests can
+// draw and read pixels headless.
+//
+// Everything clips to its target. Drawing with an empty (missing) sprite, quad
+// or font draws nothing. Called by the game through Platform (platform.h).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/draw/colour.h"
+#include "platform/draw/glyph_source.h"
+#include "platform/draw/pixel_buffer.h"
+
+namespace kolvane {
+
+inline constexpr int kPlainSprite = 0;    // mode 0: blit and draw on
+inline constexpr int kTextureSprite = 4;  // mode 4: can also become a quad
+inline constexpr int kBoldFont = 256;     // LoadFontFace flag: weight 700
+
+// Drawing mode bits of SetDrawMode.
+inline constexpr int kDrawFilled = 0;       // boxes filled, labels on their background
+inline constexpr int kDrawTransparent = 1;  // labels without background
+inline constexpr int kDrawOutline = 4;      // boxes as a one-pixel outline
+
+// Where 2D drawing goes: the frame, or one sprite.
+struct DrawTarget {
+  int sprite = -1;  // -1 is the frame
+};
+
+class Canvas {
+ public:
+  Canvas();
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // Sprites. A reused number replaces the old sprite. A new sprite is black
+  // (its key colour) and keyed on black.
+  void MakeSprite(int sprite, int width, int height, int mode = kPlainSprite);
+  // Makes the decoded image the sprite. Files are read by LoadSpriteFile
+  // (platform/image/sprite_file.h), which keeps the decoders out of the core.
+  void PutSprite(int sprite, PixelBuffer image, int mode = kPlainSprite);
+  // The pixels of all sprites made by PutSprite that are still there: what
+  // the pictures loaded from files take, for LoadSpriteFile's budget.
+  int64_t PicturePixels() const;
+  // Leaves the number empty.
+  void RemoveSprite(int sprite);
+  // Where LoadSpriteFile tells of a picture it could not load (the file as
+  // looked up, and why). Unset, it prints "kolvane: cannot load image FILE:
+  // REASON" on stderr, as the game says it; the level tool collects the
+  // failures instead, to report them once in its own words.
+  using ImageFailureReport =
+      std::function<void(const std::string& file, const std::string& reason)>;
+  void ReportImageFailuresTo(ImageFailureReport report);
+  const ImageFailureReport& ImageFailures() const;
+  void SetSpriteKey(int sprite, Colour key);
+  void BlitSprite(int sprite, int x, int y);
+  void BlitSpriteKeyed(int sprite, int x, int y);
+  // Strict rectangle overlap of two sprites at the given positions; false when
+  // either is empty.
+  bool SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const;
+  bool SpriteExists(int sprite) const;
+  int SpriteWidth(int sprite) const;
+  int SpriteHeight(int sprite) const;
+  // The pixels of a sprite, or nullptr when the number is empty.
+  const PixelBuffer* SpritePixels(int sprite) const;
+  // The key colour of a sprite; black when the number is empty.
+  Colour SpriteKey(int sprite) const;
+
+  // Quads: made only from mode-4 sprites (otherwise the quad is empty), drawn
+  // only between BeginQuads and EndQuads, key pixels left out, blended as
+  // alpha * quad + (1 - alpha) * picture, rounded to nearest. A quad keeps a
+  // copy of its sprite's pixels and key colour as they were at MakeQuad.
+  void MakeQuad(int quad, int sprite);
+  void BeginQuads();
+  void EndQuads();
+  void DrawQuad(int quad, int x, int y, int alpha = 255);
+  void ResizeQuad(int quad, int width, int height);
+  void SetQuadFiltering(bool smooth);
+  bool QuadExists(int quad) const;
+
+  // 2D drawing, between BeginDrawing and EndDrawing; outside such a pair these
+  // draw nothing. Each BeginDrawing starts in mode 0. BlitSprite and
+  // BlitSpriteKeyed always draw onto the frame.
+  DrawTarget FrameTarget() const { return DrawTarget{}; }
+  DrawTarget SpriteTarget(int sprite) const { return DrawTarget{sprite}; }
+  void BeginDrawing(DrawTarget target);
+  void EndDrawing();
+  void SetDrawMode(int mode);
+  void FillBox(int x, int y, int width, int height, Colour colour);
+  void DrawLine(int x1, int y1, int x2, int y2, Colour colour);  // both ends drawn
+  void DrawLineBy(int x, int y, int dx, int dy, Colour colour);  // end not drawn
+  void UseFont(int font);
+  void DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background);
+  void DrawLabel(int x, int y, std::string_view utf8, Colour foreground);
+
+  // Fonts: the opened face becomes the font; nullptr leaves the number empty.
+  // Faces are opened by LoadFontFace (platform/text/font_face.h), so the core
+  // needs no font library.
+  void PutFont(int font, std::unique_ptr<GlyphSource> face);
+  // True the first time only: LoadFontFace says once per canvas, not once a
+  // font, that no font was found.
+  bool FirstNoFontReport();
+  bool FontExists(int font) const;
+
+  // The frame.
+  void ClearFrame(Colour colour);
+  const PixelBuffer& Frame() const;
+  Colour PixelAt(int x, int y) const;  // frame pixel, for tests and tools
+
+  // Counts of objects ever created, for leak checks in long runs.
+  long SpritesCreated() const;
+  long QuadsCreated() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kolvane

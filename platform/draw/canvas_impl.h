@@ -1,0 +1,56 @@
+// The canvas's state, shared by the files that implement Canvas
+// (canvas.cpp, canvas_drawing.cpp, canvas_quads.cpp, canvas_text.cpp).
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/draw/canvas.h"
+#include "platform/draw/quad_raster.h"
+
+namespace kolvane {
+
+inline constexpr int kFrameWidth = 800;
+inline constexpr int kFrameHeight = 600;
+// Sprites larger than this on a side are not made; the number stays empty.
+inline constexpr int kMaxSpriteSide = 8192;
+
+struct Sprite {
+  PixelBuffer pixels;
+  int mode = kPlainSprite;
+  uint32_t keyPixel = 0;  // the key colour in pixel layout
+  bool fromFile = false;  // made by PutSprite: counts in PicturePixels
+};
+
+struct Canvas::Impl {
+  PixelBuffer frame{kFrameWidth, kFrameHeight};
+  std::unordered_map<int, Sprite> sprites;
+  std::unordered_map<int, QuadTexture> quads;
+  std::unordered_map<int, std::unique_ptr<GlyphSource>> fonts;
+  Canvas::ImageFailureReport imageFailures;  // empty: stderr
+
+  // 2D drawing: where it goes between BeginDrawing and EndDrawing (nowhere
+  // outside), the mode and the font.
+  bool drawing = false;
+  DrawTarget target;
+  int mode = kDrawFilled;
+  int font = 0;
+
+  bool inQuads = false;
+  bool smoothQuads = false;
+  QuadScratch scratch;
+
+  long spritesCreated = 0;
+  long quadsCreated = 0;
+
+  // "No font found" is said once, not per font.
+  bool noFontReported = false;
+
+  Sprite* FindSprite(int sprite);
+  const Sprite* FindSprite(int sprite) const;
+  // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
+  // EndDrawing, or on an empty sprite number).
+  PixelBuffer* DrawingPixels();
+};
+
+}  // namespace kolvane

@@ -1,0 +1,45 @@
+// Canvas: quads, made from texture-capable sprites and drawn onto the frame
+// only between BeginQuads and EndQuads.
+#include "platform/draw/canvas.h"
+#include "platform/draw/canvas_impl.h"
+
+namespace kolvane {
+
+void Canvas::MakeQuad(int quad, int sprite) {
+  impl_->quads.erase(quad);
+  const Sprite* source = impl_->FindSprite(sprite);
+  if (source == nullptr || source->mode != kTextureSprite) return;
+  impl_->quads[quad] = MakeQuadTexture(source->pixels, source->keyPixel);
+  ++impl_->quadsCreated;
+}
+
+void Canvas::BeginQuads() {
+  impl_->inQuads = true;
+}
+void Canvas::EndQuads() {
+  impl_->inQuads = false;
+}
+
+void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
+  if (!impl_->inQuads) return;
+  auto found = impl_->quads.find(quad);
+  if (found == impl_->quads.end()) return;
+  DrawQuadTexture(impl_->frame, found->second, x, y, alpha, impl_->smoothQuads, impl_->scratch);
+}
+
+void Canvas::ResizeQuad(int quad, int width, int height) {
+  auto found = impl_->quads.find(quad);
+  if (found == impl_->quads.end()) return;
+  found->second.drawWidth = width;
+  found->second.drawHeight = height;
+}
+
+void Canvas::SetQuadFiltering(bool smooth) {
+  impl_->smoothQuads = smooth;
+}
+
+bool Canvas::QuadExists(int quad) const {
+  return impl_->quads.count(quad) != 0;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,179 @@
+#include "platform/draw/pixel_rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The hot kernels are built for AVX-512, AVX2 and the baseline, and the
+// loader picks the best one for the processor: a full playfield frame blends
+// about two million pixels.
+// Not under ThreadSanitizer: the loader runs the clone resolver before the
+// sanitizer is set up, and the instrumented resolver crashes there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define KOLVANE_ROW_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define KOLVANE_ROW_KERNEL
+#endif
+
+// The 64-byte vector helpers below are inlined into every kernel and never
+// cross a library boundary, so the note that their calling convention
+// depends on AVX-512 does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace kolvane {
+
+bool ClipSpan(int64_t position, int64_t size, int limit, Span& span) {
+  if (size <= 0 || limit <= 0) return false;
+  const int64_t first = std::max<int64_t>(position, 0);
+  const int64_t end = std::min<int64_t>(position + size, limit);
+  if (first >= end) return false;
+  span.target = static_cast<int>(first);
+  span.offset = first - position;
+  span.count = static_cast<int>(end - first);
+  return true;
+}
+
+void FillRow(uint32_t* dst, int count, uint32_t value) {
+  std::fill(dst, dst + count, value);
+}
+
+void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
+  std::copy(src, src + count, dst);
+}
+
+KOLVANE_ROW_KERNEL
+void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* __restrict out = dst.first + y * dst.stride;
+    const uint32_t* __restrict in = src.first + y * src.stride;
+    for (int x = 0; x < width; ++x) out[x] = in[x] == key ? out[x] : in[x];
+  }
+}
+
+namespace {
+
+// Sixteen pixels at once, in GCC's portable vector types: the compiler turns
+// them into AVX-512, AVX2 or SSE2 instructions as the clone requires.
+using Pixels16 = uint32_t __attribute__((vector_size(64)));
+using Lanes32 = uint16_t __attribute__((vector_size(64)));
+constexpr int kVectorPixels = 16;
+
+[[gnu::always_inline]] inline Pixels16 Load16(const uint32_t* from) {
+  Pixels16 v;
+  std::memcpy(&v, from, sizeof v);
+  return v;
+}
+
+[[gnu::always_inline]] inline void Store16(uint32_t* to, Pixels16 v) {
+  std::memcpy(to, &v, sizeof v);
+}
+
+// BlendChannel on channels spread one per 16-bit lane (0x00RR00BB or
+// 0x000000GG per pixel): every product and sum fits the lane.
+[[gnu::always_inline]] inline Lanes32 BlendLanes(Lanes32 top, Lanes32 bottom, uint16_t alpha,
+                                                 uint16_t inverse) {
+  const Lanes32 sum = top * alpha + bottom * inverse + 127;
+  return (sum + 1 + (sum >> 8)) >> 8;
+}
+
+// Red and blue share one 32-bit word per pixel, one per 16-bit lane, and green
+// takes another, so each 16 pixels need just four 16-bit multiplies. Same
+// result as BlendPixel.
+[[gnu::always_inline]] inline Pixels16 Blend16(Pixels16 top, Pixels16 bottom, uint16_t alpha,
+                                               uint16_t inverse) {
+  const auto rb = (Pixels16)BlendLanes((Lanes32)(top & 0xFF00FFu), (Lanes32)(bottom & 0xFF00FFu),
+                                       alpha, inverse);
+  const auto g = (Pixels16)BlendLanes((Lanes32)((top >> 8) & 0xFFu),
+                                      (Lanes32)((bottom >> 8) & 0xFFu), alpha, inverse);
+  return rb | (g << 8);
+}
+
+// One row through a 16-pixel operation. A row whose width is not a multiple
+// of 16 ends with one more vector over its last 16 pixels, overlapping the
+// one before; its inputs are read before the row is written, so the overlap
+// gets the very values the earlier vector stored. Rows under 16 pixels go
+// pixel by pixel through `single`.
+template <typename Vector, typename Single>
+[[gnu::always_inline]] inline void EachRow(uint32_t* out, int width, Vector vector, Single single) {
+  if (width < kVectorPixels) {
+    for (int x = 0; x < width; ++x) single(x);
+    return;
+  }
+  const int last = width - kVectorPixels;
+  const Pixels16 tail = vector(last, Load16(out + last));
+  for (int x = 0; x + kVectorPixels <= width; x += kVectorPixels) {
+    Store16(out + x, vector(x, Load16(out + x)));
+  }
+  Store16(out + last, tail);
+}
+
+}  // namespace
+
+KOLVANE_ROW_KERNEL
+void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                     int height) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* out = dst.first + y * dst.stride;
+    const uint32_t* in = src.first + y * src.stride;
+    const uint32_t* keep = mask.first + y * mask.stride;
+    EachRow(
+        out, width,
+        [&](int x, Pixels16 p) {
+          const Pixels16 m = Load16(keep + x);
+          return (Load16(in + x) & m) | (p & ~m);
+        },
+        [&](int x) { out[x] = (in[x] & keep[x]) | (out[x] & ~keep[x]); });
+  }
+}
+
+KOLVANE_ROW_KERNEL
+void CopyBlock(PixelBlock dst, ConstPixelBlock src, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* out = dst.first + y * dst.stride;
+    const uint32_t* in = src.first + y * src.stride;
+    EachRow(
+        out, width, [&](int x, Pixels16) { return Load16(in + x); },
+        [&](int x) { out[x] = in[x]; });
+  }
+}
+
+KOLVANE_ROW_KERNEL
+void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                      int height, uint32_t alpha) {
+  const auto a = static_cast<uint16_t>(alpha);
+  const auto inverse = static_cast<uint16_t>(255 - alpha);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* out = dst.first + y * dst.stride;
+    const uint32_t* top = src.first + y * src.stride;
+    const uint32_t* keep = mask.first + y * mask.stride;
+    EachRow(
+        out, width,
+        [&](int x, Pixels16 p) {
+          const Pixels16 m = Load16(keep + x);
+          return (Blend16(Load16(top + x), p, a, inverse) & m) | (p & ~m);
+        },
+        [&](int x) {
+          out[x] = (BlendPixel(top[x], out[x], alpha) & keep[x]) | (out[x] & ~keep[x]);
+        });
+  }
+}
+
+KOLVANE_ROW_KERNEL
+void BlendBlock(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha) {
+  const auto a = static_cast<uint16_t>(alpha);
+  const auto inverse = static_cast<uint16_t>(255 - alpha);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* out = dst.first + y * dst.stride;
+    const uint32_t* top = src.first + y * src.stride;
+    EachRow(
+        out, width, [&](int x, Pixels16 p) { return Blend16(Load16(top + x), p, a, inverse); },
+        [&](int x) { out[x] = BlendPixel(top[x], out[x], alpha); });
+  }
+}
+
+KOLVANE_ROW_KERNEL
+void BlendRowPerPixel(uint32_t* __restrict dst, const uint32_t* __restrict src,
+                      const uint8_t* __restrict alphas, int count) {
+  for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alphas[i]);
+}
+
+}  // namespace kolvane

@@ -1,0 +1,65 @@
+// Drawing a quad's texture onto the frame: key pixels left out, the rest
+// blended with one alpha, at the texture's own size (an exact copy at alpha
+// 255) or scaled to another size, nearest-pixel or bilinear. Used by
+// Canvas::DrawQuad.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/draw/pixel_buffer.h"
+
+namespace kolvane {
+
+// Consecutive rows of a quad's texture whose non-key pixels all lie in the
+// same columns [first, end). `solid` when no key pixel lies between them, so
+// those rows are drawn without the mask. Key-only rows belong to no strip. The
+// game's arrows and overlay are single shapes on black, so most of their
+// pixels are never visited.
+struct QuadStrip {
+  int row = 0;
+  int rows = 0;
+  int first = 0;
+  int end = 0;
+  bool solid = false;
+};
+
+// A quad's own copy of its sprite, taken when the quad is made. The game
+// finishes drawing on a sprite before it makes the quad, so a copy is the
+// simplest faithful choice: later drawing on the sprite leaves the quad alone.
+struct QuadTexture {
+  PixelBuffer pixels;
+  std::vector<uint32_t> mask;     // all ones where the pixel is not the key colour, else 0
+  std::vector<QuadStrip> strips;  // top to bottom
+  int drawWidth = 0;              // the size it is drawn at (ResizeQuad)
+  int drawHeight = 0;
+};
+
+// Builds the texture and its key mask from a sprite's pixels and key colour.
+QuadTexture MakeQuadTexture(const PixelBuffer& pixels, uint32_t keyPixel);
+
+// Where a drawn pixel's centre falls between two source pixels along one
+// axis: the lower index, the upper one and the upper one's weight out of 256.
+struct QuadTap {
+  int low = 0;
+  int high = 0;
+  int weight = 0;
+};
+
+// Row buffers reused from one scaled drawing to the next.
+struct QuadScratch {
+  std::vector<QuadTap> taps;
+  std::vector<uint32_t> colours;
+  std::vector<uint32_t> masks;
+  std::vector<uint8_t> alphas;
+  std::vector<int> columns;
+};
+
+// Draws the texture with its top-left corner at (x, y), clipped to the target.
+// alpha outside 0..255 is clamped. `smooth` chooses bilinear scaling; scaled
+// key pixels then count as no coverage, so no key colour bleeds into the
+// picture and the quad's edge against them fades instead.
+void DrawQuadTexture(PixelBuffer& target, const QuadTexture& quad, int x, int y, int alpha,
+                     bool smooth, QuadScratch& scratch);
+
+}  // namespace kolvane

@@ -1,0 +1,38 @@
+// The window events waiting for the game, already translated to the game's
+// codes. The SDL host pumps every system event into it and the game takes one
+// per frame. Pointer motion arrives far faster than frames are drawn, so the
+// queue keeps at most one event of each "noise" code (motion and anything the
+// game ignores): a new one replaces the one waiting. Clicks and close requests
+// are kept one by one, in order, so a click behind a burst of motion is
+// reached within two polls.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+namespace kolvane {
+
+// Codes the host reports besides those in platform/event_codes.h.
+inline constexpr int kOtherEvent = 1;
+inline constexpr int kPointerMotion = 512;
+inline constexpr int kLeftButtonUpEvent = 514;
+inline constexpr int kRightButtonUpEvent = 517;
+
+class EventQueue {
+ public:
+  // Appends the event; a waiting event of the same noise code is dropped.
+  void Push(int code);
+  // Removes and returns the oldest event, 0 when none waits.
+  int Pop();
+  bool Empty() const { return events_.empty(); }
+  size_t Size() const { return events_.size(); }
+  void Clear() { events_.clear(); }
+
+  // True for codes the game acts on one by one (presses, releases, close).
+  static bool KeptOneByOne(int code);
+
+ private:
+  std::deque<int> events_;
+};
+
+}  // namespace kolvane

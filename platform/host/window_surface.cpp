@@ -1,0 +1,64 @@
+#include "platform/host/window_surface.h"
+
+#include <SDL2/SDL.h>
+
+namespace kolvane {
+
+namespace {
+
+// A surface whose pixels are not 0x00RRGGBB words (SDL's RGB888, the usual
+// 24-bit X display) is converted whole by SDL and sent whole.
+void ConvertWhole(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface& surface) {
+  const int width = std::min(frame.width, surface.w);
+  const int height = std::min(frame.height, surface.h);
+  if (width <= 0 || height <= 0) return;
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.width * 4,
+                    surface.format->format, surface.pixels, surface.pitch);
+  screen.bands.assign(1, RowBand{0, height});
+}
+
+void SendBands(WindowSurface& screen, int width) {
+  if (screen.bands.empty()) return;
+  std::vector<SDL_Rect> rects;
+  rects.reserve(screen.bands.size());
+  for (const RowBand& band : screen.bands)
+    rects.push_back(SDL_Rect{0, band.first, width, band.count});
+  SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), static_cast<int>(rects.size()));
+}
+
+}  // namespace
+
+bool OpenWindowSurface(SDL_Window* window, WindowSurface& screen, std::string& error) {
+  screen = WindowSurface{};
+  SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr) {
+    error = window != nullptr ? SDL_GetError() : "no window";
+    return false;
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(window);
+  screen.window = window;
+  screen.surface = surface;
+  return true;
+}
+
+void ShowFrame(WindowSurface& screen, const PixelBuffer& frame) {
+  if (screen.window == nullptr || frame.Empty()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
+  if (surface == nullptr) return;
+  if (surface != screen.surface) screen.sendEveryRow = true;
+  screen.surface = surface;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
+    const WindowPixels pixels{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                              surface->h};
+    CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.bands);
+  } else {
+    ConvertWhole(screen, frame, *surface);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SendBands(screen, std::min(frame.width, surface->w));
+  screen.sendEveryRow = false;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,35 @@
+// Showing the game's frame in an SDL window through the window's own surface:
+// no renderer, no texture, no OpenGL. Only the rows that changed since the
+// previous present are copied and sent to the display. Used by the SDL host
+// (sdl_host.cpp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/draw/pixel_buffer.h"
+#include "platform/host/frame_upload.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace kolvane {
+
+struct WindowSurface {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // as of the last present; SDL may replace it
+  // Set when what the display shows may no longer be what the surface holds
+  // (a new surface, an exposed window): the next present sends every row.
+  bool sendEveryRow = true;
+  std::vector<RowBand> bands;  // reused from present to present
+};
+
+// Sets up presenting into the window and shows it black. False, with SDL's
+// reason, when the window offers no surface.
+bool OpenWindowSurface(SDL_Window* window, WindowSurface& screen, std::string& error);
+
+// Copies the frame 1:1 (top-left, clipped to the window) and sends the rows
+// that changed.
+void ShowFrame(WindowSurface& screen, const PixelBuffer& frame);
+
+}  // namespace kolvane

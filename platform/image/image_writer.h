@@ -1,0 +1,28 @@
+// Writers for the image files the game ships with. Used by the art generator
+// (tools/gfxgen) to produce gfx/ and the desktop icons; the game itself only
+// reads images. Each returns false when the file cannot be written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/draw/pixel_buffer.h"
+
+namespace kolvane {
+
+// A plain Windows BMP: 24 bits per pixel, rows bottom-up, each padded with
+// zero bytes to a multiple of four, a 40-byte BITMAPINFOHEADER and no palette.
+bool WriteBmp24(const std::string& path, const PixelBuffer& image);
+
+// A baseline JPEG with fixed settings (integer DCT, standard Huffman tables,
+// 4:2:0 sampling), so the same pixels always give the same bytes.
+bool WriteJpeg(const std::string& path, const PixelBuffer& image, int quality);
+
+// An 8-bit RGB or RGBA PNG at fixed compression settings. With withAlpha the
+// alpha vector (width * height entries, 0 transparent, 255 opaque) gives each
+// pixel's opacity; a missing or short vector counts as fully opaque.
+bool WritePng(const std::string& path, const PixelBuffer& image, bool withAlpha = false,
+              const std::vector<uint8_t>* alpha = nullptr);
+
+}  // namespace kolvane

@@ -1,0 +1,100 @@
+// JPEG through libjpeg's decompressor. libjpeg reports fatal errors by
+// calling error_exit, which by default ends the process; ours jumps back here
+// instead so that a broken file only leaves its sprite empty. Warnings (a file
+// cut short, corrupt data) count as failures too: libjpeg would otherwise fill
+// the missing part with grey and call the picture good.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/image/image_loader.h"
+
+namespace kolvane {
+
+namespace {
+
+struct JpegErrors {
+  jpeg_error_mgr manager;  // first, so libjpeg's pointer is also ours
+  std::jmp_buf escape;
+  char message[JMSG_LENGTH_MAX];
+  bool warned;
+};
+
+void JumpBack(j_common_ptr info) {
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  errors->manager.format_message(info, errors->message);
+  std::longjmp(errors->escape, 1);
+}
+
+// Keeps libjpeg quiet; a warning is remembered and fails the load.
+void NoteMessage(j_common_ptr info, int level) {
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  if (level < 0 && !errors->warned) {
+    errors->warned = true;
+    errors->manager.format_message(info, errors->message);
+  }
+}
+
+void Quiet(j_common_ptr) {}
+
+// Decodes rows into `image`; returns false on a declared size outside the
+// limits or implausible for the file's size, before anything is decoded. Any
+// libjpeg error jumps back to DecodeJpeg's setjmp, past this function, which
+// holds nothing that needs destroying.
+bool ReadRows(jpeg_decompress_struct& info, size_t fileBytes, int64_t maxPixels, PixelBuffer& image,
+              std::vector<uint8_t>& row, std::string& reason) {
+  jpeg_read_header(&info, TRUE);
+  const int64_t width = info.image_width, height = info.image_height;
+  if (!DeclaredSizeFits(width, height, maxPixels, reason)) return false;
+  if (width * height > static_cast<int64_t>(fileBytes) * kMaxJpegPixelsPerByte) {
+    reason = std::to_string(width) + " x " + std::to_string(height) + " pixels declared in only " +
+             std::to_string(fileBytes) + " bytes";
+    return false;
+  }
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  image = PixelBuffer(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  row.resize(static_cast<size_t>(info.output_width) * info.output_components);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    const int y = static_cast<int>(info.output_scanline);
+    jpeg_read_scanlines(&info, rows, 1);
+    uint32_t* out = image.Row(y);
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* rgb = &row[static_cast<size_t>(x) * 3];
+      out[x] = (static_cast<uint32_t>(rgb[0]) << 16) | (rgb[1] << 8) | rgb[2];
+    }
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::string& reason,
+                int64_t maxPixels) {
+  jpeg_decompress_struct info{};
+  JpegErrors errors{};
+  std::vector<uint8_t> row;
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JumpBack;
+  errors.manager.emit_message = NoteMessage;
+  errors.manager.output_message = Quiet;
+  if (setjmp(errors.escape) != 0) {
+    jpeg_destroy_decompress(&info);
+    reason = errors.message;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  const bool decoded = ReadRows(info, bytes.size(), maxPixels, image, row, reason);
+  jpeg_destroy_decompress(&info);
+  if (decoded && errors.warned) {
+    reason = errors.message;
+    return false;
+  }
+  return decoded;
+}
+
+}  // namespace kolvane
