@@ -109,6 +109,7 @@ bool SdlHost::StartVideo(std::string& error) {
     error = NoVideoReason();
     return false;
   }
+  EndGameOnLostDisplay();
   videoStarted_ = true;
   return true;
 }
