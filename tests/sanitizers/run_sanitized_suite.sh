@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds the sources in a nested tree with one sanitizer and runs the unit
-# suite there. Every report stops the run.
+# suite there; with AddressSanitizer also one whole game of the real binary in
+# a real window (the dialog, a level won, the title menu, a close request, a
+# clean exit). Every report stops the run.
 #   run_sanitized_suite.sh address|thread SOURCE_DIR BUILD_DIR [CC CXX]
 set -eu
 kind=$1
@@ -28,3 +30,7 @@ if [ "$kind" = thread ] && setarch "$(uname -m)" -R true 2>/dev/null; then
   run="setarch $(uname -m) -R"
 fi
 $run ctest --test-dir "$out" -L unit --output-on-failure -j "$jobs"
+if [ "$kind" = address ]; then
+  ctest --test-dir "$out" --output-on-failure \
+    -R '^e2e\.RealWindow\.WonGameShowsTheBannerAndReturnsToTheMenu$'
+fi
