@@ -304,12 +304,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The child's stderr goes to a file that it reads back: one line, and only
 // one, must say that no font was found. The child ends with exit(), which
 // runs no destructors: it removes the folder it made itself.
-int CountLines(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 void RunWithoutFonts(const fs::path& folder) {
   ::setenv("FONTCONFIG_FILE", (folder / "empty-fonts.conf").c_str(), 1);
   const std::string log = (folder / "stderr.txt").string();
@@ -325,7 +319,7 @@ void RunWithoutFonts(const fs::path& folder) {
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   const bool ran = game.exitCode == 0 && game.buttonsDrawn && game.dialogs == 1;
-  std::exit(ran && CountLines(said, "kolvane: no font found") == 1 ? 0 : 1);
+  std::exit(ran && testing::Occurrences(said, "kolvane: no font found") == 1 ? 0 : 1);
 }
 
 TEST(NoFonts, TextIsLeftOutAndTheGameRunsAsEver) {

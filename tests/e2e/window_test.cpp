@@ -225,12 +225,6 @@ void PrintTo(const DisplayLoss& loss, std::ostream* out) {
   *out << loss.name;
 }
 
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 class LostDisplay : public RealWindow, public ::testing::WithParamInterface<DisplayLoss> {};
 
 TEST_P(LostDisplay, EndsTheGameWithOneLineOnStderr) {
@@ -256,7 +250,7 @@ TEST_P(LostDisplay, EndsTheGameWithOneLineOnStderr) {
   ASSERT_TRUE(status.has_value()) << "the game went on without its display";
   EXPECT_EQ(*status, 1);
   const std::string log = game->Log();
-  EXPECT_EQ(Occurrences(log, "kolvane: lost the connection to the display\n"), 1) << log;
+  EXPECT_EQ(testing::Occurrences(log, "kolvane: lost the connection to the display\n"), 1) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostDisplay,
