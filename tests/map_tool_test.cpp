@@ -24,6 +24,7 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
+#include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_preview.h"
@@ -34,7 +35,9 @@
 namespace kolvane {
 namespace {
 
+using testing::RunTool;
 using testing::TempDir;
+using testing::ToolRun;
 
 // A small island: the rows given, padded with water to the full map, so that
 // no way leads round the fixture.
@@ -214,23 +217,19 @@ TEST(PlayLayout, PlaysALosingLayoutToItsEnd) {
 
 // --- The commands, in-process ---
 
-struct ToolRun {
-  int exitCode;
-  std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunMapTool(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
 TEST(MapTool, CheckPrintsTheWinAndTheLayout) {
   TempDir dir;
   const ToolRun run = RunTool({"check", WriteIsland(dir, 10, {"S . F"})});
   EXPECT_EQ(run.exitCode, kToolOk);
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n', run.out.find('\n') + 1) + 1),
-            "winnable: 2 s, health 3\ntime 10\n");
+  std::istringstream lines(run.out);
+  std::string win, measures, time;
+  std::getline(lines, win);
+  std::getline(lines, measures);
+  std::getline(lines, time);
+  EXPECT_EQ(win, "winnable: 2 s, health 3");
+  // Eight seconds over two, two arrows right (two clicks each), no other way.
+  EXPECT_EQ(measures, "spare 400 %, arrows 2, clicks 4, wrong ways 0");
+  EXPECT_EQ(time, "time 10");
   EXPECT_NE(run.out.find("> > F ~"), std::string::npos);
   EXPECT_EQ(run.err, "");
 }
@@ -558,6 +557,31 @@ TEST(MapTool, BuildReplacesAWritableLevelAndKeepsItsPermissions) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+// A new file is renamed over the old one; writing in place would show
+// through a second name of the old file, and a failure would leave it cut.
+TEST(MapTool, BuildAndPreviewReplaceTheOutputWholeNotInPlace) {
+  TempDir dir;
+  const std::string level = WriteIsland(dir, 10, {"S . F"});
+  Fixture(dir, "level.txt", IslandText(10, {"S . F"}));
+  const std::vector<std::vector<std::string>> runs = {
+      {"build", dir.File("level.txt"), dir.File("out")},
+      {"preview", level, dir.File("out")},
+  };
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args.front());
+    std::filesystem::remove(dir.File("out"));
+    std::filesystem::remove(dir.File("second-name"));
+    Fixture(dir, "out", "old bytes");
+    std::filesystem::create_hard_link(dir.File("out"), dir.File("second-name"));
+    const ToolRun run = RunTool(args);
+    ASSERT_EQ(run.exitCode, kToolOk) << run.err;
+    EXPECT_GT(std::filesystem::file_size(dir.File("out")), 100u);
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.File("out")), 1u);
+    std::ifstream old(dir.File("second-name"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old bytes");
+  }
+}
+
 TEST(MapTool, CheckShowsTheTerrainBesideTheArrows) {
   TempDir dir;
   const ToolRun run = RunTool({"check", WriteIsland(dir, 10, {"s f F"})});
@@ -565,6 +589,8 @@ TEST(MapTool, CheckShowsTheTerrainBesideTheArrows) {
   std::istringstream lines(run.out);
   std::string line;
   std::getline(lines, line);
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("spare ", 0), 0u) << line;  // the measures
   std::getline(lines, line);
   EXPECT_EQ(line, "time 10");
   std::getline(lines, line);
