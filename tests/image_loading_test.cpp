@@ -271,6 +271,22 @@ std::string JpegTooSmallForItsSize(const TempDir& dir) {
   return dir.File("small.jpg");
 }
 
+// The game's progressive seed with its last scan repeated 200 times: each scan
+// is another pass over the whole picture.
+std::string JpegWithTooManyScans(const TempDir& dir) {
+  const std::vector<uint8_t> b =
+      ReadBytes(std::string(KOLVANE_SOURCE_DIR) + "/tests/fuzz/corpus/jpeg_fuzzer/progressive.jpg");
+  size_t lastScan = 0;
+  for (size_t i = 0; i + 1 < b.size(); ++i)
+    if (b[i] == 0xFF && b[i + 1] == 0xDA) lastScan = i;
+  if (lastScan == 0 || b.size() < 2) return dir.File("missing.jpg");
+  std::vector<uint8_t> out(b.begin(), b.end() - 2);  // without the end mark
+  for (int copy = 0; copy < 200; ++copy) out.insert(out.end(), b.begin() + lastScan, b.end() - 2);
+  out.push_back(0xFF), out.push_back(0xD9);
+  WriteBytes(dir.File("scans.jpg"), out);
+  return dir.File("scans.jpg");
+}
+
 std::string PngNamedJpg(const TempDir& dir) {
   WriteBytes(dir.File("picture.jpg"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
   return dir.File("picture.jpg");
@@ -311,15 +327,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"RleBombOverTheBudget", RleBombOverTheBudget},
                       BadFile{"RleDataBeyondTheFile", RleDataBeyondTheFile},
                       BadFile{"JpegTooSmallForItsSize", JpegTooSmallForItsSize},
+                      BadFile{"JpegWithTooManyScans", JpegWithTooManyScans},
                       BadFile{"PngNamedJpg", PngNamedJpg}, BadFile{"EmptyFile", EmptyFile},
                       BadFile{"Directory", Directory}, BadFile{"Fifo", Fifo},
                       BadFile{"MissingFile", MissingFile}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(ImageLoadingTest, OversizedPicturesAreRefusedFromTheHeader) {
-  // The reason names the limit the header broke: it was read and nothing was
-  // decoded (or allocated) for the declared picture. The budget is the one
-  // the canvas gives a first picture.
+  // The reason names the limit the file broke: its header was read and
+  // nothing was decoded (or allocated) for the declared picture, or, for the
+  // scans, the decoder stopped at the first scan too many instead of
+  // passing over the picture again and again. The budget is the one the
+  // canvas gives a first picture.
   const std::string side = "more than " + std::to_string(kMaxImageSide) + " on a side";
   const struct {
     BadFileMaker make;
@@ -328,7 +347,8 @@ TEST_F(ImageLoadingTest, OversizedPicturesAreRefusedFromTheHeader) {
                {HugeJpeg, side},
                {RleBombOverTheSideLimit, side},
                {RleBombOverTheBudget, "left for pictures"},
-               {JpegTooSmallForItsSize, "declared in only"}};
+               {JpegTooSmallForItsSize, "declared in only"},
+               {JpegWithTooManyScans, "more than " + std::to_string(kMaxJpegScans) + " scans"}};
   for (const auto& c : cases) {
     PixelBuffer image;
     std::string reason;

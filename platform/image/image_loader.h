@@ -24,6 +24,8 @@ inline constexpr int64_t kMaxImagePixels = int64_t{kMaxImageSide} * kMaxImageSid
 // libjpeg would otherwise decode the whole declared picture (grey where the
 // data runs out) before its warning rejects it.
 inline constexpr int64_t kMaxJpegPixelsPerByte = 1024;
+// A progressive JPEG with more scans than this is refused when it gets there.
+inline constexpr int kMaxJpegScans = 100;
 
 // Reads the file at `path` (an ordinary path, already translated) into
 // `image`, if its picture has at most maxPixels pixels. On failure returns

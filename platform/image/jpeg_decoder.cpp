@@ -38,6 +38,17 @@ void NoteMessage(j_common_ptr info, int level) {
 
 void Quiet(j_common_ptr) {}
 
+// A progressive file may hold any number of scans, and each is a pass over
+// the whole picture: 460 kB of one scan repeated kept the decoder busy for
+// 24 s. Honest files have about ten. libjpeg calls this many times a scan.
+void LimitScans(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number <= kMaxJpegScans) return;
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxJpegScans);
+  std::longjmp(errors->escape, 1);
+}
+
 // Decodes rows into `image`; returns false on a declared size outside the
 // limits or implausible for the file's size, before anything is decoded. Any
 // libjpeg error jumps back to DecodeJpeg's setjmp, past this function, which
@@ -77,6 +88,8 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::stri
   jpeg_decompress_struct info{};
   JpegErrors errors{};
   std::vector<uint8_t> row;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = LimitScans;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JumpBack;
   errors.manager.emit_message = NoteMessage;
@@ -87,6 +100,7 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::stri
     return false;
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   const bool decoded = ReadRows(info, bytes.size(), maxPixels, image, row, reason);
   jpeg_destroy_decompress(&info);
