@@ -209,6 +209,34 @@ std::vector<Scene> Scenes() {
          }
          c.EndQuads();
        }},
+      {"fields overdrawn after their terrain, in part, by quads off the grid",
+       [](Canvas& c) {
+         c.ClearFrame(kBackground);
+         c.BeginQuads();
+         for (int q : {kOpaque50, kObject50, kArrow50})
+           for (int x = 0; x < 5; ++x)
+             for (int y = 0; y < 5; ++y)
+               c.DrawQuad(q, x * 50 - 7, y * 50 - 3, q == kArrow50 ? 130 : 255);
+         c.DrawQuad(kOdd17x33, 140, 40, 200);  // over two fields
+         c.DrawQuad(kOpaque50, 60, 60);        // a field of its own over four others
+         c.DrawQuad(kObject50, 60, 60);        // held by it
+         c.DrawQuad(kOdd63x5, 61, 80, 90);     // not in its columns
+         c.DrawQuad(kOpaque50, 200, 200);
+         c.DrawQuad(kOpaque50, 200, 200);  // the terrain again, on itself
+         c.DrawQuad(kArrow50, 200, 200, 130);
+         c.EndQuads();
+       }},
+      {"one field under more layers than a stack takes",
+       [](Canvas& c) {
+         c.ClearFrame(kBackground);
+         c.BeginQuads();
+         c.DrawQuad(kOpaque50, 100, 100);
+         for (int i = 0; i < 10; ++i)
+           c.DrawQuad(i % 2 ? kArrow50 : kObject50, 100, 100, 60 + i * 20);
+         c.DrawQuad(kOpaque50, 300, 100);
+         for (int i = 0; i < 6; ++i) c.DrawQuad(kOverlay50, 300, 100, 30 + i * 30);
+         c.EndQuads();
+       }},
       {"an empty batch",
        [](Canvas& c) {
          c.ClearFrame(kBackground);

@@ -45,6 +45,8 @@ void Canvas::SetQuadDrawing(QuadDrawing drawing) {
   impl_->quadDrawing = drawing;
   impl_->batch.kernel =
       drawing == QuadDrawing::kCompositedScalar ? CompositeLayerScalar : CompositeLayerVector;
+  impl_->batch.stackKernel =
+      drawing == QuadDrawing::kCompositedScalar ? CompositeStackScalar : CompositeStackVector;
 }
 
 void Canvas::ResizeQuad(int quad, int width, int height) {

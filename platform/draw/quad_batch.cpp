@@ -44,28 +44,113 @@ void LayDraw(const QuadBatch& batch, const QuadDraw& draw, int bandFirst, int ro
   batch.kernel(band + (top - bandFirst) * stride + draw.frameX, stride, layer);
 }
 
+// Sorts spans of columns and merges those that touch or overlap.
+void MergeSpans(std::vector<std::pair<int, int>>& spans) {
+  std::sort(spans.begin(), spans.end());
+  size_t kept = 0;
+  for (const auto& span : spans) {
+    if (kept > 0 && span.first <= spans[kept - 1].second) {
+      spans[kept - 1].second = std::max(spans[kept - 1].second, span.second);
+    } else {
+      spans[kept++] = span;
+    }
+  }
+  spans.resize(kept);
+}
+
 // The columns [begin, end) of the band that some opaque quad without key
 // pixels covers in every row, sorted and merged: whatever lies beneath them
-// never shows.
+// never shows. Those a stack covers are also kept apart: the stack writes
+// them into the frame itself.
 void FindCovered(QuadBatch& batch, const std::vector<int>& list, int first, int rows) {
-  auto& covered = batch.covered;
-  covered.clear();
+  batch.covered.clear();
+  batch.stacked.clear();
   for (int index : list) {
     const QuadDraw& d = batch.draws[static_cast<size_t>(index)];
     if (d.alpha == 255 && !d.quad->Keyed() && d.frameY <= first &&
-        d.frameY + d.height >= first + rows)
-      covered.emplace_back(d.frameX, d.frameX + d.width);
-  }
-  std::sort(covered.begin(), covered.end());
-  size_t kept = 0;
-  for (const auto& span : covered) {
-    if (kept > 0 && span.first <= covered[kept - 1].second) {
-      covered[kept - 1].second = std::max(covered[kept - 1].second, span.second);
-    } else {
-      covered[kept++] = span;
+        d.frameY + d.height >= first + rows) {
+      batch.covered.emplace_back(d.frameX, d.frameX + d.width);
+      if (batch.stacks.role[static_cast<size_t>(index)] == kStackBottom)
+        batch.stacked.emplace_back(d.frameX, d.frameX + d.width);
     }
   }
-  covered.resize(kept);
+  MergeSpans(batch.covered);
+  MergeSpans(batch.stacked);
+}
+
+// Stores the band's rows into the frame, but for the columns stacks fill.
+void StoreBand(const QuadBatch& batch, PixelBuffer& frame, int first, int rows,
+               const uint32_t* band, int64_t stride) {
+  int column = 0;
+  const auto store = [&](int end) {
+    if (end <= column) return;
+    for (int r = 0; r < rows; ++r)
+      CopyRow(frame.Row(first + r) + column, band + r * stride + column, end - column);
+  };
+  for (const auto& [begin, end] : batch.stacked) {
+    store(begin);
+    column = std::max(column, end);
+  }
+  store(frame.width);
+}
+
+// The layer of draw `d` in a stack over `bottom`.
+StackLayer LayerOf(const QuadDraw& d, const QuadDraw& bottom) {
+  const QuadTexture& quad = *d.quad;
+  StackLayer layer;
+  layer.src = quad.Pixels().Row(d.sourceY) + d.sourceX;
+  layer.srcStride = quad.Pixels().width;
+  if (quad.Keyed()) {
+    layer.bits.first = &quad.keyBits[static_cast<size_t>(d.sourceY * quad.keyBitStride)];
+    layer.bits.stride = quad.keyBitStride;
+    layer.bits.firstBit = d.sourceX;
+  }
+  layer.alpha = d.alpha;
+  layer.firstRow = d.frameY - bottom.frameY;
+  layer.endRow = layer.firstRow + d.height;
+  return layer;
+}
+
+// Composites every stack of the plan straight into the frame. Stacks on the
+// same rows (a row of fields) are composited together, frame row by frame
+// row, so that the frame is written front to back: going down one field
+// after another strides 3.2 KB a row, which the processor's prefetching does
+// not follow, and the frame's lines then come from memory one by one.
+void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
+  const StackPlan& plan = batch.stacks;
+  const size_t count = plan.starts.size() - 1;
+  batch.stackLayers.clear();
+  batch.stackList.resize(count);
+  for (size_t s = 0; s < count; ++s) {
+    const QuadDraw& bottom = batch.draws[static_cast<size_t>(plan.members[plan.starts[s]])];
+    CompositeStack& stack = batch.stackList[s];
+    stack.dst = frame.Row(bottom.frameY) + bottom.frameX;
+    stack.dstStride = frame.width;
+    stack.width = bottom.width;
+    stack.height = bottom.height;
+    stack.count = plan.starts[s + 1] - plan.starts[s];
+    stack.layers = nullptr;
+    for (int m = plan.starts[s]; m < plan.starts[s + 1]; ++m)
+      batch.stackLayers.push_back(
+          LayerOf(batch.draws[static_cast<size_t>(plan.members[static_cast<size_t>(m)])], bottom));
+  }
+  for (size_t s = 0; s < count; ++s)
+    batch.stackList[s].layers = batch.stackLayers.data() + plan.starts[s];
+  // By frame position; stacks on the same rows form a run.
+  std::sort(batch.stackList.begin(), batch.stackList.end(),
+            [](const CompositeStack& a, const CompositeStack& b) {
+              if (a.height != b.height) return a.height < b.height;
+              return a.dst < b.dst;
+            });
+  for (size_t s = 0; s < count;) {
+    size_t end = s + 1;
+    const int64_t row = (batch.stackList[s].dst - frame.pixels.data()) / frame.width;
+    while (end < count && batch.stackList[end].height == batch.stackList[s].height &&
+           (batch.stackList[end].dst - frame.pixels.data()) / frame.width == row)
+      ++end;
+    batch.stackKernel(batch.stackList.data() + s, static_cast<int>(end - s));
+    s = end;
+  }
 }
 
 // What the band starts from: the pending clear colour or the frame's rows,
@@ -195,8 +280,10 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame) {
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
   batch.bandDraws.resize(static_cast<size_t>(bands));
   for (auto& list : batch.bandDraws) list.clear();
+  PlanStacks(batch.draws, batch.stacks);
   for (size_t i = 0; i < batch.draws.size(); ++i) {
     const QuadDraw& d = batch.draws[i];
+    if (batch.stacks.role[i] == kStackLayer) continue;
     for (int b = d.frameY / kBandRows; b <= (d.frameY + d.height - 1) / kBandRows; ++b)
       batch.bandDraws[static_cast<size_t>(b)].push_back(static_cast<int>(i));
   }
@@ -212,10 +299,13 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame) {
       continue;
     }
     StartBand(batch, frame, first, rows, band, stride);
-    for (int index : list)
+    for (int index : list) {
+      if (batch.stacks.role[static_cast<size_t>(index)] == kStackBottom) continue;
       LayDraw(batch, batch.draws[static_cast<size_t>(index)], first, rows, band, stride);
-    for (int r = 0; r < rows; ++r) CopyRow(frame.Row(first + r), band + r * stride, width);
+    }
+    StoreBand(batch, frame, first, rows, band, stride);
   }
+  CompositeStacks(batch, frame);
   UpdateMemo(batch, frame, repeated);
   batch.draws.clear();
   batch.clearPending = false;

@@ -1,14 +1,15 @@
 // The quad compositor. Quads drawn at their own size between BeginQuads and
 // EndQuads are recorded, not drawn; the frame's clear before them is put off
 // too. When the batch ends (or anything else touches the frame) the frame is
-// built band by band: a band of rows is laid out in a buffer small enough
-// for the first-level cache (the clear colour, or the frame's rows when no
-// clear is pending), every recorded quad that reaches the band is laid onto
-// it in the order it was drawn, and the band is stored into the frame once.
-// A playfield frame's four map layers and its clear thus cost one pass over
-// the 1.9 MB frame instead of five. The result is bit for bit what drawing
-// each quad at once gives (DrawQuadTexture). Used by Canvas (canvas_quads.cpp,
-// canvas.cpp).
+// built in two steps. Stacks of quads on one rectangle over an opaque
+// bottom (the fields of the map, quad_stacks.h) are composited straight into
+// the frame. Everything else is built band by band: a band of rows is laid out in a buffer small
+// enough for the first-level cache (the clear colour, or the frame's rows when no clear is
+// pending), every recorded quad that reaches the band is laid onto it in the order it was drawn,
+// and the band is stored into the frame once. A playfield frame's four map layers and its clear
+// thus cost one pass over the 1.9 MB frame instead of five, and each field's pixels are stored
+// once. The result is bit for bit what drawing each quad at once gives (DrawQuadTexture). Used by
+// Canvas (canvas_quads.cpp, canvas.cpp).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include "platform/draw/composite_rows.h"
+#include "platform/draw/composite_stack.h"
 #include "platform/draw/pixel_buffer.h"
 #include "platform/draw/quad_raster.h"
+#include "platform/draw/quad_stacks.h"
 
 namespace kolvane {
 
@@ -54,12 +57,17 @@ struct QuadBatch {
   bool clearPending = false;
   uint32_t clearPixel = 0;
   CompositeKernel kernel = CompositeLayerVector;
+  StackKernel stackKernel = CompositeStackVector;
   bool remember = true;  // whether repeated batches use the memo
   BatchMemo memo;
   // Reused from one batch to the next.
   std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
   std::vector<uint32_t> band;
   std::vector<std::pair<int, int>> covered;  // a band's opaquely covered columns
+  std::vector<std::pair<int, int>> stacked;  // a band's columns that stacks fill
+  StackPlan stacks;
+  std::vector<StackLayer> stackLayers;
+  std::vector<CompositeStack> stackList;
 
   bool Pending() const { return clearPending || !draws.empty(); }
 };

@@ -1,0 +1,120 @@
+#include "platform/draw/composite_stack.h"
+
+#include "platform/draw/pixel_rows.h"
+#include "platform/draw/pixel_vectors.h"
+
+namespace kolvane {
+
+namespace {
+
+using namespace vectors;
+constexpr int kLanes = kVectorPixels;
+
+// 16 key bits from bit position `bit` of a row: three bytes always suffice.
+[[gnu::always_inline]] inline uint32_t Bits16(const uint8_t* row, int64_t bit) {
+  const uint8_t* at = row + (bit >> 3);
+  const uint32_t word =
+      at[0] | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16);
+  return (word >> (bit & 7)) & 0xFFFFu;
+}
+
+// All ones in the lanes whose bit is set.
+[[gnu::always_inline]] inline Pixels16 LaneMask(uint32_t bits) {
+  const Pixels16 lane = {1u << 0,  1u << 1,  1u << 2,  1u << 3, 1u << 4,  1u << 5,
+                         1u << 6,  1u << 7,  1u << 8,  1u << 9, 1u << 10, 1u << 11,
+                         1u << 12, 1u << 13, 1u << 14, 1u << 15};
+  return (Pixels16)((lane & bits) != 0);
+}
+
+// A layer's part of one stack row, worked out once per row.
+struct RowLayer {
+  const uint32_t* src;
+  const uint8_t* bits;  // nullptr: every pixel is drawn
+  int64_t firstBit;
+  uint16_t alpha;
+};
+
+// Sixteen pixels from column x: the bottom layer, then every layer above it
+// where its key bits say it is drawn.
+[[gnu::always_inline]] inline Pixels16 StackVector(const uint32_t* bottom, const RowLayer* layers,
+                                                   int count, int64_t x) {
+  Pixels16 pixel = Load16(bottom + x);
+  for (int l = 0; l < count; ++l) {
+    const RowLayer& layer = layers[l];
+    uint32_t drawn = 0xFFFFu;
+    if (layer.bits != nullptr) {
+      drawn = Bits16(layer.bits, layer.firstBit + x);
+      if (drawn == 0) continue;  // the key around an arrow or an object
+    }
+    Pixels16 top = Load16(layer.src + x);
+    if (layer.alpha != 255)
+      top = Blend16(top, pixel, layer.alpha, static_cast<uint16_t>(255 - layer.alpha));
+    if (drawn == 0xFFFFu) {
+      pixel = top;
+    } else {
+      const Pixels16 keep = LaneMask(drawn);
+      pixel = (top & keep) | (pixel & ~keep);
+    }
+  }
+  return pixel;
+}
+
+// One row of a stack. The last vector of a row starts at width - 16 and so
+// covers some pixels a second time; the stack alone decides them, so they
+// come out the same.
+[[gnu::always_inline]] inline void StackRowVector(const CompositeStack& stack, int64_t y) {
+  RowLayer layers[kMaxStackLayers];
+  int count = 0;
+  for (int l = 1; l < stack.count; ++l) {
+    const StackLayer& layer = stack.layers[l];
+    if (y < layer.firstRow || y >= layer.endRow) continue;
+    const int64_t row = y - layer.firstRow;
+    layers[count++] = {
+        layer.src + row * layer.srcStride,
+        layer.bits.first != nullptr ? layer.bits.first + row * layer.bits.stride : nullptr,
+        layer.bits.firstBit, static_cast<uint16_t>(layer.alpha)};
+  }
+  const uint32_t* bottom = stack.layers[0].src + y * stack.layers[0].srcStride;
+  uint32_t* out = stack.dst + y * stack.dstStride;
+  const int64_t last = stack.width - kLanes;
+  for (int64_t x = 0;; x += kLanes) {
+    if (x > last) x = last;
+    Store16(out + x, StackVector(bottom, layers, count, x));
+    if (x == last) break;
+  }
+}
+
+void StackRowScalar(const CompositeStack& stack, int64_t y) {
+  uint32_t* out = stack.dst + y * stack.dstStride;
+  for (int64_t x = 0; x < stack.width; ++x) {
+    uint32_t pixel = stack.layers[0].src[y * stack.layers[0].srcStride + x];
+    for (int l = 1; l < stack.count; ++l) {
+      const StackLayer& layer = stack.layers[l];
+      if (y < layer.firstRow || y >= layer.endRow) continue;
+      const int64_t row = y - layer.firstRow;
+      if (layer.bits.first != nullptr &&
+          !KeyBitSet(layer.bits.first + row * layer.bits.stride, layer.bits.firstBit + x))
+        continue;
+      const uint32_t top = layer.src[row * layer.srcStride + x];
+      pixel = layer.alpha == 255 ? top : BlendPixel(top, pixel, layer.alpha);
+    }
+    out[x] = pixel;
+  }
+}
+
+}  // namespace
+
+KOLVANE_VECTOR_KERNEL
+void CompositeStackVector(const CompositeStack* stacks, int count) {
+  if (count <= 0) return;
+  for (int64_t y = 0; y < stacks[0].height; ++y)
+    for (int s = 0; s < count; ++s) StackRowVector(stacks[s], y);
+}
+
+void CompositeStackScalar(const CompositeStack* stacks, int count) {
+  if (count <= 0) return;
+  for (int64_t y = 0; y < stacks[0].height; ++y)
+    for (int s = 0; s < count; ++s) StackRowScalar(stacks[s], y);
+}
+
+}  // namespace kolvane
