@@ -49,4 +49,8 @@ struct Canvas::Impl {
   PixelBuffer* DrawingPixels();
 };
 
+// Fills the part of the rectangle [x, x + w) x [y, y + h) inside the target:
+// boxes (canvas_drawing.cpp) and the cells behind labels (canvas_text.cpp).
+void FillClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t pixel);
+
 }  // namespace kolvane
