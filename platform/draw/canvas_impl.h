@@ -6,14 +6,10 @@
 #include <unordered_map>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/frame_size.h"
 #include "platform/draw/quad_raster.h"
 
 namespace kolvane {
-
-inline constexpr int kFrameWidth = 800;
-inline constexpr int kFrameHeight = 600;
-// Sprites larger than this on a side are not made; the number stays empty.
-inline constexpr int kMaxSpriteSide = 8192;
 
 struct Sprite {
   PixelBuffer pixels;
