@@ -24,6 +24,7 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
+#include "render/playfield.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_preview.h"

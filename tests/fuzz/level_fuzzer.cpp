@@ -41,14 +41,7 @@ void LayArrows(GameState& s, const uint8_t* data, size_t size) {
 
 void DrawAll(Game& game) {
   game.state.showRange = 1;
-  Canvas& canvas = game.pf.canvas();
-  canvas.BeginQuads();
-  DrawTerrain(game);
-  DrawObjects(game);
-  DrawThreatOverlay(game);
-  DrawArrows(game);
-  canvas.EndQuads();
-  DrawConvoy(game);
+  DrawMapFrame(game);
   DrawStatusPanel(game);
 }
 

@@ -29,17 +29,6 @@ void CopyFrameTo(const PixelBuffer& frame, int mapX, int mapY, PixelBuffer& map)
 
 }  // namespace
 
-void DrawMapFrame(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  canvas.ClearFrame(kBlack);  // as the play loop clears each frame
-  canvas.BeginQuads();
-  DrawTerrain(game);
-  DrawObjects(game);
-  DrawArrows(game);
-  canvas.EndQuads();
-  DrawConvoy(game);
-}
-
 PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
                                std::vector<std::string>* failedImages) {
   DrivenTimerService timers;
@@ -57,6 +46,8 @@ PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arro
   LoadLevel(game, levelPath);
   for (size_t i = 0; i < arrows.cells.size(); ++i)
     game.state.map.cells[i].arrow = arrows.cells[i].arrow;
+  // The map as a player first sees it: the cannons' reach is not shown.
+  game.state.showRange = 0;
 
   PixelBuffer map(kMapPixels, kMapPixels);
   for (int viewY : kViewsY) {
