@@ -117,6 +117,9 @@ game_session() {
 clock_pid=$!
 started+=("$clock_pid")
 
+note "level generator, 20 seeds at each difficulty"
+"$bin/kolvane_bench_generate" >"$out/generate.txt" 2>&1
+
 note "frame and present (Google Benchmark)"
 SDL_VIDEODRIVER=dummy "$bin/kolvane_bench_frame" --benchmark_color=false >"$out/frame.txt" 2>&1
 
@@ -146,7 +149,7 @@ value() {  # the figure of a key, or empty
 
 keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median idle_cpu_percent
   click_latency_frames click_latency_frames_peer clock_drift_ms clock_jitter_p99_ms
-  clock_drift_ms_peer startup_ms peak_rss_mb)
+  clock_drift_ms_peer startup_ms peak_rss_mb generate_ms_median)
 missing=0
 {
   echo "{"
@@ -175,5 +178,6 @@ row "clock drift (ms)" clock_drift_ms "<= 1" clock_drift_ms_peer
 row "clock jitter p99 (ms)" clock_jitter_p99_ms "<= 2" clock_jitter_p99_ms_peer
 row "start-up (ms, median of 5)" startup_ms "<= 600" ""
 row "peak RSS (MB)" peak_rss_mb "<= 80" ""
+row "level generator (ms, median)" generate_ms_median "< 1000" ""
 printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
 [ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; exit 1; }
