@@ -24,8 +24,7 @@
 #include "bench/bench_stats.h"
 #include "bench/peer_renderer.h"
 #include "bench/playfield_scene.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
 
 namespace kolvane::bench {
@@ -67,15 +66,11 @@ double TimeMs(F&& work) {
 }
 
 // The game on the scripted host: the drawing core without a window.
-struct SceneRig {
-  DrivenTimerService timers;
-  ScriptedHost host;
-  Platform platform{host, timers};
+struct SceneRig : HeadlessPlatform {
   Game game{platform};
   PeerRenderer peer;
 
   bool Open(std::string& error) {
-    host.timers = &timers;
     host.MoveTo(kScenePointerX, kScenePointerY);
     LoadSceneAssets(game);
     FillWorstCaseCells(game.state);

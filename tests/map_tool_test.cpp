@@ -329,7 +329,7 @@ TEST(LevelPreview, StitchesTheWholeMapFromTheGamesFrames) {
 
   // The game's own frame at a view offset the preview never uses shows the
   // same map pixels.
-  testing::ScriptedPlatform scripted;
+  HeadlessPlatform scripted;
   Game game(scripted.platform);
   LoadPlayfieldSprites(game);
   LoadConvoySprite(game);

@@ -5,9 +5,7 @@
 #include "assets/assets.h"
 #include "core/game.h"
 #include "level/level_loader.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
-#include "platform/platform.h"
+#include "platform/headless/headless_platform.h"
 #include "render/playfield.h"
 
 namespace kolvane {
@@ -31,10 +29,8 @@ void CopyFrameTo(const PixelBuffer& frame, int mapX, int mapY, PixelBuffer& map)
 
 PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
                                std::vector<std::string>* failedImages) {
-  DrivenTimerService timers;
-  ScriptedHost host;
-  host.timers = &timers;
-  Platform platform(host, timers);
+  HeadlessPlatform headless;
+  Platform& platform = headless.platform;
   Game game(platform);
   if (failedImages != nullptr)
     platform.canvas().ReportImageFailuresTo(
