@@ -58,6 +58,7 @@ std::string NoVideoReason() {
 
 class SdlHost final : public Host {
  public:
+  explicit SdlHost(EventQueuePolicy policy) : events_(policy) {}
   ~SdlHost() override { CloseWindow(); }
 
   bool OpenGameWindow(int x, int y, int width, int height, std::string_view title,
@@ -316,8 +317,8 @@ float SdlHost::VerticalDpi() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost() {
-  return std::make_unique<SdlHost>();
+std::unique_ptr<Host> MakeSdlHost(EventQueuePolicy policy) {
+  return std::make_unique<SdlHost>(policy);
 }
 
 }  // namespace kolvane
