@@ -7,12 +7,14 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/frame_size.h"
+#include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
 
 namespace kolvane {
 
 struct Sprite {
-  PixelBuffer pixels;
+  // Shared with the quads made from the sprite until the sprite is drawn on.
+  std::shared_ptr<PixelBuffer> pixels;
   int mode = kPlainSprite;
   uint32_t keyPixel = 0;  // the key colour in pixel layout
 };
@@ -33,7 +35,11 @@ struct Canvas::Impl {
 
   bool inQuads = false;
   bool smoothQuads = false;
+  QuadDrawing quadDrawing = QuadDrawing::kComposited;
   QuadScratch scratch;
+  // The frame's pending clear and the quads recorded since; every read or
+  // other drawing of the frame settles them first (SettledFrame).
+  QuadBatch batch;
 
   long spritesCreated = 0;
   long quadsCreated = 0;
@@ -41,8 +47,12 @@ struct Canvas::Impl {
   Sprite* FindSprite(int sprite);
   const Sprite* FindSprite(int sprite) const;
   // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
-  // EndDrawing, or on an empty sprite number).
+  // EndDrawing, or on an empty sprite number). Quads that still share the
+  // sprite's pixels get a copy of their own first (UnshareSprite).
   PixelBuffer* DrawingPixels();
+  void UnshareSprite(Sprite& sprite);
+  // The frame with every pending clear and quad drawn.
+  PixelBuffer& SettledFrame();
 };
 
 // Fills the part of the rectangle [x, x + w) x [y, y + h) inside the target:
