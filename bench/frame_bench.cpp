@@ -33,6 +33,7 @@
 #include "bench/peer_renderer.h"
 #include "bench/playfield_scene.h"
 #include "bench/surface_peer.h"
+#include "core/codes.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
 #include "render/playfield.h"
@@ -129,7 +130,18 @@ void Draw(SceneRig& rig, int contender) {
 
 // One round: every contender draws once, starting with `first`; paced rounds
 // sleep before each frame. Returns our time.
+// Turns one arrow of the map a quarter, as a click does, so that no frame
+// draws the same map as the frame before: the game keeps a batch it drew
+// twice running and does not composite it again, which a paused game gains
+// from (the idle figure) but the frame figure must not.
+void TurnAnArrow(GameState& state, int round) {
+  MapCell& cell = state.map.cell(round % kMapSize, (round / kMapSize) % kMapSize);
+  cell.arrow = static_cast<int8_t>(kArrowUp + (cell.arrow - kArrowUp + 1) % 4);
+}
+
 double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples)[kContenders]) {
+  static int round = 0;
+  TurnAnArrow(rig.game.state, round++);
   for (int i = 0; i < kContenders; ++i) {
     const int contender = (first + i) % kContenders;
     if (paced) std::this_thread::sleep_for(kPace);

@@ -163,7 +163,9 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
   Run run;
   run.loop = g_main_loop_new(nullptr, FALSE);
-  run.dialog = MakeDialog(args);
+  // Held, so that the dialog outlives a close by Escape or the window
+  // manager, which destroys it before the loop here ends.
+  run.dialog = GTK_WIDGET(g_object_ref(MakeDialog(args)));
   run.reportFile = args.reportFile;
   g_signal_connect(run.dialog, "response", G_CALLBACK(OnResponse), &run);
   g_unix_fd_add(controlFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
@@ -182,6 +184,7 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   // Any path the system accepts is returned, however long: a limit of 260
   // characters belongs to other systems, not to Linux file names.
   gtk_widget_destroy(run.dialog);
+  g_object_unref(run.dialog);
   g_main_loop_unref(run.loop);
   return path;
 }
