@@ -25,8 +25,7 @@
 
 #include "bench/bench_stats.h"
 #include "bench/playfield_scene.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
 #include "platform/platform.h"
 
@@ -42,11 +41,9 @@ using Clock = std::chrono::steady_clock;
 
 // The busiest playfield frame, drawn by the game's passes without a window.
 PixelBuffer SceneFrame() {
-  DrivenTimerService timers;
-  ScriptedHost host;
-  host.timers = &timers;
-  host.MoveTo(kScenePointerX, kScenePointerY);
-  Platform platform(host, timers);
+  HeadlessPlatform headless;
+  headless.host.MoveTo(kScenePointerX, kScenePointerY);
+  Platform& platform = headless.platform;
   Game game(platform);
   LoadSceneAssets(game);
   FillWorstCaseCells(game.state);
