@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 namespace kolvane {
@@ -126,8 +127,16 @@ TextMask FontFace::RenderUncached(const std::string& text) const {
 
 void LoadFontFace(Canvas& canvas, int font, std::string_view face, int points, int flags,
                   float verticalDpi) {
-  canvas.PutFont(font, FontFace::Open(face, PixelHeightForPoints(points, verticalDpi),
-                                      (flags & kBoldFont) != 0));
+  auto opened =
+      FontFace::Open(face, PixelHeightForPoints(points, verticalDpi), (flags & kBoldFont) != 0);
+  // Without a word here a system with no font at all shows a game without
+  // any text and no hint why.
+  if (opened == nullptr && canvas.FirstNoFontReport()) {
+    std::fprintf(stderr, "kolvane: no font found (neither %.*s nor %.*s): texts are left out\n",
+                 static_cast<int>(face.size()), face.data(),
+                 static_cast<int>(kStandInFamily.size()), kStandInFamily.data());
+  }
+  canvas.PutFont(font, std::move(opened));
 }
 
 }  // namespace kolvane
@@ -137,9 +146,9 @@ void LoadFontFace(Canvas& canvas, int font, std::string_view face, int points, i
 // reads its XML files) unreachable at exit (288 bytes in the font tests);
 // that is the library's, not a leak of ours. The leak checker's stack ends
 // inside the library, which has no frame pointers, so the library's name is
-// all the report can be matched by. Here rather than in
-// tests/sanitizers/lsan.supp, so that every AddressSanitizer build that loads
-// fonts, the game's included, ignores it.
+// all the report can be matched by. Here as well as in
+// tests/sanitizers/lsan.supp (which the test runs use, for the dialog helper
+// too), so that an AddressSanitizer build of the game run by hand ignores it.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
