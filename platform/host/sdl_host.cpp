@@ -200,9 +200,7 @@ bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
     error = "no window";
     return false;
   }
-  (void)width, (void)height;  // the frame is shown 1:1 or scaled, clipped to the window
-  screenOpen_ = OpenWindowSurface(window_, screen_, error);
-  screen_.scale = scale_;
+  screenOpen_ = OpenWindowSurface(window_, width, height, scale_, screen_, error);
   return screenOpen_;
 }
 
