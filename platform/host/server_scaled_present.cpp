@@ -78,12 +78,12 @@ bool AttachSharedImage(ServerScaling& s, Visual* visual, int depth) {
   return s.attached;
 }
 
-bool CreatePixmap(ServerScaling& s, Window window, int depth) {
+bool CreatePixmap(ServerScaling& s, Window window, int depth, bool sharedPixmap) {
   int major = 0, minor = 0;
   Bool pixmaps = False;
   XShmQueryVersion(s.display, &major, &minor, &pixmaps);
   const auto w = static_cast<unsigned>(s.width), h = static_cast<unsigned>(s.height);
-  if (pixmaps && XShmPixmapFormat(s.display) == ZPixmap) {
+  if (sharedPixmap && pixmaps && XShmPixmapFormat(s.display) == ZPixmap) {
     s.pixmap = XShmCreatePixmap(s.display, window, s.shm.shmaddr, &s.shm, w, h,
                                 static_cast<unsigned>(depth));
     s.sharedPixmap = s.pixmap != 0 && ServerAccepted(s.display);
@@ -96,17 +96,21 @@ bool CreatePixmap(ServerScaling& s, Window window, int depth) {
 }
 
 // Window pixel (x, y) shows frame pixel (x / factor, y / factor): the
-// transform maps window points to frame points, with the factor as the
-// homogeneous divisor so that factors like 3 stay exact.
+// transform maps window points to frame points. It is kept affine (last row
+// 0 0 1) rather than using the factor as the homogeneous divisor: X servers
+// that draw with pixman have a fast path for an affine nearest scale only,
+// and the projective form took ten times as long on Xvfb. 1 / factor is
+// exact for 2 and 4; for 3 its rounding moves a window pixel's centre by
+// less than 0.02 frame pixels, far from any block's edge.
 bool CreatePictures(ServerScaling& s, Window window, Visual* visual) {
   XRenderPictFormat* format = XRenderFindVisualFormat(s.display, visual);
   if (format == nullptr) return false;
   s.target = XRenderCreatePicture(s.display, window, format, 0, nullptr);
   s.source = XRenderCreatePicture(s.display, s.pixmap, format, 0, nullptr);
   XTransform scale{};
-  scale.matrix[0][0] = XDoubleToFixed(1);
-  scale.matrix[1][1] = XDoubleToFixed(1);
-  scale.matrix[2][2] = XDoubleToFixed(s.factor);
+  scale.matrix[0][0] = XDoubleToFixed(1.0 / s.factor);
+  scale.matrix[1][1] = XDoubleToFixed(1.0 / s.factor);
+  scale.matrix[2][2] = XDoubleToFixed(1);
   XRenderSetPictureTransform(s.display, s.source, &scale);
   XRenderSetPictureFilter(s.display, s.source, FilterNearest, nullptr, 0);
   return ServerAccepted(s.display);
@@ -140,7 +144,8 @@ void ServerScalingCloser::operator()(ServerScaling* s) const {
   delete s;
 }
 
-ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height, int factor) {
+ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height, int factor,
+                                      bool sharedPixmap) {
   Display* display = nullptr;
   Window id = 0;
   if (factor < 2 || width <= 0 || height <= 0 || !X11WindowOf(window, display, id) ||
@@ -152,7 +157,8 @@ ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height,
   s->display = display;
   s->width = width, s->height = height, s->factor = factor;
   if (!AttachSharedImage(*s, attributes.visual, attributes.depth) ||
-      !CreatePixmap(*s, id, attributes.depth) || !CreatePictures(*s, id, attributes.visual))
+      !CreatePixmap(*s, id, attributes.depth, sharedPixmap) ||
+      !CreatePictures(*s, id, attributes.visual))
     return nullptr;
   return s;
 }

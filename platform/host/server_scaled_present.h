@@ -27,8 +27,12 @@ using ServerScalingHandle = std::unique_ptr<ServerScaling, ServerScalingCloser>;
 // Sets up the server's scaling of a `width` x `height` frame by `factor` on
 // the window's X11 display; nullptr when the window is not on X11, the
 // display lacks RENDER or MIT-SHM, refuses the shared memory, or its visual
-// is not 32-bit 0x00RRGGBB.
-ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height, int factor);
+// is not 32-bit 0x00RRGGBB. The server reads the frame straight from the
+// shared memory when it offers shared pixmaps and `sharedPixmap` allows it;
+// otherwise each present puts the changed rows into a pixmap of the
+// server's (the only way on servers without shared pixmaps).
+ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height, int factor,
+                                      bool sharedPixmap = true);
 
 // The frame's pixels as the server will read them; rows written here are
 // shown by the next ShowScaledBands.

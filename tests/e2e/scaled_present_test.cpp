@@ -24,6 +24,9 @@ struct ScaledCase {
   std::vector<std::string> serverOptions;  // extra Xvfb options
   int factor;
   bool byServer;  // the X server is to do the scaling
+  // With the server: whether it reads the frame from a shared pixmap, or
+  // from a pixmap of its own that each present copies the rows into.
+  bool sharedPixmap = true;
 };
 
 void PrintTo(const ScaledCase& c, std::ostream* out) {
@@ -117,7 +120,12 @@ TEST_P(ScaledPresent, WindowShowsTheKernelsPicture) {
   }
   std::string error;
   ASSERT_TRUE(OpenWindowSurface(window_, kWidth, kHeight, c.factor, screen_, error)) << error;
-  EXPECT_EQ(screen_.server != nullptr, c.byServer);
+  if (c.byServer && !c.sharedPixmap)
+    screen_.server = OpenServerScaling(window_, kWidth, kHeight, c.factor, false);
+  ASSERT_EQ(screen_.server != nullptr, c.byServer);
+  if (c.byServer) {
+    EXPECT_EQ(ReadsSharedMemory(*screen_.server), c.sharedPixmap);
+  }
 
   PixelBuffer frame = NoisyFrame(12345);
   ShowFrame(screen_, frame);
@@ -135,6 +143,7 @@ TEST_P(ScaledPresent, WindowShowsTheKernelsPicture) {
 const ScaledCase kCases[] = {
     {"ByTheServerTimesTwo", {}, 2, true},
     {"ByTheServerTimesThree", {}, 3, true},
+    {"ByTheServerFromACopiedPixmap", {}, 2, true, false},
     {"InTheProcessWithoutRender", {"-extension", "RENDER"}, 2, false},
     {"InTheProcessWithoutSharedMemory", {"-extension", "MIT-SHM"}, 2, false},
 };
