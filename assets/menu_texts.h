@@ -3,6 +3,12 @@
 
 #include <array>
 
+// The version is the project's one version number, set by the build
+// (assets/CMakeLists.txt).
+#ifndef KOLVANE_VERSION
+#error "KOLVANE_VERSION must be set by the build"
+#endif
+
 namespace kolvane {
 
 struct PlacedText {
@@ -41,7 +47,7 @@ inline constexpr std::array<PlacedText, 8> kCreditsLines{{
     {45, 120, "(Public Domain)"},
     {60, 180, "Alles andere:"},
     {50, 210, "Das KOLVANE-Projekt"},
-    {20, 230, "Version 0.9.0"},
+    {20, 230, "Version " KOLVANE_VERSION},
 }};
 
 }  // namespace kolvane

@@ -1,7 +1,8 @@
 // How many frames a left press takes to lay an arrow when it is queued behind
 // a burst of 1,000 pointer motions, on the real SDL host and the real play
 // loop (PlayFrame), against a yardstick host that hands the game every SDL
-// event in order, one per frame (a plain FIFO, no merging of motions).
+// event in order, one per frame (a plain FIFO, no merging of motions): the
+// same SDL host with the other queue policy, in a window of its own.
 //
 // Runs on a real display (the driver starts Xvfb): the window takes the input
 // focus and the pointer is warped into it, so that the play loop processes
@@ -16,7 +17,6 @@
 #include <thread>
 
 #include "bench/bench_stats.h"
-#include "bench/fifo_host.h"
 #include "bench/playfield_scene.h"
 #include "core/codes.h"
 #include "core/shutdown.h"
@@ -119,6 +119,31 @@ int MeasureClick(Game& game, SDL_Window* window) {
   return -1;
 }
 
+// Opens a game window on a host with the given queue, gives it the focus and
+// the pointer, and measures one press. -1 on any failure.
+int MeasureOnHost(EventQueuePolicy policy) {
+  DrivenTimerService timers;  // the game stays paused: no clock
+  std::unique_ptr<Host> host = MakeSdlHost(policy);
+  std::string error;
+  if (!host->OpenGameWindow(100, 100, kFrameWidth, kFrameHeight, "KOLVANE", error) ||
+      !host->OpenScreenInWindow(kFrameWidth, kFrameHeight, error)) {
+    std::fprintf(stderr, "click: cannot open the game window: %s\n", error.c_str());
+    return -1;
+  }
+  SDL_Window* window = FindGameWindow();
+  Platform platform(*host, timers);
+  Game game(platform);
+  PrepareGame(game);
+  if (window == nullptr || !TakeFocusAndPointer(game, *host, window)) {
+    std::fprintf(stderr, "click: the window got no input focus or no pointer\n");
+    host->CloseWindow();
+    return -1;
+  }
+  const int frames = MeasureClick(game, window);
+  host->CloseWindow();
+  return frames;
+}
+
 }  // namespace
 
 }  // namespace kolvane::bench
@@ -126,29 +151,10 @@ int MeasureClick(Game& game, SDL_Window* window) {
 int main() {
   using namespace kolvane;
   using namespace kolvane::bench;
-  DrivenTimerService timers;  // the games stay paused: no clock
-  std::unique_ptr<Host> host = MakeSdlHost();
-  std::string error;
-  if (!host->OpenGameWindow(100, 100, kFrameWidth, kFrameHeight, "KOLVANE", error) ||
-      !host->OpenScreenInWindow(kFrameWidth, kFrameHeight, error)) {
-    std::fprintf(stderr, "click: cannot open the game window: %s\n", error.c_str());
-    return 1;
-  }
-  SDL_Window* window = FindGameWindow();
-  FifoHost fifo(*host);
-  Platform ourPlatform(*host, timers), fifoPlatform(fifo, timers);
-  Game ours(ourPlatform), peer(fifoPlatform);
-  PrepareGame(ours);
-  PrepareGame(peer);
-  if (window == nullptr || !TakeFocusAndPointer(ours, *host, window)) {
-    std::fprintf(stderr, "click: the window got no input focus or no pointer\n");
-    return 1;
-  }
-  const int oursFrames = MeasureClick(ours, window);
-  const int peerFrames = MeasureClick(peer, window);
+  const int oursFrames = MeasureOnHost(EventQueuePolicy::kMergeNoise);
+  const int peerFrames = MeasureOnHost(EventQueuePolicy::kKeepEveryEvent);
   std::printf("click: press behind %d motions laid its arrow after %d frames (FIFO: %d)\n",
               kMotionBurst, oursFrames, peerFrames);
-  host->CloseWindow();
   if (oursFrames < 0 || peerFrames < 0) return 1;
   PrintResult("click_latency_frames", oursFrames);
   PrintResult("click_latency_frames_peer", peerFrames);

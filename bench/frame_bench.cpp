@@ -34,8 +34,7 @@
 #include "bench/playfield_scene.h"
 #include "bench/surface_peer.h"
 #include "core/codes.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
 #include "render/playfield.h"
 
@@ -81,10 +80,7 @@ double TimeMs(F&& work) {
 
 // The game on the scripted host: the drawing core without a window, and
 // every yardstick drawing the same scene.
-struct SceneRig {
-  DrivenTimerService timers;
-  ScriptedHost host;
-  Platform platform{host, timers};
+struct SceneRig : HeadlessPlatform {
   Game game{platform};
   PeerRenderer peer;
   SurfacePeer surfaces;
@@ -93,7 +89,6 @@ struct SceneRig {
   PixelBuffer copyFrame{kFrameWidth, kFrameHeight};
 
   bool Open(std::string& error) {
-    host.timers = &timers;
     host.MoveTo(kScenePointerX, kScenePointerY);
     LoadSceneAssets(game);
     FillWorstCaseCells(game.state);

@@ -50,15 +50,7 @@ void FillWorstCaseCells(GameState& state) {
 }
 
 void DrawSceneFrame(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  canvas.ClearFrame(kBlack);
-  canvas.BeginQuads();
-  DrawTerrain(game);
-  DrawObjects(game);
-  DrawThreatOverlay(game);
-  DrawArrows(game);
-  canvas.EndQuads();
-  DrawConvoy(game);
+  DrawMapFrame(game);
   DrawStatusPanel(game);
   DrawCursor(game);
 }

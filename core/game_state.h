@@ -10,13 +10,13 @@
 #include <mutex>
 #include <string>
 
+#include "platform/draw/frame_size.h"
+
 namespace kolvane {
 
 inline constexpr int kMapSize = 17;                         // fields per row and per column
 inline constexpr int kFieldPixels = 50;                     // a field is 50 x 50 pixels
 inline constexpr int kMapPixels = kMapSize * kFieldPixels;  // 850
-inline constexpr int kFrameWidth = 800;
-inline constexpr int kFrameHeight = 600;
 
 struct MapCell {
   int8_t terrain = 0;

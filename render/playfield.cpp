@@ -113,4 +113,20 @@ void DrawConvoy(Game& game) {
     game.pf.canvas().BlitSpriteKeyed(kConvoySprite, sx, sy);
 }
 
+void DrawMapBelowArrows(Game& game) {
+  DrawTerrain(game);
+  DrawObjects(game);
+  DrawThreatOverlay(game);
+}
+
+void DrawMapFrame(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.ClearFrame(kBlack);
+  canvas.BeginQuads();
+  DrawMapBelowArrows(game);
+  DrawArrows(game);
+  canvas.EndQuads();
+  DrawConvoy(game);
+}
+
 }  // namespace kolvane

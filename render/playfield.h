@@ -18,6 +18,18 @@ void DrawArrows(Game& game);
 // The convoy marker, keyed, on the convoy's field (read under clockLock).
 void DrawConvoy(Game& game);
 
+// The passes under the arrows, in their order: terrain, objects, the threat
+// overlay. The play loop handles a map click after them and before
+// DrawArrows, inside its quad batch, so it calls this and not DrawMapFrame.
+void DrawMapBelowArrows(Game& game);
+
+// One frame of the map as the play loop draws it, without its clicks and
+// steps: cleared to black, the passes below the arrows and the arrows in one
+// quad batch, the convoy after it. The overlay shows only while showRange is
+// 1; no status panel or pointer. Used by the level tool's preview, the frame
+// benchmark, the level fuzzer and the render tests.
+void DrawMapFrame(Game& game);
+
 // Alpha of the threat overlay over a field with this threat.
 int ThreatAlpha(int threat);
 

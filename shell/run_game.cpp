@@ -54,9 +54,7 @@ void StopClockIfRunning(Game& game) {
 void DrawPlayfieldAndStep(Game& game) {
   Canvas& canvas = game.pf.canvas();
   canvas.BeginQuads();
-  DrawTerrain(game);
-  DrawObjects(game);
-  DrawThreatOverlay(game);
+  DrawMapBelowArrows(game);
   HandleMapClick(game);
   DrawArrows(game);
   if (game.state.paused == 0) {

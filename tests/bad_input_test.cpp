@@ -27,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DrivenGame;
 using testing::LevelFixture;
-using testing::ScriptedPlatform;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -145,7 +144,7 @@ struct GameFromFolder {
   size_t dialogs = 0;
 
   void Run(const std::string& level) {
-    ScriptedPlatform sp;
+    HeadlessPlatform sp;
     ScriptedHost& host = sp.host;
     host.closeAfterPresents = 2000;  // a game that hangs in a loop still ends
     long dialogAt = 0;

@@ -17,14 +17,22 @@ struct Place {
   int8_t terrain, object;
 };
 
+struct Field {
+  int x, y;
+};
+
+// What a case checks after its ticks, each followed by a step.
+struct Outcome {
+  int convoyX, convoyY, health, timeLeft;
+};
+
 struct RuleCase {
   std::string name;
-  std::vector<Place> fields;                     // everything else is grass
-  std::vector<std::pair<int, int>> arrowsRight;  // fields with a right arrow
-  int startX, startY;
+  std::vector<Place> fields;       // everything else is grass
+  std::vector<Field> arrowsRight;  // fields with a right arrow
+  Field start;
   int ticks;
-  // Expected after the ticks, each followed by a step.
-  int convoyX, convoyY, health, timeLeft;
+  Outcome after;
 };
 
 // Named by its case in test listings, not by its bytes.
@@ -38,9 +46,9 @@ void PlaceFields(GameState& s, const RuleCase& c) {
     s.map.cell(p.x, p.y).object = p.object;
   }
   CountThreats(s.map);
-  for (auto [x, y] : c.arrowsRight) s.map.cell(x, y).arrow = kArrowRight;
-  s.convoyX = c.startX;
-  s.convoyY = c.startY;
+  for (const Field& f : c.arrowsRight) s.map.cell(f.x, f.y).arrow = kArrowRight;
+  s.convoyX = c.start.x;
+  s.convoyY = c.start.y;
   s.health = 3;
   s.timeLeft = 100;
   s.paused = 0;
@@ -56,73 +64,82 @@ TEST_P(ConvoyRules, TicksAndSteps) {
     ClockTick(s);
     StepConvoy(s);
   }
-  EXPECT_EQ(s.convoyX, c.convoyX);
-  EXPECT_EQ(s.convoyY, c.convoyY);
-  EXPECT_EQ(s.health, c.health);
-  EXPECT_EQ(s.timeLeft, c.timeLeft);
+  EXPECT_EQ(s.convoyX, c.after.convoyX);
+  EXPECT_EQ(s.convoyY, c.after.convoyY);
+  EXPECT_EQ(s.health, c.after.health);
+  EXPECT_EQ(s.timeLeft, c.after.timeLeft);
 }
 
-const std::vector<std::pair<int, int>> kRow5{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}};
+const std::vector<Field> kRow5{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConvoyRules,
     ::testing::Values(
         // One step per tick on grass.
-        RuleCase{"GrassStepPerTick", {}, kRow5, 5, 5, 3, 8, 5, 3, 97},
+        RuleCase{.name = "GrassStepPerTick",
+                 .fields = {},
+                 .arrowsRight = kRow5,
+                 .start = {.x = 5, .y = 5},
+                 .ticks = 3,
+                 .after = {.convoyX = 8, .convoyY = 5, .health = 3, .timeLeft = 97}},
         // A cannon at (6,4) threatens (5,5),(6,5),(7,5): a hit of 1 before each of three steps.
-        RuleCase{"GrassHitEachTick", {{6, 4, kGrass, kCannon}}, kRow5, 5, 5, 4, 9, 5, 0, 96},
+        RuleCase{.name = "GrassHitEachTick",
+                 .fields = {{6, 4, kGrass, kCannon}},
+                 .arrowsRight = kRow5,
+                 .start = {.x = 5, .y = 5},
+                 .ticks = 4,
+                 .after = {.convoyX = 9, .convoyY = 5, .health = 0, .timeLeft = 96}},
         // Forest: a step every second tick and no hit, whatever the threat.
-        RuleCase{"ForestSlowAndShielded",
-                 {{5, 5, kForest, 0},
-                  {6, 5, kForest, 0},
-                  {6, 4, kGrass, kCannon},
-                  {5, 4, kGrass, kCannon}},
-                 kRow5,
-                 5,
-                 5,
-                 4,
-                 7,
-                 5,
-                 3,
-                 96},
+        RuleCase{.name = "ForestSlowAndShielded",
+                 .fields = {{5, 5, kForest, 0},
+                            {6, 5, kForest, 0},
+                            {6, 4, kGrass, kCannon},
+                            {5, 4, kGrass, kCannon}},
+                 .arrowsRight = kRow5,
+                 .start = {.x = 5, .y = 5},
+                 .ticks = 4,
+                 .after = {.convoyX = 7, .convoyY = 5, .health = 3, .timeLeft = 96}},
         // Water and cannons block; the convoy is hit every second all the same.
-        RuleCase{"WaterBlocksStillHit",
-                 {{6, 5, kWater, 0}, {5, 4, kGrass, kCannon}},
-                 kRow5,
-                 5,
-                 5,
-                 3,
-                 5,
-                 5,
-                 0,
-                 97},
-        RuleCase{"CannonBlocks", {{6, 5, kGrass, kCannon}}, kRow5, 5, 5, 2, 5, 5, 1, 98},
+        RuleCase{.name = "WaterBlocksStillHit",
+                 .fields = {{6, 5, kWater, 0}, {5, 4, kGrass, kCannon}},
+                 .arrowsRight = kRow5,
+                 .start = {.x = 5, .y = 5},
+                 .ticks = 3,
+                 .after = {.convoyX = 5, .convoyY = 5, .health = 0, .timeLeft = 97}},
+        RuleCase{.name = "CannonBlocks",
+                 .fields = {{6, 5, kGrass, kCannon}},
+                 .arrowsRight = kRow5,
+                 .start = {.x = 5, .y = 5},
+                 .ticks = 2,
+                 .after = {.convoyX = 5, .convoyY = 5, .health = 1, .timeLeft = 98}},
         // An arrow off the map's edge is refused like a blocked field.
-        RuleCase{"EdgeBlocks", {}, {{16, 3}}, 16, 3, 3, 16, 3, 3, 97},
+        RuleCase{.name = "EdgeBlocks",
+                 .fields = {},
+                 .arrowsRight = {{16, 3}},
+                 .start = {.x = 16, .y = 3},
+                 .ticks = 3,
+                 .after = {.convoyX = 16, .convoyY = 3, .health = 3, .timeLeft = 97}},
         // No arrow: the convoy waits and is hit at every tick on a threatened field.
-        RuleCase{"WaitWithoutArrow", {{4, 4, kGrass, kCannon}}, {}, 5, 5, 2, 5, 5, 1, 98},
+        RuleCase{.name = "WaitWithoutArrow",
+                 .fields = {{4, 4, kGrass, kCannon}},
+                 .arrowsRight = {},
+                 .start = {.x = 5, .y = 5},
+                 .ticks = 2,
+                 .after = {.convoyX = 5, .convoyY = 5, .health = 1, .timeLeft = 98}},
         // Starting on water: never moves, hit once at the first tick only.
-        RuleCase{"StartOnWater",
-                 {{5, 5, kWater, 0}, {4, 4, kGrass, kCannon}},
-                 kRow5,
-                 5,
-                 5,
-                 4,
-                 5,
-                 5,
-                 2,
-                 96},
+        RuleCase{.name = "StartOnWater",
+                 .fields = {{5, 5, kWater, 0}, {4, 4, kGrass, kCannon}},
+                 .arrowsRight = kRow5,
+                 .start = {.x = 5, .y = 5},
+                 .ticks = 4,
+                 .after = {.convoyX = 5, .convoyY = 5, .health = 2, .timeLeft = 96}},
         // Fort, start and unknown objects do not block.
-        RuleCase{"FortAndStartPassable",
-                 {{6, 5, kGrass, kStart}, {7, 5, kGrass, kFort}, {8, 5, kGrass, 3}},
-                 kRow5,
-                 5,
-                 5,
-                 3,
-                 8,
-                 5,
-                 3,
-                 97}),
+        RuleCase{.name = "FortAndStartPassable",
+                 .fields = {{6, 5, kGrass, kStart}, {7, 5, kGrass, kFort}, {8, 5, kGrass, 3}},
+                 .arrowsRight = kRow5,
+                 .start = {.x = 5, .y = 5},
+                 .ticks = 3,
+                 .after = {.convoyX = 8, .convoyY = 5, .health = 3, .timeLeft = 97}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ConvoyClock, DueStepIsTakenBeforeAnyNewTickAfterUnpausing) {

@@ -70,5 +70,15 @@ TEST(EventQueue, IgnoredEventsDoNotPileUpEither) {
   EXPECT_EQ(Drain(queue).back(), kCloseRequest);
 }
 
+// The benchmark's yardstick queue: every event, noise included, in order.
+TEST(EventQueue, KeepEveryEventHandsOutEachPushInOrder) {
+  EventQueue queue(EventQueuePolicy::kKeepEveryEvent);
+  const std::vector<int> sequence = {kPointerMotion, kPointerMotion,  kOtherEvent,
+                                     kPointerMotion, kLeftButtonDown, kPointerMotion};
+  for (int event : sequence) queue.Push(event);
+  queue.Push(kNoEvent);
+  EXPECT_EQ(Drain(queue), sequence);
+}
+
 }  // namespace
 }  // namespace kolvane

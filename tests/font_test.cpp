@@ -6,8 +6,7 @@
 #include <climits>
 
 #include "platform/draw/canvas.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/text/font_face.h"
 
@@ -206,10 +205,9 @@ TEST(GameFonts, LabelsAreTheSameOnEveryDisplayResolution) {
       {1, 40, kBoldFont, 0, "Verloren!", 799},
   };
   auto draw = [](float displayDpi, const Label& label) {
-    ScriptedHost host;
-    host.dpi = displayDpi;
-    DrivenTimerService timers;
-    Platform platform(host, timers);
+    HeadlessPlatform headless;
+    headless.host.dpi = displayDpi;
+    Platform& platform = headless.platform;
     platform.LoadFontFace(label.font, "Verdana", label.points, label.flags);
     Canvas& canvas = platform.canvas();
     canvas.ClearFrame(kGround);

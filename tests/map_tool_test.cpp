@@ -24,6 +24,7 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
+#include "render/playfield.h"
 #include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
@@ -328,7 +329,7 @@ TEST(LevelPreview, StitchesTheWholeMapFromTheGamesFrames) {
 
   // The game's own frame at a view offset the preview never uses shows the
   // same map pixels.
-  testing::ScriptedPlatform scripted;
+  HeadlessPlatform scripted;
   Game game(scripted.platform);
   LoadPlayfieldSprites(game);
   LoadConvoySprite(game);

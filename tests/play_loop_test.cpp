@@ -184,7 +184,7 @@ TEST_F(PlayLoop, AfterScrollingAClickLandsUnderThePointerUpToTheLastColumn) {
 }
 
 TEST(RunGame, OpensTheWindowAndEndsWithZeroOnACloseRequest) {
-  testing::ScriptedPlatform sp;
+  HeadlessPlatform sp;
   sp.host.Press(kKeyE);  // leave both start-up menus with E: the game runs on an empty map
   long menuLeft = 0;
   sp.host.onPresent = [&](ScriptedHost& h, const PixelBuffer&) {
@@ -201,7 +201,7 @@ TEST(RunGame, OpensTheWindowAndEndsWithZeroOnACloseRequest) {
 }
 
 TEST(RunGame, WithoutADisplayItSaysSoAndEndsWithOne) {
-  testing::ScriptedPlatform sp;
+  HeadlessPlatform sp;
   sp.host.windowFails = true;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunGame(sp.platform), 1);

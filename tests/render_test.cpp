@@ -61,16 +61,7 @@ class Render : public ::testing::Test {
     c.SetSpriteKey(kConvoySprite, kMagenta);
   }
   Canvas& canvas() { return g.game.pf.canvas(); }
-  void DrawMapPasses() {
-    canvas().ClearFrame(kBlack);
-    canvas().BeginQuads();
-    DrawTerrain(g.game);
-    DrawObjects(g.game);
-    DrawThreatOverlay(g.game);
-    DrawArrows(g.game);
-    canvas().EndQuads();
-    DrawConvoy(g.game);
-  }
+  void DrawMapPasses() { DrawMapFrame(g.game); }
   Colour At(int x, int y) { return canvas().PixelAt(x, y); }
   DrivenGame g;
 };

@@ -2,9 +2,11 @@
 // guarantees while a tick is in progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -161,24 +163,80 @@ TEST(ThreadTimer, RestartBeginsAFullPeriod) {
   EXPECT_GE(log.Times()[0] - restart, milliseconds(100));
 }
 
-// Every tick is due at start + k * period, however long the callbacks take.
-// A timer that counted each period from the end of the previous callback
-// would be 49 * 3 ms late by the 50th tick.
-TEST(ThreadTimer, TicksKeepToFixedDeadlinesWithoutDrift) {
-  auto timers = MakeThreadTimerService();
-  TickLog log;
-  const Clock::time_point start = Clock::now();
-  timers->StartTickTimer(2, 10, [&] {
-    log.Record();
-    std::this_thread::sleep_for(milliseconds(3));
-  });
-  ASSERT_TRUE(log.WaitFor(50));
-  timers->StopTickTimer(2);
-  const std::vector<Clock::time_point> times = log.Times();
-  const auto lateness1 = times[0] - (start + milliseconds(10));
-  const auto lateness50 = times[49] - (start + milliseconds(500));
-  // Generous for a loaded machine: this is about drift, not about speed.
-  EXPECT_LT(lateness50 - lateness1, milliseconds(25));
+// The deadline a tick schedules, by when the tick begins: counted from the
+// start, never from the tick before.
+TEST(TickDeadline, IsTheFirstMultipleOfThePeriodAfterTheTickBegins) {
+  const Clock::time_point start{std::chrono::seconds(1000)};
+  const milliseconds period(10);
+  struct Case {
+    const char* name;
+    Clock::duration begins;  // after the start
+    Clock::duration next;    // after the start
+  };
+  const Case cases[] = {
+      {.name = "at the start", .begins = milliseconds(0), .next = milliseconds(10)},
+      {.name = "just before the first deadline",
+       .begins = milliseconds(10) - std::chrono::nanoseconds(1),
+       .next = milliseconds(10)},
+      {.name = "on the first deadline", .begins = milliseconds(10), .next = milliseconds(20)},
+      {.name = "3 ms late", .begins = milliseconds(13), .next = milliseconds(20)},
+      {.name = "two and a half periods late", .begins = milliseconds(45), .next = milliseconds(50)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextTickDeadline(start, period, start + c.begins), start + c.next) << c.name;
+  }
+}
+
+// The service thread's schedule on simulated time: it wakes at each deadline,
+// or at once when the callback before ran past it, schedules the next deadline
+// as the tick begins (NextTickDeadline) and then runs the callback, which
+// takes callbackTime(k) for tick k. Returns when the ticks began.
+std::vector<Clock::time_point> SimulatedTicks(Clock::time_point start, milliseconds period,
+                                              int ticks, Clock::duration (*callbackTime)(int)) {
+  std::vector<Clock::time_point> begun;
+  Clock::time_point now = start;
+  Clock::time_point due = start + period;
+  for (int k = 0; k < ticks; ++k) {
+    now = std::max(now, due);
+    begun.push_back(now);
+    due = NextTickDeadline(start, period, now);
+    now += callbackTime(k);
+  }
+  return begun;
+}
+
+// Every tick is due at start + k * period, however long the callbacks take
+// (up to a period). A timer that counted each period from the end of the
+// previous callback would be 49 * 3 ms late by the 50th tick.
+TEST(TickDeadline, CallbacksShorterThanAPeriodDoNotMakeTheTicksDrift) {
+  const Clock::time_point start{std::chrono::seconds(1000)};
+  Clock::duration (*const durations[])(int) = {
+      [](int) -> Clock::duration { return milliseconds(0); },
+      [](int) -> Clock::duration { return milliseconds(3); },
+      [](int) -> Clock::duration { return milliseconds(10); },
+      [](int k) -> Clock::duration { return milliseconds(k % 11); },
+  };
+  for (size_t d = 0; d < std::size(durations); ++d) {
+    const std::vector<Clock::time_point> ticks =
+        SimulatedTicks(start, milliseconds(10), 50, durations[d]);
+    for (size_t k = 0; k < ticks.size(); ++k) {
+      EXPECT_EQ(ticks[k], start + milliseconds(10) * static_cast<int>(k + 1))
+          << "callback time " << d << ", tick " << k;
+    }
+  }
+}
+
+// A callback that runs over several periods is followed by one late tick,
+// then the ticks are back on their deadlines; the missed ones are not made up.
+TEST(TickDeadline, ALongCallbackIsFollowedByOneLateTickNotABurst) {
+  const Clock::time_point start{std::chrono::seconds(1000)};
+  const std::vector<Clock::time_point> ticks = SimulatedTicks(
+      start, milliseconds(10), 4,
+      [](int k) -> Clock::duration { return k == 0 ? milliseconds(45) : milliseconds(1); });
+  const std::vector<Clock::time_point> expected = {
+      start + milliseconds(10), start + milliseconds(55), start + milliseconds(60),
+      start + milliseconds(70)};
+  EXPECT_EQ(ticks, expected);
 }
 
 // After a tick that ran over several periods the timer catches up with one

@@ -23,9 +23,6 @@ void Canvas::SetDrawMode(int mode) {
   impl_->mode = mode;
 }
 
-namespace {
-
-// Fills the part of the rectangle [x, x + w) x [y, y + h) inside the target.
 void FillClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t pixel) {
   Span columns, rows;
   if (!ClipSpan(x, w, target.width, columns) || !ClipSpan(y, h, target.height, rows)) return;
@@ -33,6 +30,8 @@ void FillClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h
     FillRow(target.Row(rows.target + r) + columns.target, columns.count, pixel);
   }
 }
+
+namespace {
 
 // The box's outermost pixels only: top and bottom rows, left and right columns.
 void OutlineClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h,

@@ -6,15 +6,11 @@
 #include <unordered_map>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/frame_size.h"
 #include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
 
 namespace kolvane {
-
-inline constexpr int kFrameWidth = 800;
-inline constexpr int kFrameHeight = 600;
-// Sprites larger than this on a side are not made; the number stays empty.
-inline constexpr int kMaxSpriteSide = 8192;
 
 struct Sprite {
   // Shared with the quads made from the sprite until the sprite is drawn on.
@@ -65,5 +61,9 @@ struct Canvas::Impl {
   // The same, to draw on in rows [first, first + rows) (clipped later).
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows);
 };
+
+// Fills the part of the rectangle [x, x + w) x [y, y + h) inside the target:
+// boxes (canvas_drawing.cpp) and the cells behind labels (canvas_text.cpp).
+void FillClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t pixel);
 
 }  // namespace kolvane

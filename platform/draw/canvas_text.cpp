@@ -52,17 +52,6 @@ void BlendGlyphs(PixelBuffer& target, const TextMask& mask, int x, int y, uint32
   }
 }
 
-void FillCell(PixelBuffer& target, const TextMask& mask, int x, int y, uint32_t background) {
-  Span columns, rows;
-  if (!ClipSpan(x, mask.width, target.width, columns) ||
-      !ClipSpan(y, mask.height, target.height, rows)) {
-    return;
-  }
-  for (int r = 0; r < rows.count; ++r) {
-    FillRow(target.Row(rows.target + r) + columns.target, columns.count, background);
-  }
-}
-
 }  // namespace
 
 void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background) {
@@ -71,7 +60,8 @@ void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, C
   const TextMask& mask = font->second->Render(utf8);
   PixelBuffer* target = impl_->DrawingPixels(y, mask.height);
   if (target == nullptr) return;
-  if (!(impl_->mode & kDrawTransparent)) FillCell(*target, mask, x, y, PixelOf(background));
+  if (!(impl_->mode & kDrawTransparent))
+    FillClipped(*target, x, y, mask.width, mask.height, PixelOf(background));
   BlendGlyphs(*target, mask, x, y, PixelOf(foreground));
 }
 

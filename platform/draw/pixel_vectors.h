@@ -13,7 +13,16 @@
 // about two million pixels.
 // Not under ThreadSanitizer: the loader runs the clone resolver before the
 // sanitizer is set up, and the instrumented resolver crashes there.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+// The kernel tests build the kernels once per instruction set instead, one
+// set of instructions per build (KOLVANE_KERNEL_ONE_CLONE, with the target in
+// KOLVANE_KERNEL_TARGET or none for the baseline), so that each clone can be
+// called directly on any processor that runs it (tests/CMakeLists.txt).
+#if defined(KOLVANE_KERNEL_ONE_CLONE) && defined(KOLVANE_KERNEL_TARGET)
+#define KOLVANE_VECTOR_KERNEL __attribute__((target(KOLVANE_KERNEL_TARGET)))
+#elif defined(KOLVANE_KERNEL_ONE_CLONE)
+#define KOLVANE_VECTOR_KERNEL
+#elif defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__)
 #define KOLVANE_VECTOR_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define KOLVANE_VECTOR_KERNEL

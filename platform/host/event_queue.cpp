@@ -13,7 +13,7 @@ bool EventQueue::KeptOneByOne(int code) {
 
 void EventQueue::Push(int code) {
   if (code == 0) return;  // 0 means "nothing waits"; it can never be queued
-  if (!KeptOneByOne(code)) {
+  if (policy_ == EventQueuePolicy::kMergeNoise && !KeptOneByOne(code)) {
     // The newer event stands for both: moving it to the back keeps it after
     // any click that came between them.
     const auto waiting = std::find(events_.begin(), events_.end(), code);

@@ -18,9 +18,17 @@ inline constexpr int kPointerMotion = 512;
 inline constexpr int kLeftButtonUpEvent = 514;
 inline constexpr int kRightButtonUpEvent = 517;
 
+// How the queue treats the noise codes. The game's host merges them; the
+// click benchmark's yardstick keeps every event, oldest first, to show what
+// the merging saves.
+enum class EventQueuePolicy { kMergeNoise, kKeepEveryEvent };
+
 class EventQueue {
  public:
-  // Appends the event; a waiting event of the same noise code is dropped.
+  explicit EventQueue(EventQueuePolicy policy = EventQueuePolicy::kMergeNoise) : policy_(policy) {}
+
+  // Appends the event; under kMergeNoise a waiting event of the same noise
+  // code is dropped.
   void Push(int code);
   // Removes and returns the oldest event, 0 when none waits.
   int Pop();
@@ -32,6 +40,7 @@ class EventQueue {
   static bool KeptOneByOne(int code);
 
  private:
+  EventQueuePolicy policy_;
   std::deque<int> events_;
 };
 

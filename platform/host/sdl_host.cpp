@@ -1,7 +1,7 @@
-// The real host: one fixed-size SDL window whose own surface shows the game's
-// frame 1:1, the system events translated and queued for the game, the
-// keyboard translated to PC scan codes, and the open-file dialog in its
-// helper process.
+// The real host: one fixed-size SDL window that shows the game's frame 1:1,
+// or enlarged on a scaled desktop (window_surface.h), the system events
+// translated and queued for the game, the keyboard translated to PC scan
+// codes, and the open-file dialog in its helper process.
 #include "platform/host/sdl_host.h"
 
 #include <SDL2/SDL.h>
@@ -80,6 +80,7 @@ std::string NoVideoReason() {
 
 class SdlHost final : public Host {
  public:
+  explicit SdlHost(EventQueuePolicy policy) : events_(policy) {}
   ~SdlHost() override { CloseWindow(); }
 
   bool OpenGameWindow(int x, int y, int width, int height, std::string_view title,
@@ -201,9 +202,7 @@ bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
     error = "no window";
     return false;
   }
-  (void)width, (void)height;  // the frame is shown 1:1 or scaled, clipped to the window
-  screenOpen_ = OpenWindowSurface(window_, screen_, error);
-  screen_.scale = scale_;
+  screenOpen_ = OpenWindowSurface(window_, width, height, scale_, screen_, error);
   return screenOpen_;
 }
 
@@ -353,8 +352,8 @@ float SdlHost::VerticalDpi() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost() {
-  return std::make_unique<SdlHost>();
+std::unique_ptr<Host> MakeSdlHost(EventQueuePolicy policy) {
+  return std::make_unique<SdlHost>(policy);
 }
 
 }  // namespace kolvane

@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "platform/host.h"
+#include "platform/host/event_queue.h"
 
 namespace kolvane {
 
-std::unique_ptr<Host> MakeSdlHost();
+// The game's host merges pointer motion and other noise in its event queue
+// (event_queue.h); the click benchmark also makes one that keeps every event.
+std::unique_ptr<Host> MakeSdlHost(EventQueuePolicy policy = EventQueuePolicy::kMergeNoise);
 
 }  // namespace kolvane

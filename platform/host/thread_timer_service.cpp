@@ -32,13 +32,6 @@ struct Timer {
   std::shared_ptr<TickCallback> callback;
 };
 
-// The first deadline start + k * period that lies after now. A tick that is
-// more than a period late skips the ticks it missed instead of bursting them.
-Clock::time_point NextDeadlineAfter(const Timer& timer, Clock::time_point now) {
-  const auto periods = (now - timer.start) / timer.period + 1;
-  return timer.start + periods * timer.period;
-}
-
 class ThreadTimerService final : public TimerService {
  public:
   ThreadTimerService() : thread_([this] { Run(); }) {}
@@ -138,7 +131,7 @@ void ThreadTimerService::Run() {
 
 void ThreadTimerService::Tick(std::unique_lock<std::mutex>& lock, int id) {
   Timer& timer = timers_[static_cast<size_t>(id)];
-  timer.nextDue = NextDeadlineAfter(timer, Clock::now());
+  timer.nextDue = NextTickDeadline(timer.start, timer.period, Clock::now());
   std::shared_ptr<TickCallback> callback = timer.callback;
   ticking_ = id;
   lock.unlock();
@@ -150,6 +143,12 @@ void ThreadTimerService::Tick(std::unique_lock<std::mutex>& lock, int id) {
 }
 
 }  // namespace
+
+Clock::time_point NextTickDeadline(Clock::time_point start, Clock::duration period,
+                                   Clock::time_point now) {
+  const auto periods = (now - start) / period + 1;
+  return start + periods * period;
+}
 
 std::unique_ptr<TimerService> MakeThreadTimerService() {
   return std::make_unique<ThreadTimerService>();

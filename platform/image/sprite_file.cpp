@@ -3,10 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/draw/frame_size.h"
 #include "platform/files/data_paths.h"
 #include "platform/image/image_loader.h"
 
 namespace kolvane {
+
+// A loaded picture becomes a sprite as it is, so the loader's limit is the
+// sprites' too; the two limits are kept apart only as far as this allows.
+static_assert(kMaxImageSide <= kMaxSpriteSide, "a loadable picture must fit a sprite");
 
 void LoadSpriteFile(Canvas& canvas, int sprite, std::string_view path, int mode) {
   canvas.RemoveSprite(sprite);

@@ -142,8 +142,13 @@ void LoadFontFace(Canvas& canvas, int font, std::string_view face, int points, i
 }  // namespace kolvane
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps a few bytes of its parsed configuration unreachable for the
-// life of the process; that is the library's, not a leak of ours.
+// Fontconfig leaves two blocks of its parsed configuration (allocated while it
+// reads its XML files) unreachable at exit (288 bytes in the font tests);
+// that is the library's, not a leak of ours. The leak checker's stack ends
+// inside the library, which has no frame pointers, so the library's name is
+// all the report can be matched by. Here as well as in
+// tests/sanitizers/lsan.supp (which the test runs use, for the dialog helper
+// too), so that an AddressSanitizer build of the game run by hand ignores it.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }

@@ -13,8 +13,12 @@ namespace {
 
 constexpr const char* kGameTitle = "KOLVANE";
 constexpr const char* kDialogTitlePart = "Level";
-constexpr int kKeyHoldMs = 120;  // several frames, so the keyboard snapshot sees the key down
+// The mouse nudge that shows a frame has read a key: a few pixels, back and forth.
+constexpr int kNudgePixels = 3;
 constexpr auto kPollInterval = std::chrono::milliseconds(40);
+// A dialog has settled when its picture stays the same over this many polls
+// in a row, which the blinking text cursor allows well within one blink.
+constexpr int kSettledPolls = 3;
 
 Clock::time_point After(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
@@ -111,10 +115,19 @@ void GameSession::Click(int x, int y, int button) {
   Xdotool({"click", std::to_string(button)});
 }
 
+// The X server hands the game the key press before the motion that follows
+// it, and a frame reads the keyboard after it has taken the window's events
+// and before it draws the pointer. So once a frame shows the pointer moved,
+// that frame, or one before it, has read the key down. Should the pointer
+// lie outside the game's screen, where the game draws none, the key is
+// released at the deadline.
 void GameSession::Key(const std::string& name) {
+  const std::optional<Screenshot> before = Shot();
   Xdotool({"keydown", name});
-  std::this_thread::sleep_for(std::chrono::milliseconds(kKeyHoldMs));
+  Xdotool({"mousemove_relative", "--sync", "--", std::to_string(kNudgePixels), "0"});
+  if (before) WaitFor([&](const Screenshot& s) { return !s.SameAs(*before); });
   Xdotool({"keyup", name});
+  Xdotool({"mousemove_relative", "--sync", "--", std::to_string(-kNudgePixels), "0"});
 }
 
 void GameSession::TypeText(const std::string& text) {
@@ -136,6 +149,33 @@ bool GameSession::WaitFor(const std::function<bool(const Screenshot&)>& check, d
   }
 }
 
+bool GameSession::WaitStill(double still, double seconds) {
+  const auto end = After(seconds);
+  std::optional<Screenshot> first;
+  Clock::time_point since = Clock::now();
+  for (;;) {
+    lastShot = Shot();
+    if (!lastShot || !first || !lastShot->SameAs(*first)) {
+      first = lastShot;
+      since = Clock::now();
+    } else if (Clock::now() - since >= Seconds(still)) {
+      return true;
+    }
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool GameSession::StillFor(const Screenshot& reference, double seconds) {
+  const auto end = After(seconds);
+  for (;;) {
+    lastShot = Shot();
+    if (!lastShot || !lastShot->SameAs(reference)) return false;
+    if (Clock::now() >= end) return true;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
 bool GameSession::WaitForPixel(int x, int y, Rgb8 colour, double seconds) {
   return WaitFor([&](const Screenshot& s) { return s.At(x, y) == colour; }, seconds);
 }
@@ -153,15 +193,53 @@ bool GameSession::DialogOpen() {
   return client_->FindWindow(kDialogTitlePart).has_value();
 }
 
+std::optional<Screenshot> GameSession::DialogShot(XWindowId dialog) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!client_->WindowRect(dialog, x, y, width, height)) return std::nullopt;
+  return client_->Capture(dialog, width, height);
+}
+
+bool GameSession::WaitDialogSettled(XWindowId dialog, const std::optional<Screenshot>& before,
+                                    double seconds) {
+  const auto end = After(seconds);
+  std::optional<Screenshot> previous;
+  int samePolls = 0;
+  for (;;) {
+    std::optional<Screenshot> now = DialogShot(dialog);
+    const bool changed = now && (!before || !now->SameAs(*before));
+    samePolls = changed && previous && previous->SameAs(*now) ? samePolls + 1 : 0;
+    if (samePolls >= kSettledPolls) return true;
+    previous = changed ? std::move(now) : std::nullopt;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool GameSession::WaitFocusOn(XWindowId window, double seconds) {
+  const auto end = After(seconds);
+  while (client_->FocusedWindow() != window) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return true;
+}
+
+// Each step waits until the dialog shows it has taken the one before: the
+// location entry open, then the typed path in it (and any completion the
+// chooser offers for it), before the path is confirmed.
 bool GameSession::AnswerDialog(const std::string& path) {
   const auto dialog = WaitForDialog();
   if (!dialog) return false;
   FocusOn(*dialog);
+  const std::optional<Screenshot> beforeLocation = DialogShot(*dialog);
   Xdotool({"key", "ctrl+l"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Where the entry is open already the key changes nothing to be seen; the
+  // wait then ends at its deadline and the typing goes on.
+  WaitDialogSettled(*dialog, beforeLocation);
+  const std::optional<Screenshot> beforeTyping = DialogShot(*dialog);
   Xdotool({"key", "ctrl+a"});
   TypeText(path);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  if (!WaitDialogSettled(*dialog, beforeTyping)) return false;
   Xdotool({"key", "Return"});
   return WaitDialogClosed();
 }

@@ -46,7 +46,12 @@ class GameSession {
   void FocusOn(XWindowId window);
   void MoveTo(int x, int y);
   void Click(int x, int y, int button = 1);
-  void Key(const std::string& name);  // held for a few frames, then released
+  // Held until a frame of the game has read it down, then released. The game
+  // acts on a key when it sees it released, so a shorter press could be
+  // missed. For a screen that stands still while the key is down (the game
+  // paused, or a menu): the sign that a frame has read the key is the game's
+  // own pointer moving with a nudge of the mouse made after the key press.
+  void Key(const std::string& name);
   void TypeText(const std::string& text);
 
   // The game's screen as shown now.
@@ -54,7 +59,23 @@ class GameSession {
   // Polls until check holds for a screenshot; the last one stays in lastShot.
   bool WaitFor(const std::function<bool(const Screenshot&)>& check, double seconds = kStepSeconds);
   bool WaitForPixel(int x, int y, Rgb8 colour, double seconds = kStepSeconds);
+  // Polls until the picture has stayed the same for `still` seconds; false
+  // at the deadline. The still picture stays in lastShot.
+  bool WaitStill(double still, double seconds = kStepSeconds);
+  // Watches the picture for `seconds`: true when it never differed from
+  // `reference`. The last shot stays in lastShot.
+  bool StillFor(const Screenshot& reference, double seconds);
   std::optional<Screenshot> lastShot;
+
+  // The dialog's picture as shown now.
+  std::optional<Screenshot> DialogShot(XWindowId dialog);
+  // Polls until the dialog's picture differs from `before` and then stays
+  // the same from one poll to the next: the dialog has taken the last input
+  // and drawn the result. False at the deadline.
+  bool WaitDialogSettled(XWindowId dialog, const std::optional<Screenshot>& before,
+                         double seconds = kStepSeconds);
+  // Polls until the X server gives the window the input focus.
+  bool WaitFocusOn(XWindowId window, double seconds = kStepSeconds);
 
   // The open-file dialog: waits for it, types the path into its location
   // entry and confirms; or cancels it with Escape.

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "core/codes.h"
@@ -183,6 +182,9 @@ TEST_F(RealWindow, CloseRequestDuringTheWaitAfterABannerEndsTheGame) {
   ExpectCleanExit();
 }
 
+constexpr double kLongerThanATick = 1.5;
+constexpr double kThreeTicks = 3.5;
+
 TEST_F(RealWindow, WindowInTheBackgroundFreezesTheGame) {
   LevelFixture level;  // one step right brings the convoy under fire
   level.object[3][3] = kStart;
@@ -193,15 +195,20 @@ TEST_F(RealWindow, WindowInTheBackgroundFreezesTheGame) {
   game->Key("space");
   ASSERT_TRUE(game->WaitFor([](const Screenshot& s) { return !Paused(s); })) << "not unpaused";
 
-  game->FocusOn(game->x().OpenPlainWindow(1000, 800));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const auto before = game->Shot();
-  // Long enough for three ticks, which would have moved the convoy under the
-  // cannon and shot it to pieces in a window in front.
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-  const auto after = game->Shot();
-  ASSERT_TRUE(before && after);
-  EXPECT_TRUE(before->SameAs(*after)) << "the picture changed in the background";
+  const XWindowId other = game->x().OpenPlainWindow(1000, 800);
+  game->FocusOn(other);
+  ASSERT_TRUE(game->WaitFocusOn(other)) << "the other window got no focus";
+  // A running game changes its picture at least once a tick (the time left
+  // counts down), so a picture that stays the same for longer than a tick
+  // shows that the game has seen the focus go.
+  ASSERT_TRUE(game->WaitStill(kLongerThanATick)) << "the game went on in the background";
+  const auto before = game->lastShot;
+  ASSERT_TRUE(before);
+  // Long enough for three more ticks, which would have moved the convoy
+  // under the cannon and shot it to pieces in a window in front.
+  EXPECT_TRUE(game->StillFor(*before, kThreeTicks)) << "the picture changed in the background";
+  const auto after = game->lastShot;
+  ASSERT_TRUE(after);
 
   game->Focus();
   ASSERT_TRUE(game->WaitFor([&](const Screenshot& s) { return !s.SameAs(*after); }))

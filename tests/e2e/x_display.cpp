@@ -209,6 +209,13 @@ bool XClient::WindowRect(XWindowId window, int& x, int& y, int& width, int& heig
   return true;
 }
 
+XWindowId XClient::FocusedWindow() {
+  Window focus = 0;
+  int revertTo = 0;
+  XGetInputFocus(display_, &focus, &revertTo);
+  return focus == PointerRoot ? 0 : focus;
+}
+
 XWindowId XClient::TransientFor(XWindowId window) {
   Window parent = 0;
   return XGetTransientForHint(display_, window, &parent) ? parent : 0;

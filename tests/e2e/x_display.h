@@ -94,6 +94,8 @@ class XClient {
 
   // The window's inner area on the root window: its position and size.
   bool WindowRect(XWindowId window, int& x, int& y, int& width, int& height);
+  // The window that has the input focus now, 0 when none has.
+  XWindowId FocusedWindow();
   // WM_TRANSIENT_FOR, 0 when the window names no parent.
   XWindowId TransientFor(XWindowId window);
   // _NET_WM_PID, the process that owns the window; 0 when not set.

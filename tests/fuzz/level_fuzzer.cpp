@@ -7,8 +7,7 @@
 #include "core/codes.h"
 #include "core/game.h"
 #include "level/level_loader.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
+#include "platform/headless/headless_platform.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
 #include "sim/convoy_clock.h"
@@ -16,12 +15,6 @@
 
 namespace kolvane {
 namespace {
-
-struct FuzzPlatform {
-  DrivenTimerService timers;
-  ScriptedHost host;
-  Platform platform{host, timers};
-};
 
 void CheckLoaded(const GameState& s) {
   KOLVANE_FUZZ_CHECK(MapGrid::Contains(s.convoyX, s.convoyY));
@@ -41,14 +34,7 @@ void LayArrows(GameState& s, const uint8_t* data, size_t size) {
 
 void DrawAll(Game& game) {
   game.state.showRange = 1;
-  Canvas& canvas = game.pf.canvas();
-  canvas.BeginQuads();
-  DrawTerrain(game);
-  DrawObjects(game);
-  DrawThreatOverlay(game);
-  DrawArrows(game);
-  canvas.EndQuads();
-  DrawConvoy(game);
+  DrawMapFrame(game);
   DrawStatusPanel(game);
 }
 
@@ -57,7 +43,7 @@ void DrawAll(Game& game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kolvane;
-  static FuzzPlatform fp;
+  static HeadlessPlatform fp;
   const std::string path = fuzz::WriteInput(data, size, ".map");
   Game game(fp.platform);
   GameState& s = game.state;

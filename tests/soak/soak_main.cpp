@@ -30,7 +30,6 @@ namespace kolvane::soak {
 namespace {
 
 using testing::LevelFixture;
-using testing::ScriptedPlatform;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -193,7 +192,7 @@ struct Soak {
 
   void PlayOneGame() {
     ++games;
-    auto sp = std::make_unique<ScriptedPlatform>();
+    auto sp = std::make_unique<HeadlessPlatform>();
     auto game = std::make_unique<Game>(sp->platform);
     long sprites = -1, quads = -1;  // unknown until start-up is over
     int8_t lastOutcome = kRunning;

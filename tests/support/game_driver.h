@@ -20,7 +20,7 @@ inline constexpr int kQuitX = 400, kQuitY = 425;
 struct DrivenGame {
   // A game that fails to end by itself is closed after this many presents.
   DrivenGame() { sp.host.closeAfterPresents = 20000; }
-  ScriptedPlatform sp;
+  HeadlessPlatform sp;
   Game game{sp.platform};
   ScriptedHost& host() { return sp.host; }
   GameState& state() { return game.state; }

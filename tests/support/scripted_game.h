@@ -8,18 +8,9 @@
 #include <vector>
 
 #include "core/game.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
-#include "platform/platform.h"
+#include "platform/headless/headless_platform.h"
 
 namespace kolvane::testing {
-
-struct ScriptedPlatform {
-  ScriptedPlatform() { host.timers = &timers; }
-  DrivenTimerService timers;
-  ScriptedHost host;
-  Platform platform{host, timers};
-};
 
 // A fresh temporary folder, removed with the object.
 class TempDir {

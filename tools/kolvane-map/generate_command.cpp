@@ -66,15 +66,22 @@ bool ParseArgs(const std::vector<std::string>& args, GenerateArgs& parsed) {
   return seed && difficulty && !parsed.out.empty();
 }
 
-// Plays the level from a scratch file with the game's loader and rules.
+// Plays the level from a scratch file with the game's loader and rules. The
+// file lies in a folder of its own made with mkdtemp, so nobody else sharing
+// the temporary folder can put a file or a link in its place.
 PlayResult PlayGenerated(const GeneratedLevel& generated, std::string& error) {
-  const std::string scratch = (std::filesystem::temp_directory_path() /
-                               ("kolvane-generate-" + std::to_string(::getpid()) + ".map"))
-                                  .string();
   PlayResult played;
-  if (!WriteLevelFile(scratch, generated.level, error)) return played;
-  played = PlayLayout(scratch, generated.measures.solution.layout);
-  std::filesystem::remove(scratch);
+  std::string folder =
+      (std::filesystem::temp_directory_path() / "kolvane-generate-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) {
+    error = "cannot make a scratch folder in " + std::filesystem::temp_directory_path().string();
+    return played;
+  }
+  const std::string scratch = folder + "/level.map";
+  if (WriteLevelFile(scratch, generated.level, error))
+    played = PlayLayout(scratch, generated.measures.solution.layout);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   return played;
 }
 

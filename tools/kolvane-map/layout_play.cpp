@@ -4,9 +4,7 @@
 #include "core/codes.h"
 #include "core/game.h"
 #include "level/level_loader.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
-#include "platform/platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 
@@ -19,11 +17,7 @@ constexpr int kClicksPerTurn = 4;
 // A game still running after this long is stuck (no arrow leads on).
 constexpr int kGiveUpSeconds = 100'000;
 
-struct HeadlessGame {
-  HeadlessGame() { host.timers = &timers; }
-  DrivenTimerService timers;
-  ScriptedHost host;
-  Platform platform{host, timers};
+struct HeadlessGame : HeadlessPlatform {
   Game game{platform};
 };
 

@@ -5,9 +5,7 @@
 #include "assets/assets.h"
 #include "core/game.h"
 #include "level/level_loader.h"
-#include "platform/headless/driven_timer_service.h"
-#include "platform/headless/scripted_host.h"
-#include "platform/platform.h"
+#include "platform/headless/headless_platform.h"
 #include "render/playfield.h"
 
 namespace kolvane {
@@ -29,23 +27,10 @@ void CopyFrameTo(const PixelBuffer& frame, int mapX, int mapY, PixelBuffer& map)
 
 }  // namespace
 
-void DrawMapFrame(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  canvas.ClearFrame(kBlack);  // as the play loop clears each frame
-  canvas.BeginQuads();
-  DrawTerrain(game);
-  DrawObjects(game);
-  DrawArrows(game);
-  canvas.EndQuads();
-  DrawConvoy(game);
-}
-
 PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
                                std::vector<std::string>* failedImages) {
-  DrivenTimerService timers;
-  ScriptedHost host;
-  host.timers = &timers;
-  Platform platform(host, timers);
+  HeadlessPlatform headless;
+  Platform& platform = headless.platform;
   Game game(platform);
   if (failedImages != nullptr)
     platform.canvas().ReportImageFailuresTo(
@@ -57,6 +42,8 @@ PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arro
   LoadLevel(game, levelPath);
   for (size_t i = 0; i < arrows.cells.size(); ++i)
     game.state.map.cells[i].arrow = arrows.cells[i].arrow;
+  // The map as a player first sees it: the cannons' reach is not shown.
+  game.state.showRange = 0;
 
   PixelBuffer map(kMapPixels, kMapPixels);
   for (int viewY : kViewsY) {

@@ -20,9 +20,4 @@ namespace kolvane {
 PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
                                std::vector<std::string>* failedImages = nullptr);
 
-// One frame of the map as the play loop draws it at the game's view offset:
-// terrain, objects and arrows in one quad batch, the convoy after it; no
-// overlay, pointer or status panel.
-void DrawMapFrame(Game& game);
-
 }  // namespace kolvane
