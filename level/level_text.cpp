@@ -205,8 +205,14 @@ std::string FieldText(const MapCell& cell, bool drawArrows) {
     return std::string(1, kArrowChars[cell.arrow - kArrowUp]);
   if (const std::optional<char> symbol = SymbolOf(cell.terrain, cell.object))
     return std::string(1, *symbol);
-  return "{" + std::to_string(static_cast<uint8_t>(cell.terrain)) + "," +
-         std::to_string(static_cast<uint8_t>(cell.object)) + "}";
+  // Appended piece by piece: GCC 12 reports a false -Wrestrict on a chain of
+  // string additions starting from a literal in optimised builds.
+  std::string text(1, '{');
+  text += std::to_string(static_cast<uint8_t>(cell.terrain));
+  text += ',';
+  text += std::to_string(static_cast<uint8_t>(cell.object));
+  text += '}';
+  return text;
 }
 
 }  // namespace
