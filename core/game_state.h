@@ -42,9 +42,28 @@ struct MapGrid {
   }
 };
 
-// Fields in the order of the game's state table. The clock's thread shares
-// timeLeft, tickCount, moveDue, health, convoyX, convoyY and the terrain and
-// threat bytes of the map with the main thread; clockLock guards them.
+// Fields in the order of the game's state table.
+//
+// clockLock is the one mutex between the main thread and the clock's thread.
+// Who touches the shared fields, and why each unlocked read is sound:
+//   timeLeft, tickCount, health  written by the tick (count-down, step count,
+//                     fire) and by LoadLevel; read by the tick, by the outcome
+//                     test and by the status panel, always under the lock.
+//   moveDue           set by the tick, cleared by StepConvoy and LoadLevel;
+//                     read by StepConvoy; all under the lock.
+//   convoyX, convoyY  written only by the main thread (LoadLevel, StepConvoy)
+//                     under the lock; the tick reads them under the lock to
+//                     find its cell; the convoy drawing reads them under the
+//                     lock too.
+//   map terrain, threat  written only by the main thread, in LoadLevel, under
+//                     the lock; the tick reads the convoy's cell under the
+//                     lock. The draw passes and the arrow placement read them
+//                     without the lock: they run on the main thread, the only
+//                     writer, so no write can overlap those reads.
+// Every other field, and the object and arrow bytes, belong to the main thread
+// alone and need no lock. The lock is never held across a present, a sleep,
+// the title menu, the file dialog or a timer start or stop: stopping the timer
+// waits for a running tick, which may be waiting for this lock.
 struct GameState {
   int32_t scrollX = -1;
   int32_t scrollY = -1;
