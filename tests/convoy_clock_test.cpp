@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  5,
                  3,
                  97}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 TEST(ConvoyClock, DueStepIsTakenBeforeAnyNewTickAfterUnpausing) {
   GameState s;

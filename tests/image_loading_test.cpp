@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"PngNamedJpg", PngNamedJpg}, BadFile{"EmptyFile", EmptyFile},
                       BadFile{"Directory", Directory}, BadFile{"Fifo", Fifo},
                       BadFile{"MissingFile", MissingFile}),
-    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 TEST_F(ImageLoadingTest, OversizedPicturesAreRefusedFromTheHeader) {
   // The reason names the size limit: the header was read and nothing was

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                               kFort},
                       OddFile{"OneByteLong", FullLevelEndingInFort(kLevelFileBytes + 1), 77, kFort},
                       OddFile{"Megabyte", FullLevelEndingInFort(1 << 20), 77, kFort}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 TEST(LevelLoader, WhatIsNotARegularFileLoadsAsZerosWithoutHanging) {
   TempDir dir;

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"NoComma", "time 5\n{1 2}\n", "level.txt:2:4: expected ',' in {terrain,object}"},
         BadText{"ThreeCodes", "time 5\n{1,2,3}\n",
                 "level.txt:2:5: expected '}' after {terrain,object}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A level with codes no table names, one field integer with high bytes set.
 LevelFixture OddFixture() {

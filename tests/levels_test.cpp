@@ -93,7 +93,7 @@ TEST_P(ShippedLevel, IsWinnableWithSecondsToSpare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, kShippedLevels + 1),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& param) { return "Level" + std::to_string(param.param); });
 
 TEST(ShippedLevels, EarlyLevelsStartInTheUpperLeftOfTheFirstView) {
   for (int n = 1; n <= kEarlyLevels; ++n) {

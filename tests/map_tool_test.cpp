@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
               kTimeTooShort,
               0,
               0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Solver, LaysTheRouteOnTheMapAndNothingElse) {
   TempDir dir;

@@ -104,7 +104,7 @@ TEST_F(Render, ThreatOverlayAlphaFollowsTheCannonCount) {
                 threats[i].second);
   EXPECT_EQ(At(20 + 5 * 50, 120), kGrassColour);  // threat 0: no overlay
 
-  for (int8_t off : {0, 2}) {  // only exactly 1 shows it
+  for (int8_t off : {int8_t{0}, int8_t{2}}) {  // only exactly 1 shows it
     g.state().showRange = off;
     DrawMapPasses();
     EXPECT_EQ(At(20, 120), kGrassColour) << "showRange " << int{off};

@@ -71,7 +71,7 @@ bool MatchFace(std::string_view family, bool bold, FaceFile& face) {
 }
 
 int PixelHeightForPoints(int points, float dpi) {
-  const double pixels = std::lround(static_cast<double>(points) * dpi / 72.0);
+  const double pixels = std::round(static_cast<double>(points) * dpi / 72.0);
   return static_cast<int>(std::clamp(pixels, 0.0, static_cast<double>(kMaxPixelHeight)));
 }
 

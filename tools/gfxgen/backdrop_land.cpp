@@ -115,7 +115,7 @@ void PaintClouds(PixelBuffer& image) {
 }
 
 // Dark rounded copses scattered over the nearer hills, sunlit on the left.
-void PaintTreeClumps(PixelBuffer& image) {
+static void PaintTreeClumps(PixelBuffer& image) {
   Rng rng{0x7EE5u};
   for (int i = 0; i < 70; ++i) {
     const float x = NextFloat(rng, 0.0f, 800.0f);
