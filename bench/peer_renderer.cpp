@@ -75,8 +75,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Colour ke
   if (surface == nullptr) return nullptr;
   if (keyed)
     SDL_SetColorKey(surface, SDL_TRUE,
-                    SDL_MapRGB(surface->format, static_cast<Uint8>(RedOf(key)), static_cast<Uint8>(GreenOf(key)),
-                               static_cast<Uint8>(BlueOf(key))));
+                    SDL_MapRGB(surface->format, static_cast<Uint8>(RedOf(key)),
+                               static_cast<Uint8>(GreenOf(key)), static_cast<Uint8>(BlueOf(key))));
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (texture == nullptr) return nullptr;

@@ -28,7 +28,9 @@ struct RuleCase {
 };
 
 // Named by its case in test listings, not by its bytes.
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 void PlaceFields(GameState& s, const RuleCase& c) {
   for (const Place& p : c.fields) {

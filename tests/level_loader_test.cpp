@@ -132,7 +132,9 @@ struct OddFile {
   int8_t lastObject;  // object of cell (16, 16)
 };
 
-void PrintTo(const OddFile& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const OddFile& f, std::ostream* os) {
+  *os << f.name;
+}
 
 class OddLevelFiles : public ::testing::TestWithParam<OddFile> {};
 
