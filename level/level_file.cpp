@@ -28,15 +28,17 @@ std::string TempPathBeside(const std::string& path) {
   return path + ".tmp" + std::to_string(random());
 }
 
+// Writes bytes to path; on failure error tells why, without the path: the
+// caller names the file the user asked for, not its temporary stand-in.
 bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
+    error = std::strerror(errno);
     return false;
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) error = path + ": write failed";
+  if (!written || !closed) error = "write failed";
   return written && closed;
 }
 
@@ -58,6 +60,7 @@ std::vector<uint8_t> LevelFileBytes(const LevelData& level) {
 bool WriteLevelFile(const std::string& path, const LevelData& level, std::string& error) {
   const std::string temp = TempPathBeside(path);
   if (!WriteAll(temp, LevelFileBytes(level), error)) {
+    error = path + ": " + error;
     std::remove(temp.c_str());
     return false;
   }

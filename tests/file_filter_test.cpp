@@ -1,5 +1,5 @@
 // The open-file dialog's filter text, "description|pattern|...".
-#include "platform/host/file_filter.h"
+#include "platform/dialog/file_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"Maps|*.map|Ohne Muster", {{"Maps", {"*.map"}}}},
                       FilterCase{"Leer||Maps|*.map", {{"Maps", {"*.map"}}}}, FilterCase{"", {}},
                       FilterCase{"Nur Text", {}}));
+
+struct PatternCase {
+  const char* pattern;
+  const char* expected;
+};
+
+class CaseInsensitive : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(CaseInsensitive, RewritesLettersOnly) {
+  EXPECT_EQ(CaseInsensitivePattern(GetParam().pattern), GetParam().expected);
+}
+
+// Letters outside a bracket expression match both cases; everything else,
+// the bracket expressions and escapes included, stays as written.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaseInsensitive,
+    ::testing::Values(PatternCase{"*.map", "*.[mM][aA][pP]"},
+                      PatternCase{"*.MAP", "*.[mM][aA][pP]"}, PatternCase{"*", "*"},
+                      PatternCase{"level?.map", "[lL][eE][vV][eE][lL]?.[mM][aA][pP]"},
+                      PatternCase{"*.[ch]", "*.[ch]"}, PatternCase{"[]a]b", "[]a][bB]"},
+                      PatternCase{"[!]x]y", "[!]x][yY]"}, PatternCase{"\\*x", "\\*[xX]"},
+                      PatternCase{"*.m\xc3\xa4p", "*.[mM]\xc3\xa4[pP]"},
+                      PatternCase{"2024_*.7z", "2024_*.7[zZ]"}, PatternCase{"", ""}));
 
 }  // namespace
 }  // namespace kolvane

@@ -223,6 +223,7 @@ TEST(WriteLevelFile, FailsWithoutLeavingAFileBehind) {
   std::string error;
   EXPECT_FALSE(WriteLevelFile(dir.File("missing/x.map"), LevelData{}, error));
   EXPECT_NE(error.find("missing/x.map"), std::string::npos);
+  EXPECT_EQ(error.find(".tmp"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
   std::filesystem::create_directory(dir.File("taken.map"));
   EXPECT_FALSE(WriteLevelFile(dir.File("taken.map"), LevelData{}, error));

@@ -3,12 +3,16 @@
 // codes, in-process and through the binary itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,11 +23,13 @@
 #include "level/level_file.h"
 #include "level/level_loader.h"
 #include "level/level_text.h"
+#include "platform/files/data_paths.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_preview.h"
 #include "tools/kolvane-map/level_solver.h"
 #include "tools/kolvane-map/map_tool.h"
+#include "tools/kolvane-map/safe_files.h"
 
 namespace kolvane {
 namespace {
@@ -267,7 +273,7 @@ TEST(MapTool, BuildErrorLeavesTheOutputAlone) {
   std::ofstream(dir.File("old.map")) << "old";
   const ToolRun run = RunTool({"build", dir.File("bad.txt"), dir.File("old.map")});
   EXPECT_EQ(run.exitCode, kToolFailed);
-  EXPECT_EQ(run.err, "bad.txt:2:5: unknown field 'x'\n");
+  EXPECT_EQ(run.err, "kolvane-map: bad.txt:2:5: unknown field 'x'\n");
   std::ifstream old(dir.File("old.map"));
   std::string content;
   old >> content;
@@ -367,8 +373,11 @@ TEST(MapTool, PreviewWritesAMapSizedPng) {
 
 // --- The binary ---
 
-int RunBinary(const std::string& arguments, std::string& output) {
-  const std::string command = std::string(KOLVANE_MAP_TOOL) + " " + arguments + " 2>&1";
+// Runs the tool through the shell: before it (e.g. "cd DIR && "), its
+// arguments and how its output is led into output.
+int RunBinary(const std::string& arguments, std::string& output, const std::string& before = "",
+              const std::string& redirect = " 2>&1") {
+  const std::string command = before + std::string(KOLVANE_MAP_TOOL) + " " + arguments + redirect;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   char buffer[512];
@@ -392,6 +401,175 @@ TEST(MapToolBinary, ExitCodesZeroOneTwo) {
   EXPECT_EQ(RunBinary("text " + dir.path().string(), output), 2);
   EXPECT_EQ(RunBinary("text " + dir.File("win.map"), output), 0);
   EXPECT_EQ(output, IslandText(10, {"S . F"}));
+}
+
+// --- Bad invocations: refused with a reason, and nothing destroyed ---
+
+enum class Needs { kAnyone, kRoot, kNotRoot, kNoInstalledPictures };
+
+struct BadRun {
+  const char* name;
+  std::string args;  // run in the fixture folder
+  int exitCode;
+  const char* said;     // a fragment of stderr
+  const char* creates;  // the one file the run may add, or ""
+  Needs needs = Needs::kAnyone;
+  friend void PrintTo(const BadRun& run, std::ostream* os) { *os << run.name; }
+};
+
+// What a folder holds: type, permissions and, for regular files, the bytes.
+using FolderState = std::map<std::string, std::string>;
+
+FolderState Snapshot(const std::filesystem::path& folder) {
+  FolderState state;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0) continue;
+    std::string& about = state[entry.path().lexically_relative(folder).string()];
+    about = std::to_string(info.st_mode) + " " + std::to_string(info.st_rdev) + " ";
+    if (S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      about += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return state;
+}
+
+std::string Fixture(const TempDir& dir, const std::string& name, const std::string& content,
+                    std::filesystem::perms perms = std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_write) {
+  std::ofstream(dir.File(name), std::ios::binary) << content;
+  std::filesystem::permissions(dir.File(name), perms);
+  return dir.File(name);
+}
+
+class MapToolRefuses : public ::testing::TestWithParam<BadRun> {
+ protected:
+  void SetUp() override {
+    const BadRun& run = GetParam();
+    const bool root = ::geteuid() == 0;
+    if (run.needs == Needs::kRoot && !root) GTEST_SKIP() << "only root can make a device node";
+    if (run.needs == Needs::kNotRoot && root) GTEST_SKIP() << "root may read any file";
+    if (run.needs == Needs::kNoInstalledPictures) {
+      std::vector<std::string> roots = DataRoots();
+      roots.erase(std::remove(roots.begin(), roots.end(), std::string()), roots.end());
+      if (ResolveGamePath("gfx\\grass.bmp", roots) != "gfx/grass.bmp")
+        GTEST_SKIP() << "the installed game's pictures are found from any folder";
+    }
+    const std::string text = IslandText(10, {"S . F"});
+    Fixture(dir_, "level.txt", text);
+    std::filesystem::create_hard_link(dir_.File("level.txt"), dir_.File("link.txt"));
+    Fixture(dir_, "zero.txt", IslandText(0, {"S . F"}));
+    Fixture(dir_, "minus.txt", IslandText(-5, {"S . F"}));
+    Fixture(dir_, "big.txt", text + std::string(kMaxInputBytes, ' '));
+    LevelData level;
+    std::string error;
+    ASSERT_TRUE(ParseLevelText(text, "level.txt", level, error)) << error;
+    ASSERT_TRUE(WriteLevelFile(dir_.File("level.map"), level, error)) << error;
+    std::filesystem::copy_file(dir_.File("level.map"), dir_.File("short.map"));
+    std::filesystem::resize_file(dir_.File("short.map"), 2000);
+    Fixture(dir_, "old.png", "old picture");
+    Fixture(dir_, "protected.map", "old level", std::filesystem::perms::owner_read);
+    Fixture(dir_, "secret.map", "old level", std::filesystem::perms::none);
+    std::filesystem::create_directory(dir_.File("folder"));
+    ASSERT_EQ(::mkfifo(dir_.File("fifo").c_str(), 0600), 0);
+    if (root) {
+      ASSERT_EQ(::mknod(dir_.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+  }
+  TempDir dir_;
+};
+
+// The tool's stderr alone, run from folder; the exit code.
+int RunBinaryIn(const std::filesystem::path& folder, const std::string& arguments,
+                std::string& said) {
+  return RunBinary(arguments, said, "cd '" + folder.string() + "' && ", " 2>&1 >/dev/null");
+}
+
+TEST_P(MapToolRefuses, WithAReasonAndLeavesEveryFileAsItWas) {
+  const BadRun& run = GetParam();
+  const FolderState before = Snapshot(dir_.path());
+  std::string said;
+  EXPECT_EQ(RunBinaryIn(dir_.path(), run.args, said), run.exitCode) << said;
+  EXPECT_NE(said.find(run.said), std::string::npos) << said;
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_EQ(line.rfind("kolvane-map: ", 0), 0u) << line;
+  EXPECT_EQ(said.find(".tmp"), std::string::npos) << said;
+  FolderState after = Snapshot(dir_.path());
+  if (*run.creates != '\0') {
+    EXPECT_EQ(after.erase(run.creates), 1u) << run.creates;
+  }
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInvocations, MapToolRefuses,
+    ::testing::Values(
+        BadRun{"BuildOverItsInput", "build level.txt level.txt", 2, "is the same file", ""},
+        BadRun{"BuildOverDotSlashInput", "build level.txt ./level.txt", 2, "is the same file", ""},
+        BadRun{"BuildOverAHardLink", "build level.txt link.txt", 2, "is the same file", ""},
+        BadRun{"PreviewOverItsLevel", "preview level.map ./level.map", 2, "is the same file", ""},
+        BadRun{"FifoText", "build fifo out.map", 2,
+               "fifo: cannot be read as a level text: is a FIFO", ""},
+        BadRun{"FifoLevel", "check fifo", 2, "fifo: cannot be read as a level file: is a FIFO", ""},
+        BadRun{"DevZeroText", "build /dev/zero out.map", 2, "is a device, not a regular file", ""},
+        BadRun{"OversizeText", "build big.txt out.map", 2,
+               "bytes; no level file or level text is larger than 1048576", ""},
+        BadRun{"DeviceOut", "build level.txt null", 2, "null: is a device", "", Needs::kRoot},
+        BadRun{"FolderOut", "build level.txt folder", 2, "folder: is a folder; not replaced", ""},
+        BadRun{"WriteProtectedOut", "build level.txt protected.map", 2, "is write-protected", ""},
+        BadRun{"MissingOutputFolder", "build level.txt nowhere/x.map", 2,
+               "nowhere/x.map: the folder nowhere does not exist", ""},
+        BadRun{"PreviewIntoAMissingFolder", "preview level.map nowhere/x.png", 2,
+               "nowhere/x.png: the folder nowhere does not exist", ""},
+        BadRun{"TextGivenToCheck", "check level.txt", 2, "this is a level text; build it first",
+               ""},
+        BadRun{"TextGivenToText", "text level.txt", 2, "this is a level text; build it first", ""},
+        BadRun{"MissingLevel", "check none.map", 2,
+               "none.map: cannot be read as a level file: does not exist", ""},
+        BadRun{"FolderAsLevel", "text folder", 2, "cannot be read as a level file: is a folder",
+               ""},
+        BadRun{"UnreadableLevel", "check secret.map", 2,
+               "cannot be read as a level file: no permission", "", Needs::kNotRoot},
+        BadRun{"PreviewWithoutPictures", "preview level.map old.png", 2,
+               "cannot load the game's pictures (gfx/", "", Needs::kNoInstalledPictures},
+        BadRun{"TimeZeroIsBuiltWithAWarning", "build zero.txt new.map", 0,
+               "warning: zero.txt: time 0: the game is lost", "new.map"},
+        BadRun{"NegativeTimeIsBuiltWithAWarning", "build minus.txt new.map", 0,
+               "warning: minus.txt: time -5", "new.map"},
+        BadRun{"TextOfAShortFileWarns", "text short.map", 0,
+               "warning: short.map has 2000 bytes, a level file has 2316", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapTool, BuildReplacesAWritableLevelAndKeepsItsPermissions) {
+  TempDir dir;
+  Fixture(dir, "level.txt", IslandText(10, {"S . F"}));
+  Fixture(dir, "old.map", "old level",
+          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+              std::filesystem::perms::group_read);
+  const ToolRun run = RunTool({"build", dir.File("level.txt"), dir.File("old.map")});
+  ASSERT_EQ(run.exitCode, kToolOk) << run.err;
+  EXPECT_EQ(std::filesystem::file_size(dir.File("old.map")),
+            static_cast<uintmax_t>(kLevelFileBytes));
+  EXPECT_EQ(std::filesystem::status(dir.File("old.map")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(MapTool, CheckShowsTheTerrainBesideTheArrows) {
+  TempDir dir;
+  const ToolRun run = RunTool({"check", WriteIsland(dir, 10, {"s f F"})});
+  ASSERT_EQ(run.exitCode, kToolOk) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  std::getline(lines, line);
+  std::getline(lines, line);
+  EXPECT_EQ(line, "time 10");
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("s f F ~", 0), 0u) << line;
+  EXPECT_NE(line.find("    > > F ~"), std::string::npos) << line;
 }
 
 }  // namespace

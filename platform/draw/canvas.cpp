@@ -45,6 +45,14 @@ void Canvas::RemoveSprite(int sprite) {
   impl_->sprites.erase(sprite);
 }
 
+void Canvas::ReportImageFailuresTo(ImageFailureReport report) {
+  impl_->imageFailures = std::move(report);
+}
+
+const Canvas::ImageFailureReport& Canvas::ImageFailures() const {
+  return impl_->imageFailures;
+}
+
 void Canvas::SetSpriteKey(int sprite, Colour key) {
   if (Sprite* found = impl_->FindSprite(sprite)) found->keyPixel = PixelOf(key);
 }

@@ -7,7 +7,9 @@
 // or font draws nothing. Called by the game through Platform (platform.h).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/draw/colour.h"
@@ -45,6 +47,14 @@ class Canvas {
   void PutSprite(int sprite, PixelBuffer image, int mode = kPlainSprite);
   // Leaves the number empty.
   void RemoveSprite(int sprite);
+  // Where LoadSpriteFile tells of a picture it could not load (the file as
+  // looked up, and why). Unset, it prints "kolvane: cannot load image FILE:
+  // REASON" on stderr, as the game says it; the level tool collects the
+  // failures instead, to report them once in its own words.
+  using ImageFailureReport =
+      std::function<void(const std::string& file, const std::string& reason)>;
+  void ReportImageFailuresTo(ImageFailureReport report);
+  const ImageFailureReport& ImageFailures() const;
   void SetSpriteKey(int sprite, Colour key);
   void BlitSprite(int sprite, int x, int y);
   void BlitSpriteKeyed(int sprite, int x, int y);

@@ -26,6 +26,7 @@ struct Canvas::Impl {
   std::unordered_map<int, Sprite> sprites;
   std::unordered_map<int, QuadTexture> quads;
   std::unordered_map<int, std::unique_ptr<GlyphSource>> fonts;
+  Canvas::ImageFailureReport imageFailures;  // empty: stderr
 
   // 2D drawing: where it goes between BeginDrawing and EndDrawing (nowhere
   // outside), the mode and the font.

@@ -1,6 +1,7 @@
 // The real host: one fixed-size SDL window whose own surface shows the game's
 // frame 1:1, the system events translated and queued for the game, the
-// keyboard translated to PC scan codes, and the open-file dialog on GTK.
+// keyboard translated to PC scan codes, and the open-file dialog in its
+// helper process.
 #include "platform/host/sdl_host.h"
 
 #include <SDL2/SDL.h>
@@ -13,9 +14,9 @@
 
 #include "platform/event_codes.h"
 #include "platform/files/data_paths.h"
+#include "platform/host/dialog_runner.h"
 #include "platform/host/event_queue.h"
 #include "platform/host/frame_pacer.h"
-#include "platform/host/gtk_dialog.h"
 #include "platform/host/scan_codes.h"
 #include "platform/host/sdl_window_id.h"
 #include "platform/host/window_surface.h"
@@ -80,6 +81,7 @@ class SdlHost final : public Host {
   int Translate(const SDL_Event& event) const;
   bool InsideScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   bool PointerInside(int& x, int& y) const;
+  bool ServiceWhileDialogOpen();
 
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
@@ -271,16 +273,34 @@ void SdlHost::Sleep(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// While the dialog is open the game window still answers the window
+// manager (SDL replies to its pings as it reads the events), but the game
+// draws nothing and takes no input: the dialog is modal. Input that reached
+// the game window meanwhile is dropped. A close request, or SIGTERM and
+// SIGINT, which SDL turns into a quit, closes the dialog and then reaches
+// the game as event 16.
+bool SdlHost::ServiceWhileDialogOpen() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (ShowsAnew(event)) screen_.sendEveryRow = true;
+    if (Translate(event) == kCloseRequest) {
+      events_.Push(kCloseRequest);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string SdlHost::AskOpenFile(std::string_view title, std::string_view initialName,
                                  std::string_view filter, int filterIndex) {
-  const OpenFileRequest request{title, initialName, filter, filterIndex, LevelsFolder()};
-  std::string path = AskOpenFileWithGtk(request, X11WindowIdOf(window_));
-  // The dialog is modal: clicks made on the game window while it was open
-  // waited in SDL's queue and must not reach the game now.
-  if (videoStarted_) {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
-  }
+  const OpenFileRequest request{std::string(title), std::string(initialName), std::string(filter),
+                                filterIndex, LevelsFolder()};
+  if (!videoStarted_) return RunOpenFileDialog(request, DialogParent{}, [] { return false; });
+  std::string path = RunOpenFileDialog(request, DialogParentOf(window_),
+                                       [this] { return ServiceWhileDialogOpen(); });
+  // Clicks that waited in SDL's queue as the dialog closed are dropped too.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
   return path;
 }
 

@@ -22,6 +22,25 @@ unsigned long X11WindowIdOf(SDL_Window* window) {
 #endif
 }
 
+DialogParent DialogParentOf(SDL_Window* window) {
+  DialogParent parent;
+  if (window == nullptr) return parent;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return parent;
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (info.subsystem == SDL_SYSWM_WAYLAND) parent.system = WindowSystem::kWayland;
+#endif
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) {
+    const char* name = XDisplayString(info.info.x11.display);
+    parent.x11Display = name != nullptr ? name : "";
+    parent.x11Window = static_cast<unsigned long>(info.info.x11.window);
+  }
+#endif
+  return parent;
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 

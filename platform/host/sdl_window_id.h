@@ -3,12 +3,19 @@
 // drags Xlib's macros (None, Bool, Status ...) into whoever includes it.
 #pragma once
 
+#include "platform/dialog/dialog_launch.h"
+
 struct SDL_Window;
 
 namespace kolvane {
 
 // The window's X11 id, or 0 when it is not an X11 window (Wayland, KMS).
 unsigned long X11WindowIdOf(SDL_Window* window);
+
+// The window system the window is on, and on X11 its display's name and
+// window id, for the open-file dialog. A window SDL cannot describe counts
+// as X11 with no parent. Called by the SDL host before it shows the dialog.
+DialogParent DialogParentOf(SDL_Window* window);
 
 // False only when the window is on an X11 display where no window manager
 // that follows the EWMH conventions runs: no one will then put a frame around

@@ -14,7 +14,10 @@ void LoadSpriteFile(Canvas& canvas, int sprite, std::string_view path, int mode)
   PixelBuffer image;
   std::string reason;
   if (!LoadImageFile(file, image, reason)) {
-    std::fprintf(stderr, "kolvane: cannot load image %s: %s\n", file.c_str(), reason.c_str());
+    if (canvas.ImageFailures())
+      canvas.ImageFailures()(file, reason);
+    else
+      std::fprintf(stderr, "kolvane: cannot load image %s: %s\n", file.c_str(), reason.c_str());
     return;
   }
   canvas.PutSprite(sprite, std::move(image), mode);

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace kolvane::e2e {
@@ -21,7 +22,7 @@ Clock::time_point After(double seconds) {
 
 }  // namespace
 
-GameSession::GameSession()
+GameSession::GameSession(const SessionOptions& options)
     : work_(std::filesystem::path(KOLVANE_E2E_WORK) / ("session-" + std::to_string(::getpid()))) {
   std::filesystem::create_directories(work_);
   // Should the X server go away, a request on its socket must fail the test
@@ -33,15 +34,18 @@ GameSession::GameSession()
   std::filesystem::create_directories(home);
   // A HOME of its own, so that nothing the desktop libraries keep there
   // reaches the user's, and the test can see whether anything was written.
-  const std::map<std::string, std::string> env = {{"DISPLAY", server_.display()},
-                                                  {"HOME", home},
-                                                  {"XDG_CONFIG_HOME", home + "/.config"},
-                                                  {"XDG_DATA_HOME", home + "/.local/share"},
-                                                  {"XDG_CACHE_HOME", home + "/.cache"},
-                                                  {"NO_AT_BRIDGE", "1"},
-                                                  {"GDK_BACKEND", "x11"}};
-  game_ = std::make_unique<Child>(std::vector<std::string>{KOLVANE_GAME_BINARY}, env,
-                                  KOLVANE_SOURCE_DIR, temp_.File("game.log"));
+  if (options.fillHome) options.fillHome(home);
+  std::map<std::string, std::string> env = {{"DISPLAY", server_.display()},
+                                            {"HOME", home},
+                                            {"XDG_CONFIG_HOME", home + "/.config"},
+                                            {"XDG_DATA_HOME", home + "/.local/share"},
+                                            {"XDG_CACHE_HOME", home + "/.cache"},
+                                            {"NO_AT_BRIDGE", "1"},
+                                            {"GDK_BACKEND", "x11"}};
+  for (const auto& [name, value] : options.env) env[name] = value;
+  std::vector<std::string> argv = options.launcher;
+  argv.emplace_back(KOLVANE_GAME_BINARY);
+  game_ = std::make_unique<Child>(argv, env, KOLVANE_SOURCE_DIR, temp_.File("game.log"));
 }
 
 GameSession::~GameSession() {
@@ -189,8 +193,19 @@ std::optional<int> GameSession::WaitExit(double seconds) {
   return game_->WaitExit(Seconds(seconds));
 }
 
+void GameSession::Signal(int signal) {
+  ::kill(game_->pid(), signal);
+}
+
 std::string GameSession::Log() const {
   return ReadFile(temp_.File("game.log"));
+}
+
+void GameSession::SaveArtifacts(const std::string& name) const {
+  const std::filesystem::path folder = KOLVANE_E2E_ARTIFACTS;
+  std::filesystem::create_directories(folder);
+  if (lastShot) lastShot->SavePpm((folder / (name + ".ppm")).string());
+  std::ofstream((folder / (name + ".log")).string()) << Log();
 }
 
 }  // namespace kolvane::e2e

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/processes.h"
 #include "tests/e2e/x_display.h"
@@ -21,9 +23,17 @@ inline constexpr int kScreenWidth = 800, kScreenHeight = 600;
 inline constexpr double kWindowSeconds = 20;  // start-up, loading screen included
 inline constexpr double kStepSeconds = 10;    // any one reaction of the game
 
+// How a session starts the game, beyond the bare defaults.
+struct SessionOptions {
+  std::vector<std::string> launcher;       // put before the game (e.g. dbus-run-session --)
+  std::map<std::string, std::string> env;  // added to, or replacing, the session's own
+  std::function<void(const std::string& home)> fillHome;  // runs before the game starts
+};
+
 class GameSession {
  public:
-  GameSession();
+  GameSession() : GameSession(SessionOptions{}) {}
+  explicit GameSession(const SessionOptions& options);
   ~GameSession();
 
   // Waits for the game window and gives it the focus. False with the reason
@@ -56,7 +66,12 @@ class GameSession {
 
   void SendCloseRequest();
   std::optional<int> WaitExit(double seconds = kStepSeconds);
+  // Sends the signal to the game process (the launcher's, if one is used).
+  void Signal(int signal);
   std::string Log() const;
+  // Leaves the last screenshot and the game's output in the build tree,
+  // named after the test, for looking at a failure.
+  void SaveArtifacts(const std::string& name) const;
 
   XClient& x() { return *client_; }
   XWindowId window() const { return window_; }

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "core/codes.h"
+#include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
 
 namespace kolvane::e2e {
@@ -18,34 +18,20 @@ namespace {
 using testing::LevelFixture;
 
 // Pixels the game fixes.
-constexpr Rgb8 kPanelRed{118, 10, 10};        // frame of every button and menu panel
-constexpr Rgb8 kPointerBlue{0, 0, 255};       // the title menu's pointer
-constexpr Rgb8 kStatusFrame{161, 161, 162};   // status panel frame
-constexpr Rgb8 kStatusInside{200, 200, 200};  // status panel inside
-constexpr Rgb8 kHealthGreen{30, 160, 30};     // health 3
-constexpr Rgb8 kHealthYellow{200, 200, 0};    // health 2
-constexpr Rgb8 kBannerFrame{160, 160, 160};   // result banner frame
-constexpr Rgb8 kBannerInside{10, 10, 10};     // result banner inside
-constexpr Rgb8 kPauseRed{160, 10, 10};        // the letters of "PAUSE"
+constexpr Rgb8 kPointerBlue{0, 0, 255};      // the title menu's pointer
+constexpr Rgb8 kHealthGreen{30, 160, 30};    // health 3
+constexpr Rgb8 kHealthYellow{200, 200, 0};   // health 2
+constexpr Rgb8 kBannerFrame{160, 160, 160};  // result banner frame
+constexpr Rgb8 kBannerInside{10, 10, 10};    // result banner inside
 
-// Points on the frames of the four buttons, of the help and credits panels.
-constexpr int kNewGameX = 400, kNewGameY = 175, kHelpY = 295, kCreditsY = 355, kQuitY = 425;
+// Points on the frames of the other three buttons ("Neues Spiel": game_screens.h).
+constexpr int kHelpY = 295, kCreditsY = 355, kQuitY = 425;
 
-bool MenuShown(const Screenshot& s) {
-  return s.At(302, 152) == kPanelRed && s.At(302, 272) == kPanelRed &&
-         s.At(302, 332) == kPanelRed && s.At(497, 447) == kPanelRed;
-}
 bool HelpShown(const Screenshot& s) {
   return s.At(102, 300) == kPanelRed && s.At(697, 457) == kPanelRed;
 }
 bool CreditsShown(const Screenshot& s) {
   return s.At(400, 92) == kPanelRed && s.At(497, 250) == kPanelRed;
-}
-bool PlayfieldShown(const Screenshot& s) {
-  return s.At(2, 442) == kStatusFrame && s.At(10, 446) == kStatusInside;
-}
-bool Paused(const Screenshot& s) {
-  return s.AnyIn(300, 400, 260, 60, kPauseRed);
 }
 bool BannerShown(const Screenshot& s) {
   return s.At(102, 102) == kBannerFrame && s.At(697, 497) == kBannerFrame &&
@@ -69,11 +55,7 @@ class RealWindow : public ::testing::Test {
   // build tree, named after the test.
   void TearDown() override {
     if (!HasFailure() || !game) return;
-    const std::filesystem::path folder = KOLVANE_E2E_ARTIFACTS;
-    std::filesystem::create_directories(folder);
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    if (game->lastShot) game->lastShot->SavePpm((folder / (name + ".ppm")).string());
-    std::ofstream((folder / (name + ".log")).string()) << game->Log();
+    game->SaveArtifacts(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
 
   std::string Write(const LevelFixture& level, const std::string& name) {
@@ -90,21 +72,15 @@ class RealWindow : public ::testing::Test {
         << "no paused game after loading " << path;
   }
 
-  // Exit code 0, and no file left behind in the HOME the game had. GTK's
-  // file chooser rewrites its recently-used list when a file is chosen, even
-  // with recent files switched off; that list may exist but must stay empty.
+  // Exit code 0, and nothing left behind in the empty HOME the game had:
+  // no file and no folder.
   void ExpectCleanExit() {
     const auto status = game->WaitExit();
     ASSERT_TRUE(status.has_value()) << "the game did not end";
     EXPECT_EQ(*status, 0) << game->Log();
     std::vector<std::string> written;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(game->home())) {
-      if (entry.is_directory()) continue;
-      const std::string path = entry.path().string();
-      const bool emptyRecentList = entry.path().filename() == "recently-used.xbel" &&
-                                   ReadFile(path).find("<bookmark") == std::string::npos;
-      if (!emptyRecentList) written.push_back(path);
-    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game->home()))
+      written.push_back(entry.path().string());
     EXPECT_TRUE(written.empty()) << "the game wrote " << ::testing::PrintToString(written);
   }
 
@@ -204,16 +180,6 @@ TEST_F(RealWindow, CloseRequestDuringTheWaitAfterABannerEndsTheGame) {
   game->Key("space");
   ASSERT_TRUE(game->WaitFor(BannerShown)) << "no result banner";
   game->SendCloseRequest();  // taken by the title menu once the wait is over
-  ExpectCleanExit();
-}
-
-TEST_F(RealWindow, CloseRequestWithTheDialogOpenEndsTheGameOnceItIsCancelled) {
-  game->Click(kNewGameX, kNewGameY);
-  ASSERT_TRUE(game->WaitForDialog().has_value()) << "no dialog";
-  game->SendCloseRequest();
-  // The dialog is modal: the game window is not serviced until it is answered.
-  EXPECT_FALSE(game->WaitExit(1.0).has_value()) << "the game ended under its open dialog";
-  ASSERT_TRUE(game->CancelDialog());
   ExpectCleanExit();
 }
 

@@ -176,4 +176,67 @@ XWindowId XClient::OpenPlainWindow(int x, int y) {
   return w;
 }
 
+bool XClient::WindowRect(XWindowId window, int& x, int& y, int& width, int& height) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes) || !WindowOrigin(window, x, y))
+    return false;
+  width = attributes.width, height = attributes.height;
+  return true;
+}
+
+XWindowId XClient::TransientFor(XWindowId window) {
+  Window parent = 0;
+  return XGetTransientForHint(display_, window, &parent) ? parent : 0;
+}
+
+long XClient::WindowPid(XWindowId window) {
+  const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &items, &after, &data) == Success &&
+      data != nullptr && format == 32 && items == 1) {
+    pid = *reinterpret_cast<long*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return pid;
+}
+
+bool XClient::AnswersPing(XWindowId window, Seconds deadline) {
+  const Window root = DefaultRootWindow(display_);
+  const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+  XSelectInput(display_, root, SubstructureNotifyMask);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(ping);
+  event.xclient.data.l[1] = CurrentTime;
+  event.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+  bool answered = false;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(deadline);
+  while (!answered && Clock::now() < end) {
+    if (XPending(display_) == 0) {
+      pollfd p{ConnectionNumber(display_), POLLIN, 0};
+      ::poll(&p, 1, 20);
+      continue;
+    }
+    XEvent reply{};
+    XNextEvent(display_, &reply);
+    answered = reply.type == ClientMessage && reply.xclient.window == root &&
+               reply.xclient.message_type == protocols &&
+               static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
+               static_cast<XWindowId>(reply.xclient.data.l[2]) == window;
+  }
+  XSelectInput(display_, root, NoEventMask);
+  return answered;
+}
+
 }  // namespace kolvane::e2e

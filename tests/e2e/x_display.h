@@ -73,6 +73,17 @@ class XClient {
   // Opens a small window of its own (for taking the input focus away).
   XWindowId OpenPlainWindow(int x, int y);
 
+  // The window's inner area on the root window: its position and size.
+  bool WindowRect(XWindowId window, int& x, int& y, int& width, int& height);
+  // WM_TRANSIENT_FOR, 0 when the window names no parent.
+  XWindowId TransientFor(XWindowId window);
+  // _NET_WM_PID, the process that owns the window; 0 when not set.
+  long WindowPid(XWindowId window);
+  // Sends _NET_WM_PING to the window as a window manager does and waits up
+  // to the deadline for its answer on the root window. Works only where no
+  // window manager runs (the answer goes to the manager's side).
+  bool AnswersPing(XWindowId window, Seconds deadline);
+
  private:
   ::_XDisplay* display_ = nullptr;
 };

@@ -21,6 +21,7 @@ data=share/kolvane
 expected=$work/expected
 {
   echo bin/kolvane
+  echo libexec/kolvane/kolvane-dialog
   [ "$has_map_tool" = 1 ] && echo bin/kolvane-map
   # The fourteen images the game loads by name.
   for image in grass wald wasser gegner fort rot_klein start wagen2 wagen \
@@ -66,6 +67,7 @@ for icon in "$prefix"/share/icons/hicolor/*/apps/kolvane.png; do
 done
 
 [ -x "$prefix/bin/kolvane" ] || fail "bin/kolvane is not executable"
+[ -x "$prefix/libexec/kolvane/kolvane-dialog" ] || fail "the dialog helper is not executable"
 grep -aq "KOLVANE $version" "$prefix/bin/kolvane" || fail "bin/kolvane has no version record $version"
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$prefix/share/metainfo/kolvane.metainfo.xml" ||
   fail "the metainfo names no release $version with a date"

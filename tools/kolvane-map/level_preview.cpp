@@ -7,7 +7,6 @@
 #include "level/level_loader.h"
 #include "platform/headless/driven_timer_service.h"
 #include "platform/headless/scripted_host.h"
-#include "platform/image/image_writer.h"
 #include "platform/platform.h"
 #include "render/playfield.h"
 
@@ -41,12 +40,18 @@ void DrawMapFrame(Game& game) {
   DrawConvoy(game);
 }
 
-PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows) {
+PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
+                               std::vector<std::string>* failedImages) {
   DrivenTimerService timers;
   ScriptedHost host;
   host.timers = &timers;
   Platform platform(host, timers);
   Game game(platform);
+  if (failedImages != nullptr)
+    platform.canvas().ReportImageFailuresTo(
+        [failedImages](const std::string& file, const std::string& reason) {
+          failedImages->push_back(file + ": " + reason);
+        });
   LoadPlayfieldSprites(game);
   LoadConvoySprite(game);
   LoadLevel(game, levelPath);
@@ -63,13 +68,6 @@ PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arro
     }
   }
   return map;
-}
-
-bool WriteLevelPreview(const std::string& levelPath, const MapGrid& arrows,
-                       const std::string& pngPath, std::string& error) {
-  if (WritePng(pngPath, RenderLevelPreview(levelPath, arrows))) return true;
-  error = pngPath + ": cannot be written";
-  return false;
 }
 
 }  // namespace kolvane

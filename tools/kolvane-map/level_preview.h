@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "core/game_state.h"
@@ -12,17 +13,16 @@
 namespace kolvane {
 
 // Loads the level with LoadLevel, lays the arrow bytes of arrows (all other
-// bytes of arrows are ignored) and draws the map; images come from gfx/.
-PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows);
+// bytes of arrows are ignored) and draws the map; images are looked up as the
+// game looks them up (platform/data_paths.h). With failedImages, a picture
+// that cannot be loaded is added there as "FILE: REASON" instead of being
+// reported on stderr. Called by the preview command and by tests.
+PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
+                               std::vector<std::string>* failedImages = nullptr);
 
 // One frame of the map as the play loop draws it at the game's view offset:
 // terrain, objects and arrows in one quad batch, the convoy after it; no
 // overlay, pointer or status panel.
 void DrawMapFrame(Game& game);
-
-// RenderLevelPreview written as a PNG; false with a message when the file
-// cannot be written. Called by the tool's preview command.
-bool WriteLevelPreview(const std::string& levelPath, const MapGrid& arrows,
-                       const std::string& pngPath, std::string& error);
 
 }  // namespace kolvane

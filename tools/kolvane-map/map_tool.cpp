@@ -1,16 +1,17 @@
 #include "tools/kolvane-map/map_tool.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "core/codes.h"
 #include "level/level_file.h"
 #include "level/level_loader.h"
 #include "level/level_text.h"
+#include "platform/image/image_writer.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_preview.h"
 #include "tools/kolvane-map/level_solver.h"
+#include "tools/kolvane-map/safe_files.h"
 
 namespace kolvane {
 
@@ -36,14 +37,17 @@ constexpr const char* kTextHelp =
     "Reads FILE.map as the game does and prints its text form: a 'time N' line\n"
     "and 17 rows of 17 fields, row 0 first. Fields: . grass, f forest, ~ water,\n"
     "K/k cannon on grass/forest, F fort, S/s start on grass/forest, and\n"
-    "{terrain,object} for any other combination. Exit 2 if FILE cannot be read.\n";
+    "{terrain,object} for any other combination. Warns when FILE does not have\n"
+    "2,316 bytes. Exit 2 if FILE cannot be read or is a level text.\n";
 
 constexpr const char* kBuildHelp =
     "usage: kolvane-map build IN.txt OUT.map\n"
     "\n"
     "Writes the 2,316-byte level file OUT.map from the text form in IN.txt\n"
     "('#' starts a comment). On a mistake prints FILE:LINE:COLUMN: message,\n"
-    "leaves OUT.map as it was and exits with 2.\n";
+    "leaves OUT.map as it was and exits with 2. OUT.map must be a new name or a\n"
+    "writable regular file other than IN.txt; it is replaced whole, keeping its\n"
+    "permissions, or not at all. Warns about a time limit of 0 or less.\n";
 
 constexpr const char* kCheckHelp =
     "usage: kolvane-map check FILE.map\n"
@@ -55,14 +59,18 @@ constexpr const char* kCheckHelp =
     "drawn in as ^ > v <; exit 0. Otherwise prints one line\n"
     "  not winnable: REASON\n"
     "with REASON one of: no Start, no Fort, no route, every route fatal,\n"
-    "time too short; exit 1. Exit 2 if FILE cannot be read.\n";
+    "time too short; exit 1. Exit 2 if FILE cannot be read or is a level text.\n"
+    "Exit 3 if playing the solution with the game's rules does not win as the\n"
+    "solver said (a fault of the tool; please report it).\n";
 
 constexpr const char* kPreviewHelp =
     "usage: kolvane-map preview FILE.map OUT.png [--solution]\n"
     "\n"
     "Draws the whole 850 x 850 map with the game's pictures into OUT.png,\n"
     "with the convoy on its start. --solution also draws the arrows of the\n"
-    "fastest win. Run it from the game's folder, where gfx/ lies.\n";
+    "fastest win. The pictures are found as the game finds them: gfx/ in the\n"
+    "working folder, then in the installed game's data folder; exit 2 when\n"
+    "they are missing. OUT.png is written as build writes OUT.map.\n";
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const std::string& arg : args)
@@ -70,46 +78,78 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-int Usage(std::ostream& err, const char* help) {
-  err << help;
+// Every message of the tool starts with its name, so that it stands out
+// from the game's ("kolvane: ...") and in scripts that run several tools.
+int Fail(std::ostream& err, const std::string& message) {
+  err << "kolvane-map: " << message << "\n";
   return kToolFailed;
 }
 
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
-  if (std::filesystem::is_directory(path)) {
-    error = path + ": is a directory";
+void Warn(std::ostream& err, const std::string& message) {
+  err << "kolvane-map: warning: " << message << "\n";
+}
+
+int Usage(std::ostream& err, const char* help) {
+  err << "kolvane-map: wrong arguments\n\n" << help;
+  return kToolFailed;
+}
+
+// A level text given where a level file belongs: text has no NUL byte,
+// while every level file has (the high bytes of its field integers), and it
+// begins like the text form, with a comment or the time line.
+bool LooksLikeLevelText(const std::string& content) {
+  if (content.find('\0') != std::string::npos) return false;
+  const size_t first = content.find_first_not_of(" \t\r\n");
+  return first != std::string::npos &&
+         (content[first] == '#' || content.compare(first, 4, "time") == 0);
+}
+
+// Reads path with the game's own loader once it is known to be a regular
+// file of a sane size and no level text; warns about a size the game would
+// cut or pad with zeros. False with the message in error.
+bool LoadLevelInput(const std::string& path, GameState& state, InputFile& input, std::ostream& err,
+                    std::string& error) {
+  std::string content, reason;
+  if (!ReadInput(path, input, content, reason)) {
+    error = path + ": cannot be read as a level file: " + reason;
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  if (LooksLikeLevelText(content)) {
+    error =
+        path + ": this is a level text; build it first (kolvane-map build " + path + " OUT.map)";
     return false;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
+  if (!LoadLevelFile(path, state, error)) return false;
+  if (input.size != static_cast<uintmax_t>(kLevelFileBytes))
+    Warn(err, path + " has " + std::to_string(input.size) + " bytes, a level file has " +
+                  std::to_string(kLevelFileBytes));
   return true;
 }
 
 int RunText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return Usage(err, kTextHelp);
-  LevelData level;
+  GameState state;
+  InputFile input;
   std::string error;
-  if (!ReadLevelFile(args[0], level, error)) return err << error << "\n", kToolFailed;
-  out << FormatLevelText(level);
+  if (!LoadLevelInput(args[0], state, input, err, error)) return Fail(err, error);
+  out << FormatLevelText(LevelData{state.timeLeft, state.map});
   return kToolOk;
 }
 
 int RunBuild(const std::vector<std::string>& args, std::ostream& err) {
   if (args.size() != 2) return Usage(err, kBuildHelp);
   std::string text, error;
+  InputFile input;
+  if (!ReadInput(args[0], input, text, error))
+    return Fail(err, args[0] + ": cannot be read as a level text: " + error);
+  if (!CheckOutput(args[1], {input}, error)) return Fail(err, error);
   LevelData level;
-  if (!ReadTextFile(args[0], text, error) ||
-      !ParseLevelText(text, std::filesystem::path(args[0]).filename().string(), level, error) ||
-      !WriteLevelFile(args[1], level, error)) {
-    err << error << "\n";
-    return kToolFailed;
-  }
+  if (!ParseLevelText(text, std::filesystem::path(args[0]).filename().string(), level, error))
+    return Fail(err, error);
+  if (level.timeLimit <= 0)
+    Warn(err, args[0] + ": time " + std::to_string(level.timeLimit) +
+                  ": the game is lost on the first frame of play");
+  if (!WriteOutputBytes(args[1], {input}, LevelFileBytes(level), error)) return Fail(err, error);
   return kToolOk;
 }
 
@@ -120,24 +160,32 @@ int CountObjects(const MapGrid& map, int8_t object) {
 }
 
 // Things the game accepts but a level maker probably did not mean.
-void WarnAboutOddities(const std::string& path, const GameState& state, std::ostream& err) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size != static_cast<uintmax_t>(kLevelFileBytes))
-    err << "warning: " << path << " has " << size << " bytes, a level file has " << kLevelFileBytes
-        << "\n";
+void WarnAboutOddities(const GameState& state, std::ostream& err) {
   if (CountObjects(state.map, kStart) > 1)
-    err << "warning: several Start fields; the convoy starts on the last, (" << state.convoyX
-        << ", " << state.convoyY << ")\n";
-  if (CountObjects(state.map, kFort) > 1) err << "warning: several Fort fields\n";
+    Warn(err, "several Start fields; the convoy starts on the last, (" +
+                  std::to_string(state.convoyX) + ", " + std::to_string(state.convoyY) + ")");
+  if (CountObjects(state.map, kFort) > 1) Warn(err, "several Fort fields");
+}
+
+// The level and, beside it, the same map with the solution's arrows drawn
+// in, so that an arrow never hides the terrain or the Start under it.
+std::string SolutionMap(const GameState& state, const MapGrid& layout) {
+  std::istringstream plain(FormatLevelText(LevelData{state.timeLeft, state.map}));
+  std::istringstream arrows(FormatLevelText(LevelData{state.timeLeft, layout}, true));
+  std::string result, left, right;
+  if (std::getline(plain, left) && std::getline(arrows, right)) result += left + "\n";
+  while (std::getline(plain, left) && std::getline(arrows, right))
+    result += left + "    " + right + "\n";
+  return result;
 }
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return Usage(err, kCheckHelp);
   GameState state;
+  InputFile input;
   std::string error;
-  if (!LoadLevelFile(args[0], state, error)) return err << error << "\n", kToolFailed;
-  WarnAboutOddities(args[0], state, err);
+  if (!LoadLevelInput(args[0], state, input, err, error)) return Fail(err, error);
+  WarnAboutOddities(state, err);
   const Solution solution = SolveLevel(state);
   if (!solution.winnable) {
     out << "not winnable: " << solution.reason << "\n";
@@ -146,13 +194,14 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const PlayResult played = PlayLayout(args[0], solution.layout);
   if (!played.laid || played.outcome != kWon || played.seconds != solution.seconds ||
       played.health != solution.health) {
-    err << "internal error: the solver found a win in " << solution.seconds << " s with health "
-        << solution.health << ", but the game gave outcome " << int{played.outcome} << " after "
-        << played.seconds << " s with health " << played.health << " " << played.problem << "\n";
+    err << "kolvane-map: internal error: the solver found a win in " << solution.seconds
+        << " s with health " << solution.health << ", but the game gave outcome "
+        << int{played.outcome} << " after " << played.seconds << " s with health " << played.health
+        << " " << played.problem << "\n";
     return kToolInternal;
   }
   out << "winnable: " << played.seconds << " s, health " << played.health << "\n";
-  out << FormatLevelText(LevelData{state.timeLeft, solution.layout}, true);
+  out << SolutionMap(state, solution.layout);
   return kToolOk;
 }
 
@@ -160,18 +209,25 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& err) {
   const bool withSolution = args.size() == 3 && args[2] == "--solution";
   if (args.size() != 2 && !withSolution) return Usage(err, kPreviewHelp);
   GameState state;
+  InputFile input;
   std::string error;
-  if (!LoadLevelFile(args[0], state, error)) return err << error << "\n", kToolFailed;
+  if (!LoadLevelInput(args[0], state, input, err, error) || !CheckOutput(args[1], {input}, error))
+    return Fail(err, error);
   MapGrid arrows = state.map;
   if (withSolution) {
     const Solution solution = SolveLevel(state);
-    if (!solution.winnable) err << "warning: not winnable: " << solution.reason << "\n";
+    if (!solution.winnable) Warn(err, "not winnable: " + solution.reason);
     arrows = solution.layout;
   }
-  if (!WriteLevelPreview(args[0], arrows, args[1], error)) {
-    err << error << "\n";
-    return kToolFailed;
-  }
+  std::vector<std::string> failed;
+  const PixelBuffer picture = RenderLevelPreview(args[0], arrows, &failed);
+  if (!failed.empty())
+    return Fail(
+        err, "cannot load the game's pictures (" + failed.front() +
+                 (failed.size() > 1 ? ", and " + std::to_string(failed.size() - 1) + " more" : "") +
+                 "); run it from the game's folder, where gfx/ lies, or install the game");
+  const auto writePng = [&picture](const std::string& temp) { return WritePng(temp, picture); };
+  if (!WriteOutput(args[1], {input}, writePng, error)) return Fail(err, error);
   return kToolOk;
 }
 

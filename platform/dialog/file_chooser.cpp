@@ -1,0 +1,189 @@
+#include "platform/dialog/file_chooser.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dialog/file_filter.h"
+
+namespace kolvane {
+
+namespace {
+
+// Small enough to lie over the 800 x 600 game window with a window
+// manager's frame around it; GTK's own choice (about 1100 x 820) is bigger
+// than the game.
+constexpr int kDialogWidth = 720, kDialogHeight = 520;
+constexpr const char* kChooserSchema = "org.gtk.Settings.FileChooser";
+// The sidebar fills itself a moment after the dialog shows.
+constexpr guint kReportDelayMs = 500;
+
+// GTK takes UTF-8 only; texts written in Windows-1252 are converted.
+std::string Utf8(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  gchar* converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8",
+                               "WINDOWS-1252", nullptr, nullptr, nullptr);
+  if (converted == nullptr) return {};
+  std::string result(converted);
+  g_free(converted);
+  return result;
+}
+
+void AddFilters(GtkFileChooser* chooser, const std::string& text, int index) {
+  const std::vector<FileFilter> filters = ParseFilterText(text);
+  for (size_t i = 0; i < filters.size(); ++i) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, Utf8(filters[i].description).c_str());
+    for (const std::string& pattern : filters[i].patterns)
+      gtk_file_filter_add_pattern(filter, CaseInsensitivePattern(pattern).c_str());
+    gtk_file_chooser_add_filter(chooser, filter);  // the chooser takes the reference
+    if (static_cast<int>(i) == index) gtk_file_chooser_set_filter(chooser, filter);
+  }
+}
+
+// Opens in the folder, with the initial file selected when it is there.
+void ChooseStartingPoint(GtkFileChooser* chooser, const OpenFileRequest& request) {
+  if (request.folder.empty()) return;
+  gtk_file_chooser_set_current_folder(chooser, request.folder.c_str());
+  if (request.initialName.empty()) return;
+  const std::filesystem::path initial = std::filesystem::path(request.folder) / request.initialName;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(initial, error))
+    gtk_file_chooser_select_filename(chooser, initial.c_str());
+}
+
+// Transient for the game window, so that a window manager keeps the dialog
+// above the game and treats it as the game's modal dialog; and placed over
+// the game's middle, which also holds where no window manager places it.
+void PlaceOverGameWindow(GtkWindow* dialog, unsigned long parentX11Window) {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (parentX11Window == 0 || !GDK_IS_X11_DISPLAY(display)) return;
+  gdk_x11_display_error_trap_push(display);  // the game window may be gone already
+  GdkWindow* parent = gdk_x11_window_foreign_new_for_display(display, parentX11Window);
+  if (parent != nullptr) {
+    gdk_window_set_transient_for(gtk_widget_get_window(GTK_WIDGET(dialog)), parent);
+    int x = 0, y = 0;
+    gdk_window_get_origin(parent, &x, &y);
+    const int width = gdk_window_get_width(parent), height = gdk_window_get_height(parent);
+    gtk_window_move(dialog, x + (width - kDialogWidth) / 2, y + (height - kDialogHeight) / 2);
+    g_object_unref(parent);
+  }
+  gdk_x11_display_error_trap_pop_ignored(display);
+#else
+  (void)dialog, (void)parentX11Window;
+#endif
+}
+
+struct Run {
+  GMainLoop* loop = nullptr;
+  gint response = GTK_RESPONSE_NONE;
+  GtkWidget* dialog = nullptr;
+  std::string reportFile;
+};
+
+void OnResponse(GtkDialog*, gint response, gpointer data) {
+  auto* run = static_cast<Run*>(data);
+  run->response = response;
+  g_main_loop_quit(run->loop);
+}
+
+// The game closed its end: it ends, or has died.
+gboolean OnControlClosed(gint, GIOCondition, gpointer data) {
+  auto* run = static_cast<Run*>(data);
+  run->response = GTK_RESPONSE_CANCEL;
+  g_main_loop_quit(run->loop);
+  return G_SOURCE_REMOVE;
+}
+
+void CollectLabels(GtkWidget* widget, gpointer data) {
+  auto* text = static_cast<std::string*>(data);
+  if (!gtk_widget_get_mapped(widget)) return;
+  if (GTK_IS_LABEL(widget)) {
+    const gchar* label = gtk_label_get_text(GTK_LABEL(widget));
+    if (label != nullptr && label[0] != '\0') *text += std::string("label ") + label + "\n";
+  }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), CollectLabels, data);
+}
+
+// Written in one go, so that a reader never sees half a report.
+gboolean Report(gpointer data) {
+  auto* run = static_cast<Run*>(data);
+  std::string text;
+  CollectLabels(run->dialog, &text);
+  text += "end\n";
+  g_file_set_contents(run->reportFile.c_str(), text.data(), static_cast<gssize>(text.size()),
+                      nullptr);
+  return G_SOURCE_REMOVE;
+}
+
+// The chooser opens at the size it remembers in its settings, which here
+// live in memory only, and remembers one only together with a position:
+// both are set before it shows. The position is not used for placing it.
+void RememberFittingSize() {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema =
+      source != nullptr ? g_settings_schema_source_lookup(source, kChooserSchema, TRUE) : nullptr;
+  if (schema == nullptr) return;  // GTK would not run without it anyway
+  g_settings_schema_unref(schema);
+  GSettings* settings = g_settings_new(kChooserSchema);
+  g_settings_set(settings, "window-size", "(ii)", kDialogWidth, kDialogHeight);
+  g_settings_set(settings, "window-position", "(ii)", 0, 0);
+  g_object_unref(settings);
+}
+
+GtkWidget* MakeDialog(const DialogArguments& args) {
+  RememberFittingSize();
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      Utf8(args.request.title).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Abbrechen",
+      GTK_RESPONSE_CANCEL, "_Öffnen", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_select_multiple(chooser, FALSE);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  AddFilters(chooser, args.request.filter, args.request.filterIndex);
+  ChooseStartingPoint(chooser, args.request);
+  gtk_widget_realize(dialog);
+  PlaceOverGameWindow(GTK_WINDOW(dialog), args.x11Parent);
+  return dialog;
+}
+
+}  // namespace
+
+std::string ChooseFile(const DialogArguments& args, int controlFd) {
+  // The game writes no files: no chosen level goes into a recently-used
+  // list, not even the private one this process has.
+  g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+  Run run;
+  run.loop = g_main_loop_new(nullptr, FALSE);
+  run.dialog = MakeDialog(args);
+  run.reportFile = args.reportFile;
+  g_signal_connect(run.dialog, "response", G_CALLBACK(OnResponse), &run);
+  g_unix_fd_add(controlFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                OnControlClosed, &run);
+  gtk_window_present(GTK_WINDOW(run.dialog));
+  if (!run.reportFile.empty()) g_timeout_add(kReportDelayMs, Report, &run);
+  g_main_loop_run(run.loop);
+
+  std::string path;
+  if (run.response == GTK_RESPONSE_ACCEPT) {
+    if (gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(run.dialog))) {
+      path = chosen;
+      g_free(chosen);
+    }
+  }
+  // Any path the system accepts is returned, however long: a limit of 260
+  // characters belongs to other systems, not to Linux file names.
+  gtk_widget_destroy(run.dialog);
+  g_main_loop_unref(run.loop);
+  return path;
+}
+
+}  // namespace kolvane

@@ -1,0 +1,172 @@
+#include "tools/kolvane-map/safe_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace kolvane {
+
+namespace {
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  return "is not a regular file";
+}
+
+std::string ReasonOf(int error) {
+  switch (error) {
+    case ENOENT:
+      return "does not exist";
+    case EACCES:
+      return "no permission to read it";
+    default:
+      return std::strerror(error);
+  }
+}
+
+std::string TooLarge(uintmax_t size) {
+  return "has " + std::to_string(size) + " bytes; no level file or level text is larger than " +
+         std::to_string(kMaxInputBytes) + " bytes";
+}
+
+// Opens path for reading without waiting for a FIFO's writer and keeps it
+// only when it is a regular file of at most kMaxInputBytes; -1 otherwise.
+int OpenInput(const std::string& path, InputFile& input, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = path.empty() ? "no file named" : ReasonOf(errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uintmax_t>(info.st_size) > kMaxInputBytes) {
+    error = !S_ISREG(info.st_mode) ? KindOf(info.st_mode)
+                                   : TooLarge(static_cast<uintmax_t>(info.st_size));
+    ::close(fd);
+    return -1;
+  }
+  input = InputFile{path, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                    static_cast<uintmax_t>(info.st_size)};
+  return fd;
+}
+
+bool ReadAll(int fd, std::string& content, std::string& error) {
+  content.clear();
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0) return error = std::strerror(errno), false;
+    if (got == 0) return true;
+    content.append(buffer, static_cast<size_t>(got));
+    if (content.size() > kMaxInputBytes)
+      return error = TooLarge(content.size()) + " (it grew)", false;
+  }
+}
+
+// Why out must not be written, or "" when it may; mode gets the permissions
+// of the file it would replace (0 for a new name).
+std::string RefusalFor(const std::string& out, const std::vector<InputFile>& inputs, mode_t& mode) {
+  mode = 0;
+  struct stat info {};
+  if (::stat(out.c_str(), &info) != 0) {
+    if (errno != ENOENT) return std::strerror(errno);
+    const std::filesystem::path parent = std::filesystem::path(out).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0) return "the folder " + folder + " does not exist";
+    if (!S_ISDIR(folderInfo.st_mode)) return folder + " is not a folder";
+    return "";
+  }
+  for (const InputFile& input : inputs)
+    if (static_cast<uint64_t>(info.st_dev) == input.device &&
+        static_cast<uint64_t>(info.st_ino) == input.inode)
+      return "is the same file as the input " + input.path + "; nothing written";
+  if (!S_ISREG(info.st_mode)) return KindOf(info.st_mode) + "; not replaced";
+  // Root may write anything, so the permission bits decide as well: a file
+  // nobody may write was protected on purpose.
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(out.c_str(), W_OK) != 0)
+    return "is write-protected; not replaced";
+  mode = info.st_mode & 07777;
+  return "";
+}
+
+// A new, empty file beside out that no one else has opened; "" on failure.
+std::string MakeTempBeside(const std::string& out, std::string& error) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string temp = out + ".tmp" + std::to_string(random());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return ::close(fd), temp;
+    if (errno != EEXIST) break;
+  }
+  error = std::strerror(errno);
+  return "";
+}
+
+}  // namespace
+
+bool InspectInput(const std::string& path, InputFile& input, std::string& error) {
+  const int fd = OpenInput(path, input, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool ReadInput(const std::string& path, InputFile& input, std::string& content,
+               std::string& error) {
+  const int fd = OpenInput(path, input, error);
+  if (fd < 0) return false;
+  const bool read = ReadAll(fd, content, error);
+  ::close(fd);
+  return read;
+}
+
+bool CheckOutput(const std::string& out, const std::vector<InputFile>& inputs, std::string& error) {
+  mode_t mode = 0;
+  const std::string refusal = RefusalFor(out, inputs, mode);
+  if (!refusal.empty()) error = out + ": " + refusal;
+  return refusal.empty();
+}
+
+bool WriteOutput(const std::string& out, const std::vector<InputFile>& inputs,
+                 const TempWriter& writeTemp, std::string& error) {
+  mode_t mode = 0;
+  std::string refusal = RefusalFor(out, inputs, mode);
+  if (!refusal.empty()) return error = out + ": " + refusal, false;
+  std::string temp = MakeTempBeside(out, refusal);
+  if (temp.empty()) return error = out + ": cannot be written: " + refusal, false;
+  errno = 0;
+  bool done = writeTemp(temp) && (mode == 0 || ::chmod(temp.c_str(), mode) == 0);
+  if (done && std::rename(temp.c_str(), out.c_str()) != 0) done = false;
+  if (!done) {
+    error =
+        out + ": cannot be written" + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    std::remove(temp.c_str());
+  }
+  return done;
+}
+
+bool WriteOutputBytes(const std::string& out, const std::vector<InputFile>& inputs,
+                      const std::vector<uint8_t>& bytes, std::string& error) {
+  return WriteOutput(
+      out, inputs,
+      [&bytes](const std::string& temp) {
+        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        if (file == nullptr) return false;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        return std::fclose(file) == 0 && written;
+      },
+      error);
+}
+
+}  // namespace kolvane

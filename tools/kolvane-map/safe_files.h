@@ -1,0 +1,61 @@
+// How the level tool touches files, so that no command can destroy what it
+// reads or write over something that is not the user's level or picture.
+// Inputs are read only when they are regular files of a sane size, opened
+// without blocking; an output is written only as a new name or over a
+// writable regular file that is none of the inputs, through a temporary file
+// beside it that is renamed over it at the end. Every command of the tool
+// (map_tool.cpp) reads and writes through here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kolvane {
+
+// No level text or level file comes near this (a level file has 2,316 bytes,
+// the longest shipped text about 1 KiB); anything bigger is refused before it
+// is read, so /dev/zero or a huge file cannot exhaust memory.
+inline constexpr uintmax_t kMaxInputBytes = uintmax_t{1} << 20;
+
+// A file that InspectInput accepted. device and inode identify it whatever
+// name reaches it (./name, a hard link, a symbolic link).
+struct InputFile {
+  std::string path;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uintmax_t size = 0;
+};
+
+// Checks that path is a regular file the tool may read, at most
+// kMaxInputBytes long; it is opened non-blocking to find out, so a FIFO
+// never hangs. False with the reason in error, without the path: "does not
+// exist", "is a folder", "is a FIFO, not a regular file", "no permission to
+// read it", ...
+bool InspectInput(const std::string& path, InputFile& input, std::string& error);
+
+// InspectInput, then the whole file into content; it stops at the limit even
+// when the file grows while it is read. Same errors.
+bool ReadInput(const std::string& path, InputFile& input, std::string& content, std::string& error);
+
+// Whether out may be written: a new name in an existing folder, or a
+// writable regular file that is none of inputs. False with the reason in
+// error, which names out. Commands call it before slow work, so a refusal
+// comes at once; WriteOutput checks again.
+bool CheckOutput(const std::string& out, const std::vector<InputFile>& inputs, std::string& error);
+
+// Writes the file out: checks that out is a new name in an existing folder,
+// or a writable regular file that is none of inputs; then lets writeTemp
+// write a temporary file beside out (its path is the argument) and renames
+// it over out, keeping the permissions of the file it replaces. Nothing is
+// left behind on failure. error always names out ("OUT: is a folder").
+using TempWriter = std::function<bool(const std::string& tempPath)>;
+bool WriteOutput(const std::string& out, const std::vector<InputFile>& inputs,
+                 const TempWriter& writeTemp, std::string& error);
+
+// WriteOutput of the given bytes.
+bool WriteOutputBytes(const std::string& out, const std::vector<InputFile>& inputs,
+                      const std::vector<uint8_t>& bytes, std::string& error);
+
+}  // namespace kolvane
