@@ -540,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
                "warning: minus.txt: time -5", "new.map"},
         BadRun{"TextOfAShortFileWarns", "text short.map", 0,
                "warning: short.map has 2000 bytes, a level file has 2316", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(MapTool, BuildReplacesAWritableLevelAndKeepsItsPermissions) {
   TempDir dir;
