@@ -27,18 +27,18 @@ struct MapCell {
 
 // 17 x 17 cells, column by column: cell(x, y) is element x*17 + y.
 struct MapGrid {
-  std::array<MapCell, kMapSize * kMapSize> cells{};
+  std::array<MapCell, static_cast<size_t>(kMapSize) * kMapSize> cells{};
 
   static constexpr bool Contains(int x, int y) {
     return x >= 0 && x < kMapSize && y >= 0 && y < kMapSize;
   }
   MapCell& cell(int x, int y) {
     assert(Contains(x, y));
-    return cells[static_cast<size_t>(x * kMapSize + y)];
+    return cells[static_cast<size_t>(x) * kMapSize + static_cast<size_t>(y)];
   }
   const MapCell& cell(int x, int y) const {
     assert(Contains(x, y));
-    return cells[static_cast<size_t>(x * kMapSize + y)];
+    return cells[static_cast<size_t>(x) * kMapSize + static_cast<size_t>(y)];
   }
 };
 

@@ -178,6 +178,8 @@ bool WritePng(const std::string& path, const PixelBuffer& image, bool withAlpha,
   }
   std::vector<std::vector<uint8_t>> samples;
   std::vector<png_bytep> rows;
+  samples.reserve(static_cast<size_t>(image.height));
+  rows.reserve(static_cast<size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {
     samples.push_back(RowSamples(image, y, withAlpha ? alpha->data() : nullptr));
   }

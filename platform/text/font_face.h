@@ -13,7 +13,8 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/glyph_source.h"
 
-struct _TTF_Font;  // SDL_ttf's font type, kept out of the game's headers
+// SDL_ttf's font type, kept out of the game's headers; the name is SDL_ttf's.
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace kolvane {
 

@@ -50,7 +50,8 @@ struct Arrival {
 
 class Search {
  public:
-  explicit Search(const GameState& state) : state_(state), arrivals_(kFields * kHealthStates) {}
+  explicit Search(const GameState& state)
+      : state_(state), arrivals_(static_cast<size_t>(kFields) * kHealthStates) {}
 
   // Fastest survivable route to a fort, or -1 (state index of the fort node).
   int FastestWin();
