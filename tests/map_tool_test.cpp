@@ -558,6 +558,31 @@ TEST(MapTool, BuildReplacesAWritableLevelAndKeepsItsPermissions) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+// A new file is renamed over the old one; writing in place would show
+// through a second name of the old file, and a failure would leave it cut.
+TEST(MapTool, BuildAndPreviewReplaceTheOutputWholeNotInPlace) {
+  TempDir dir;
+  const std::string level = WriteIsland(dir, 10, {"S . F"});
+  Fixture(dir, "level.txt", IslandText(10, {"S . F"}));
+  const std::vector<std::vector<std::string>> runs = {
+      {"build", dir.File("level.txt"), dir.File("out")},
+      {"preview", level, dir.File("out")},
+  };
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args.front());
+    std::filesystem::remove(dir.File("out"));
+    std::filesystem::remove(dir.File("second-name"));
+    Fixture(dir, "out", "old bytes");
+    std::filesystem::create_hard_link(dir.File("out"), dir.File("second-name"));
+    const ToolRun run = RunTool(args);
+    ASSERT_EQ(run.exitCode, kToolOk) << run.err;
+    EXPECT_GT(std::filesystem::file_size(dir.File("out")), 100u);
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.File("out")), 1u);
+    std::ifstream old(dir.File("second-name"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old bytes");
+  }
+}
+
 TEST(MapTool, CheckShowsTheTerrainBesideTheArrows) {
   TempDir dir;
   const ToolRun run = RunTool({"check", WriteIsland(dir, 10, {"s f F"})});
