@@ -25,7 +25,9 @@ run: deps
 	@$(MAKE) --no-print-directory build
 	./$(BUILD)/kolvane
 
+# The whole suite, as CI runs it: a warning anywhere fails the build.
 test: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKOLVANE_WERROR=ON
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
