@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/image/image_loader.h"
+#include "platform/sdl_handles.h"
 
 namespace kolvane {
 
@@ -74,8 +75,9 @@ bool CheckHeader(const BmpHeader& header, size_t fileBytes, std::string& reason)
 }
 
 bool CopyPixels(SDL_Surface* surface, PixelBuffer& image) {
-  SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
-  if (xrgb == nullptr) return false;
+  const SurfaceHandle converted(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0));
+  if (converted == nullptr) return false;
+  SDL_Surface* xrgb = converted.get();
   image = PixelBuffer(xrgb->w, xrgb->h);
   SDL_LockSurface(xrgb);
   for (int y = 0; y < xrgb->h; ++y) {
@@ -85,7 +87,6 @@ bool CopyPixels(SDL_Surface* surface, PixelBuffer& image) {
     for (int x = 0; x < xrgb->w; ++x) out[x] = row[x] & 0xFFFFFFu;
   }
   SDL_UnlockSurface(xrgb);
-  SDL_FreeSurface(xrgb);
   return true;
 }
 
@@ -97,13 +98,12 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::strin
     return false;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+  const SurfaceHandle surface(stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr);
   if (surface == nullptr) {
     reason = SDL_GetError();
     return false;
   }
-  const bool copied = CopyPixels(surface, image);
-  SDL_FreeSurface(surface);
+  const bool copied = CopyPixels(surface.get(), image);
   if (!copied) reason = SDL_GetError();
   return copied;
 }
