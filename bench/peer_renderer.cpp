@@ -36,10 +36,10 @@ constexpr std::array<FileTexture, 11> kQuadFiles{{
     {kFortQuad, "gfx\\fort.bmp", true},
     {kThreatQuad, "gfx\\rot_klein.bmp", false},
     {kStartQuad, "gfx\\start.bmp", false},
-    {kArrowQuadBase + kArrowUp, "gfx\\pfeil_oben.bmp", false},
-    {kArrowQuadBase + kArrowRight, "gfx\\pfeil_rechts.bmp", false},
-    {kArrowQuadBase + kArrowDown, "gfx\\pfeil_unten.bmp", false},
-    {kArrowQuadBase + kArrowLeft, "gfx\\pfeil_links.bmp", false},
+    {kArrowQuadBase + CodeByte(kArrowUp), "gfx\\pfeil_oben.bmp", false},
+    {kArrowQuadBase + CodeByte(kArrowRight), "gfx\\pfeil_rechts.bmp", false},
+    {kArrowQuadBase + CodeByte(kArrowDown), "gfx\\pfeil_unten.bmp", false},
+    {kArrowQuadBase + CodeByte(kArrowLeft), "gfx\\pfeil_links.bmp", false},
 }};
 constexpr int kQuadSlots = 12;  // quads 1..11
 
@@ -154,7 +154,10 @@ void PeerRenderer::Impl::DrawMap(const GameState& s) {
         DrawField(quad, x * kFieldPixels - s.scrollX, y * kFieldPixels - s.scrollY, alpha);
       }
   };
-  each([](const MapCell& c, int&) { return c.terrain >= 0 && c.terrain <= 2 ? c.terrain + 1 : 0; });
+  each([](const MapCell& c, int&) {
+    const int terrain = CodeByte(c.terrain);
+    return terrain >= 0 && terrain <= 2 ? terrain + 1 : 0;
+  });
   each([](const MapCell& c, int&) {
     return c.object == kCannon  ? kCannonQuad
            : c.object == kFort  ? kFortQuad
@@ -168,7 +171,7 @@ void PeerRenderer::Impl::DrawMap(const GameState& s) {
     });
   each([](const MapCell& c, int& alpha) {
     alpha = kArrowAlpha;
-    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + c.arrow : 0;
+    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(c.arrow) : 0;
   });
 }
 

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/codes.h"
+
 namespace kolvane {
 
 inline constexpr int kMapSize = 17;                         // fields per row and per column
@@ -19,10 +21,10 @@ inline constexpr int kFrameWidth = 800;
 inline constexpr int kFrameHeight = 600;
 
 struct MapCell {
-  int8_t terrain = 0;
-  int8_t object = 0;
-  int8_t arrow = 0;
-  int8_t threat = 0;
+  Terrain terrain = kGrass;
+  Object object = kNoObject;
+  Arrow arrow = kNoArrow;
+  int8_t threat = 0;  // cannons around the field, not a code
 };
 
 // 17 x 17 cells, column by column: cell(x, y) is element x*17 + y.
@@ -81,7 +83,7 @@ struct GameState {
   int8_t showRange = 0;
   int8_t health = 0;
   int8_t paused = 1;
-  int8_t outcome = 0;
+  Outcome outcome = kRunning;
   MapGrid map;
   std::mutex clockLock;
 };

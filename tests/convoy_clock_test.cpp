@@ -14,7 +14,8 @@ namespace {
 
 struct Place {
   int x, y;
-  int8_t terrain, object;
+  Terrain terrain;
+  Object object;
 };
 
 struct RuleCase {
@@ -73,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"GrassHitEachTick", {{6, 4, kGrass, kCannon}}, kRow5, 5, 5, 4, 9, 5, 0, 96},
         // Forest: a step every second tick and no hit, whatever the threat.
         RuleCase{"ForestSlowAndShielded",
-                 {{5, 5, kForest, 0},
-                  {6, 5, kForest, 0},
+                 {{5, 5, kForest, kNoObject},
+                  {6, 5, kForest, kNoObject},
                   {6, 4, kGrass, kCannon},
                   {5, 4, kGrass, kCannon}},
                  kRow5,
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                  96},
         // Water and cannons block; the convoy is hit every second all the same.
         RuleCase{"WaterBlocksStillHit",
-                 {{6, 5, kWater, 0}, {5, 4, kGrass, kCannon}},
+                 {{6, 5, kWater, kNoObject}, {5, 4, kGrass, kCannon}},
                  kRow5,
                  5,
                  5,
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"WaitWithoutArrow", {{4, 4, kGrass, kCannon}}, {}, 5, 5, 2, 5, 5, 1, 98},
         // Starting on water: never moves, hit once at the first tick only.
         RuleCase{"StartOnWater",
-                 {{5, 5, kWater, 0}, {4, 4, kGrass, kCannon}},
+                 {{5, 5, kWater, kNoObject}, {4, 4, kGrass, kCannon}},
                  kRow5,
                  5,
                  5,
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                  96},
         // Fort, start and unknown objects do not block.
         RuleCase{"FortAndStartPassable",
-                 {{6, 5, kGrass, kStart}, {7, 5, kGrass, kFort}, {8, 5, kGrass, 3}},
+                 {{6, 5, kGrass, kStart}, {7, 5, kGrass, kFort}, {8, 5, kGrass, Object{3}}},
                  kRow5,
                  5,
                  5,

@@ -44,7 +44,7 @@ std::string ReadAll(const std::string& path) {
   return content.str();
 }
 
-int Count(const MapGrid& map, int8_t object) {
+int Count(const MapGrid& map, Object object) {
   return static_cast<int>(std::count_if(map.cells.begin(), map.cells.end(),
                                         [object](const MapCell& c) { return c.object == object; }));
 }

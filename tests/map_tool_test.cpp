@@ -147,7 +147,7 @@ TEST(Solver, LaysTheRouteOnTheMapAndNothingElse) {
 struct StepCase {
   const char* name;
   std::vector<std::string> rows;  // the convoy stands on (1, 1)
-  int8_t arrow;
+  Arrow arrow;
   bool moves;
   int ticks;        // when it moves
   int healthAfter;  // when it moves

@@ -50,7 +50,7 @@ class Render : public ::testing::Test {
     SolidQuad(c, kGrassSprite, kGrassQuad, kGrassColour);
     SolidQuad(c, kCannonSprite, kCannonQuad, kCannonColour);
     SolidQuad(c, kThreatSprite, kThreatQuad, kThreatColour);
-    for (int arrow = kArrowUp; arrow <= kArrowLeft; ++arrow)
+    for (int arrow = CodeByte(kArrowUp); arrow <= CodeByte(kArrowLeft); ++arrow)
       SolidQuad(c, kArrowUpSprite + arrow - 1, kArrowQuadBase + arrow, kArrowColour);
     // The convoy marker: magenta all round a 30 x 30 body.
     c.MakeSprite(kConvoySprite, 50, 50);
@@ -124,9 +124,9 @@ TEST_F(Render, ObjectsArrowsAndTheConvoyStackInOrder) {
 }
 
 TEST_F(Render, UnknownCodesDrawNothing) {
-  g.state().map.cell(0, 0).terrain = 7;
-  g.state().map.cell(1, 0).object = 3;
-  g.state().map.cell(2, 0).arrow = 9;
+  g.state().map.cell(0, 0).terrain = Terrain{7};
+  g.state().map.cell(1, 0).object = Object{3};
+  g.state().map.cell(2, 0).arrow = Arrow{9};
   g.state().convoyX = 9;  // out of the way
   DrawMapPasses();
   EXPECT_EQ(At(20, 20), kBlack);

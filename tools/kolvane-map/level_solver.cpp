@@ -19,13 +19,13 @@ constexpr int kTicksBeforeBlocked = kForestStepTicks + 2;
 constexpr int32_t kScratchTime = 1'000'000;
 constexpr int kFields = kMapSize * kMapSize;
 constexpr int kHealthStates = 128;  // health 1..127 keeps the convoy going
-constexpr std::array<int8_t, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
+constexpr std::array<Arrow, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
 
 int FieldIndex(int x, int y) {
   return x * kMapSize + y;
 }
 
-bool AnyObject(const MapGrid& map, int8_t object) {
+bool AnyObject(const MapGrid& map, Object object) {
   for (const MapCell& cell : map.cells)
     if (cell.object == object) return true;
   return false;
@@ -45,7 +45,7 @@ struct Node {
 struct Arrival {
   int time = -1;  // -1: not reached
   int fromState = -1;
-  int8_t arrow = kNoArrow;  // laid on the previous field
+  Arrow arrow = kNoArrow;  // laid on the previous field
 };
 
 class Search {
@@ -82,7 +82,7 @@ int Search::FastestWin() {
     done[index] = true;
     const int x = node.field / kMapSize, y = node.field % kMapSize;
     if (state_.map.cell(x, y).object == kFort) return index;
-    for (int8_t arrow : kArrows) {
+    for (Arrow arrow : kArrows) {
       const FieldStep step = MeasureFieldStep(state_.map, x, y, arrow, node.health);
       if (!step.moves || step.healthAfter <= 0) continue;
       const int target = FieldIndex(x + (arrow == kArrowRight) - (arrow == kArrowLeft),
@@ -107,7 +107,7 @@ bool Search::FortReachable() const {
     todo.pop_back();
     const int x = field / kMapSize, y = field % kMapSize;
     if (state_.map.cell(x, y).object == kFort) return true;
-    for (int8_t arrow : kArrows) {
+    for (Arrow arrow : kArrows) {
       // Full health: here only the way matters, not what the fire does.
       if (!MeasureFieldStep(state_.map, x, y, arrow, kHealthStates - 1).moves) continue;
       const int target = FieldIndex(x + (arrow == kArrowRight) - (arrow == kArrowLeft),
@@ -131,7 +131,7 @@ void Search::LayRoute(int goalState, MapGrid& layout) const {
 
 }  // namespace
 
-FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, int8_t arrow, int health) {
+FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, Arrow arrow, int health) {
   GameState scratch;
   scratch.map = map;
   scratch.map.cell(x, y).arrow = arrow;

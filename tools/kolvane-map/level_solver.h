@@ -35,7 +35,7 @@ struct FieldStep {
 
 // Runs ClockTickLocked and StepConvoyLocked on a scratch state with only
 // that arrow laid until the convoy steps or plainly never will.
-FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, int8_t arrow, int health);
+FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, Arrow arrow, int health);
 
 // Searches the level in state as LoadLevel left it (map, convoy, health,
 // timeLeft) for the fastest win; ties go to the most health left. Called by
