@@ -1,32 +1,42 @@
 // The drawing benchmarks on Google Benchmark:
-//  - PlayfieldFrame: the worst-case playfield frame drawn by the game's own
-//    passes on the drawing core, and the same scene drawn by SDL's software
-//    renderer, interleaved frame by frame (alternating which goes first) so
-//    that noise hits both alike. The manual time is ours; the medians of both
-//    and their ratio are reported as counters.
+//  - PlayfieldFrame and PlayfieldFramePaced: the worst-case playfield frame
+//    drawn by the game's own passes on the drawing core, next to the same
+//    scene drawn with careful SDL surfaces (surface_peer.h) and with SDL's
+//    software renderer (peer_renderer.h), and next to two floors: every
+//    frame pixel written once with the scene's blend, and a memcpy of the
+//    frame. All five take turns frame by frame, the first one rotating, so
+//    that noise hits them alike. "Warm" draws back to back; "paced" sleeps
+//    18 ms before each frame, as the game does between its frames, so the
+//    frame starts with cold caches. The manual time is ours; every median is
+//    reported as a counter.
 //  - PresentFrame: the real SDL host copying a finished frame to its window.
 //    Each present follows a sleep longer than the host's 1/61 s pace, so the
 //    host has nothing to wait for and the time is the copy alone. The host
 //    sends only rows that changed, so presents alternate between a frame
 //    with one pixel changed in every row (the figure) and the same frame
 //    again (what a paused game presents).
-// Prints "result" lines for the driver after the table.
+// Prints a "result" line for every counter after the table.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "assets/catalogue.h"
 #include "bench/bench_stats.h"
+#include "bench/frame_floor.h"
 #include "bench/peer_renderer.h"
 #include "bench/playfield_scene.h"
+#include "bench/surface_peer.h"
 #include "platform/headless/driven_timer_service.h"
 #include "platform/headless/scripted_host.h"
 #include "platform/host/sdl_host.h"
+#include "render/playfield.h"
 
 namespace kolvane::bench {
 
@@ -34,7 +44,9 @@ namespace {
 
 constexpr int kFrames = 600;
 constexpr int kWarmUpFrames = 20;
+constexpr int kPacedFrames = 150;
 constexpr int kPresents = 200;
+constexpr auto kPace = std::chrono::milliseconds(18);        // the game's sleep between frames
 constexpr auto kBeyondPace = std::chrono::milliseconds(20);  // > 1/61 s
 
 using Clock = std::chrono::steady_clock;
@@ -66,58 +78,119 @@ double TimeMs(F&& work) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The game on the scripted host: the drawing core without a window.
+// The game on the scripted host: the drawing core without a window, and
+// every yardstick drawing the same scene.
 struct SceneRig {
   DrivenTimerService timers;
   ScriptedHost host;
   Platform platform{host, timers};
   Game game{platform};
   PeerRenderer peer;
+  SurfacePeer surfaces;
+  FloorRows floorRows;
+  PixelBuffer floorFrame{kFrameWidth, kFrameHeight};
+  PixelBuffer copyFrame{kFrameWidth, kFrameHeight};
 
   bool Open(std::string& error) {
     host.timers = &timers;
     host.MoveTo(kScenePointerX, kScenePointerY);
     LoadSceneAssets(game);
     FillWorstCaseCells(game.state);
-    return peer.Open(platform.canvas(), error);
+    if (const PixelBuffer* grass = platform.canvas().SpritePixels(kGrassSprite))
+      floorRows = MakeFloorRows(*grass, kFrameWidth);
+    return peer.Open(platform.canvas(), error) && surfaces.Open(platform.canvas(), error);
   }
-  void DrawOurs() { DrawSceneFrame(game); }
-  void DrawPeer() { peer.DrawFrame(game.state, kScenePointerX, kScenePointerY); }
 };
 
-void BM_PlayfieldFrame(benchmark::State& state) {
+enum Contender { kOurs, kSurfaces, kRenderer, kFloor, kMemcpy, kContenders };
+
+void Draw(SceneRig& rig, int contender) {
+  switch (contender) {
+    case kOurs:
+      DrawSceneFrame(rig.game);
+      // The frame is finished when the host could read it.
+      benchmark::DoNotOptimize(rig.platform.canvas().Frame().pixels.data());
+      break;
+    case kSurfaces:
+      rig.surfaces.DrawFrame(rig.game.state, kScenePointerX, kScenePointerY);
+      break;
+    case kRenderer:
+      rig.peer.DrawFrame(rig.game.state, kScenePointerX, kScenePointerY);
+      break;
+    case kFloor:
+      DrawFloor(rig.floorFrame, rig.floorRows, 0, static_cast<uint32_t>(ThreatAlpha(2)));
+      benchmark::DoNotOptimize(rig.floorFrame.pixels.data());
+      break;
+    case kMemcpy: {
+      const PixelBuffer& frame = rig.platform.canvas().Frame();
+      std::memcpy(rig.copyFrame.pixels.data(), frame.pixels.data(), frame.pixels.size() * 4);
+      benchmark::DoNotOptimize(rig.copyFrame.pixels.data());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// One round: every contender draws once, starting with `first`; paced rounds
+// sleep before each frame. Returns our time.
+double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples)[kContenders]) {
+  for (int i = 0; i < kContenders; ++i) {
+    const int contender = (first + i) % kContenders;
+    if (paced) std::this_thread::sleep_for(kPace);
+    samples[contender].push_back(TimeMs([&] { Draw(rig, contender); }));
+  }
+  return samples[kOurs].back();
+}
+
+const char* const kNames[kContenders] = {"frame_ms", "frame_ms_sdl_surface", "frame_ms_peer",
+                                         "frame_ms_floor", "frame_ms_memcpy"};
+
+void RunFrames(benchmark::State& state, bool paced) {
   SceneRig rig;
   std::string error;
   if (!rig.Open(error)) {
-    state.SkipWithError(("peer renderer: " + error).c_str());
+    state.SkipWithError(("SDL yardstick: " + error).c_str());
     return;
   }
-  for (int i = 0; i < kWarmUpFrames; ++i) rig.DrawOurs(), rig.DrawPeer();
-  std::vector<double> ours, peer;
-  ours.reserve(kFrames), peer.reserve(kFrames);
-  bool oursFirst = true;
+  std::vector<double> samples[kContenders];
+  for (int i = 0; i < kWarmUpFrames; ++i) Round(rig, i % kContenders, false, samples);
+  for (auto& s : samples) s.clear();
+  int first = 0;
   for (auto _ : state) {
-    double oursMs = 0, peerMs = 0;
-    if (oursFirst) {
-      oursMs = TimeMs([&] { rig.DrawOurs(); });
-      peerMs = TimeMs([&] { rig.DrawPeer(); });
-    } else {
-      peerMs = TimeMs([&] { rig.DrawPeer(); });
-      oursMs = TimeMs([&] { rig.DrawOurs(); });
-    }
-    oursFirst = !oursFirst;
-    ours.push_back(oursMs), peer.push_back(peerMs);
-    state.SetIterationTime(oursMs / 1000.0);
+    state.SetIterationTime(Round(rig, first, paced, samples) / 1000.0);
+    first = (first + 1) % kContenders;
   }
-  rig.DrawOurs(), rig.DrawPeer();
-  const double oursMedian = Median(ours), peerMedian = Median(peer);
-  state.counters["frame_ms_median"] = oursMedian;
-  state.counters["frame_ms_p90"] = Percentile(ours, 90);
-  state.counters["frame_ms_peer_median"] = peerMedian;
-  state.counters["frame_speedup"] = oursMedian > 0 ? peerMedian / oursMedian : 0.0;
-  state.counters["peer_pixels_differing"] = rig.peer.DifferenceFrom(rig.platform.canvas().Frame());
-  if (!SaveFolder().empty() && !rig.peer.SaveFrames(rig.platform.canvas().Frame(), SaveFolder()))
+  const std::string suffix = paced ? "_paced" : "";
+  double median[kContenders];
+  for (int c = 0; c < kContenders; ++c) {
+    median[c] = Median(samples[c]);
+    state.counters[kNames[c] + suffix + "_median"] = median[c];
+  }
+  state.counters["frame_ms" + suffix + "_p90"] = Percentile(samples[kOurs], 90);
+  const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  if (paced) {
+    state.counters["frame_speedup_sdl_surface"] = ratio(median[kSurfaces], median[kOurs]);
+    state.counters["frame_speedup_paced"] = ratio(median[kRenderer], median[kOurs]);
+    state.counters["frame_floor_ratio"] = ratio(median[kOurs], median[kFloor]);
+    return;
+  }
+  state.counters["frame_speedup"] = ratio(median[kRenderer], median[kOurs]);
+  state.counters["frame_speedup_sdl_surface_warm"] = ratio(median[kSurfaces], median[kOurs]);
+  state.counters["frame_floor_ratio_warm"] = ratio(median[kOurs], median[kFloor]);
+  const PixelBuffer& ours = rig.platform.canvas().Frame();
+  state.counters["peer_pixels_differing"] = rig.peer.DifferenceFrom(ours);
+  state.counters["sdl_surface_pixels_differing"] = rig.surfaces.DifferenceFrom(ours);
+  if (!SaveFolder().empty() &&
+      !(rig.peer.SaveFrames(ours, SaveFolder()) && rig.surfaces.SaveFrames(ours, SaveFolder())))
     std::fprintf(stderr, "frame: cannot save the frames into %s\n", SaveFolder().c_str());
+}
+
+void BM_PlayfieldFrame(benchmark::State& state) {
+  RunFrames(state, false);
+}
+void BM_PlayfieldFramePaced(benchmark::State& state) {
+  RunFrames(state, true);
 }
 
 void BM_PresentFrame(benchmark::State& state) {
@@ -130,7 +203,7 @@ void BM_PresentFrame(benchmark::State& state) {
   }
   SceneRig rig;  // a real picture to copy
   rig.Open(error);
-  rig.DrawOurs();
+  DrawSceneFrame(rig.game);
   PixelBuffer frame = rig.platform.canvas().Frame();
   for (int i = 0; i < 5; ++i) host->PresentFrame(frame);
   std::vector<double> changed, unchanged;
@@ -155,6 +228,10 @@ void BM_PresentFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlayfieldFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayfieldFramePaced)
+    ->UseManualTime()
+    ->Iterations(kPacedFrames)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentFrame)->UseManualTime()->Iterations(kPresents)->Unit(benchmark::kMillisecond);
 
 // Prints the table as usual and keeps the counters for the result lines.
@@ -182,11 +259,7 @@ int main(int argc, char** argv) {
   kolvane::bench::ResultReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  for (const char* key :
-       {"frame_ms_median", "frame_ms_peer_median", "frame_speedup", "present_ms_median",
-        "frame_ms_p90", "present_ms_p90", "present_unchanged_ms_median", "peer_pixels_differing"}) {
-    const auto it = reporter.counters.find(key);
-    if (it != reporter.counters.end()) kolvane::bench::PrintResult(key, it->second);
-  }
+  for (const auto& [key, value] : reporter.counters)
+    kolvane::bench::PrintResult(key.c_str(), value);
   return 0;
 }

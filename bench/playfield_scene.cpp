@@ -17,7 +17,9 @@ constexpr int kTextFontPoints = 16;
 constexpr Terrain kTerrains[] = {kGrass, kForest, kWater};
 constexpr Object kObjects[] = {kCannon, kFort, kStart};
 constexpr Arrow kArrows[] = {kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
-constexpr int kMaxThreat = 8;
+// Threats 1..3 only: their overlay is blended on every field, never opaque,
+// which is dearer than the capped alpha of 4 cannons and more.
+constexpr int kMaxThreat = 3;
 
 }  // namespace
 
@@ -37,7 +39,6 @@ void FillWorstCaseCells(GameState& state) {
       cell.terrain = kTerrains[(x + y) % 3];
       cell.object = kObjects[index % 3];
       cell.arrow = kArrows[(x + 2 * y) % 4];
-      // Threats 1..8 on every field, so all overlay alphas, capped or not, occur.
       cell.threat = static_cast<int8_t>(1 + index % kMaxThreat);
     }
   }

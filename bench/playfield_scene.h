@@ -16,8 +16,9 @@ inline constexpr int kScenePointerY = 300;
 // marker as start-up does, without a window.
 void LoadSceneAssets(Game& game);
 
-// Fills every field: terrain, object, threat 1..8 and arrow cycle through
-// their codes; overlay on, convoy on a field, full health, 95 s left.
+// Fills every field: terrain, object, threat 1..3 (the overlay blended
+// everywhere) and arrow cycle through their codes; overlay on, convoy on a field, full health, 95 s
+// left.
 void FillWorstCaseCells(GameState& state);
 
 // One frame as the play loop draws it: clear, the four map passes in one

@@ -4,10 +4,11 @@
 # Release build folder; run from anywhere: it works in the repository root,
 # where the game finds gfx/ and levels/.
 #
-# The clock figures take a minute (600 ticks of 100 ms); everything else runs
-# meanwhile: the frame and present benchmarks first (the clock's threads
-# sleep nearly all the time), then, each on an Xvfb display of its own,
-# start-up, the idle/memory session of the real game and the click latency.
+# First the frame and present benchmarks, alone; then, each on an Xvfb
+# display of its own, start-up and the idle/memory session of the real game
+# without and with a window manager (openbox), and the click latency; last
+# the clock (a minute: 600 ticks of 100 ms), with nothing else of the bench
+# running, since a busy machine shows up in its jitter.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,12 +16,12 @@ build=$(cd "${1:-$root/build-release}" && pwd)
 bin=$build/bench
 out=$root/build/bench
 mkdir -p "$out"
-rm -f "$out"/*.txt "$out/results.json"
+rm -f "$out"/*.txt "$out"/*.pid "$out/results.json"
 cd "$root" || exit 1
 
 started=()  # pids of the processes this script started, ended on exit
 cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${started[@]}" $(cat "$out"/*.pid 2>/dev/null); do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
 }
 trap cleanup EXIT
@@ -33,6 +34,15 @@ free_display() {
   for n in $(seq "$1" 199); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo "$n"; return; fi
   done
+}
+
+# start_wm: starts openbox on $display; false when it does not come up.
+start_wm() {
+  command -v openbox >/dev/null || { note "openbox is not installed"; return 1; }
+  DISPLAY=:$display openbox --sm-disable >/dev/null 2>&1 &
+  started+=($!)
+  sleep 1
+  kill -0 "${started[-1]}" 2>/dev/null
 }
 
 # start_xvfb FIRST_NUMBER: starts Xvfb on a free display and sets $display
@@ -77,12 +87,14 @@ session_level() {
 
 # Start-up, the title menu, "Neues Spiel", the dialog, a level; 10 s paused
 # (the idle CPU figure), then 10 s running; peak memory just before the end.
+# SUFFIX (may be empty) is appended to the figures' keys.
 game_session() {
-  local level game_pid wid dialog t0 t1 w0 w1 hwm
+  local suffix=${1:-} level game_pid wid dialog t0 t1 w0 w1 hwm
   level=$(session_level)
   "$build/kolvane" >"$out/session_game.txt" 2>&1 &
   game_pid=$!
   started+=("$game_pid")
+  echo "$game_pid" >"$out/session$suffix.pid"  # a session in the background ends with the script
   "$bin/kolvane_xprobe" wait 20000 302 152 760a0a 302 402 760a0a || return 1
   wid=$(xdotool search --name '^KOLVANE$' | head -1)
   xdotool mousemove --window "$wid" 400 175 click 1
@@ -102,20 +114,19 @@ game_session() {
   t0=$(cpu_ticks "$game_pid"); w0=$(now_ns)
   sleep 10
   t1=$(cpu_ticks "$game_pid"); w1=$(now_ns)
-  awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v w="$((w1 - w0))" \
-    'BEGIN { printf "result idle_cpu_percent %.4f\n", 100 * t / hz / (w / 1e9) }'
+  awk -v s="$suffix" -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v w="$((w1 - w0))" \
+    'BEGIN { printf "result idle_cpu_percent%s %.4f\n", s, 100 * t / hz / (w / 1e9) }'
   xdotool key space
   sleep 10
   hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$game_pid/status")
-  awk -v kb="$hwm" 'BEGIN { printf "result peak_rss_mb %.4f\n", kb / 1024 }'
+  awk -v s="$suffix" -v kb="$hwm" 'BEGIN { printf "result peak_rss_mb%s %.4f\n", s, kb / 1024 }'
   kill "$game_pid"
 }
 
 # --- Run everything ---------------------------------------------------------
 
-"$bin/kolvane_bench_clock" 100 600 >"$out/clock.txt" 2>&1 &
-clock_pid=$!
-started+=("$clock_pid")
+note "level generator, 20 seeds at each difficulty"
+"$bin/kolvane_bench_generate" >"$out/generate.txt" 2>&1
 
 note "frame and present (Google Benchmark)"
 SDL_VIDEODRIVER=dummy "$bin/kolvane_bench_frame" --benchmark_color=false >"$out/frame.txt" 2>&1
@@ -124,19 +135,30 @@ start_xvfb 91 || note "cannot start Xvfb"
 display_a=$display
 start_xvfb $((display_a + 1)) || note "cannot start a second Xvfb"
 display_b=$display
+start_xvfb $((display_b + 1)) || note "cannot start a third Xvfb"
+display_wm=$display
+start_wm || note "cannot start openbox on :$display_wm"
 
-note "start-up, 5 runs, on :$display_a"
-DISPLAY=:$display_a "$bin/kolvane_xprobe" startup 5 "$build/kolvane" >"$out/startup.txt" 2>&1
+note "start-up, 5 runs each, on :$display_a and with openbox on :$display_wm"
+DISPLAY=:$display_a "$bin/kolvane_xprobe" startup 5 "$build/kolvane" >"$out/startup.txt" 2>&1 &
+startup_pid=$!
+started+=("$startup_pid")
+DISPLAY=:$display_wm "$bin/kolvane_xprobe" startup 5 "$build/kolvane" 2>&1 |
+  sed 's/^result startup_ms /result startup_ms_wm /' >"$out/startup_wm.txt"
+wait "$startup_pid"
 
-note "click latency on :$display_b, idle session on :$display_a (about 25 s)"
+note "click latency on :$display_b, idle sessions on :$display_a and :$display_wm (about 25 s)"
 DISPLAY=:$display_b "$bin/kolvane_bench_click" >"$out/click.txt" 2>&1 &
 click_pid=$!
 started+=("$click_pid")
+DISPLAY=:$display_wm game_session _wm >"$out/session_wm.txt" 2>&1 &
+session_wm_pid=$!
+started+=("$session_wm_pid")
 DISPLAY=:$display_a game_session >"$out/session.txt" 2>&1
-wait "$click_pid"
+wait "$click_pid" "$session_wm_pid"
 
-note "waiting for the clock (600 ticks of 100 ms)"
-wait "$clock_pid"
+note "the clock alone (600 ticks of 100 ms)"
+"$bin/kolvane_bench_clock" 100 600 >"$out/clock.txt" 2>&1
 
 # --- Results ------------------------------------------------------------------
 
@@ -146,7 +168,12 @@ value() {  # the figure of a key, or empty
 
 keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median idle_cpu_percent
   click_latency_frames click_latency_frames_peer clock_drift_ms clock_jitter_p99_ms
-  clock_drift_ms_peer startup_ms peak_rss_mb)
+  clock_drift_ms_peer startup_ms peak_rss_mb
+  frame_ms_paced_median frame_ms_sdl_surface_paced_median frame_speedup_sdl_surface
+  frame_ms_floor_paced_median frame_floor_ratio idle_cpu_percent_wm startup_ms_wm
+  frame_ms_sdl_surface_median frame_ms_floor_median frame_ms_memcpy_median
+  frame_ms_memcpy_paced_median frame_ms_peer_paced_median sdl_surface_pixels_differing
+  peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median)
 missing=0
 {
   echo "{"
@@ -166,14 +193,24 @@ row() {  # label key target peer-key
   printf '%-30s %12s %14s %12s\n' "$1" "${v:-n/a}" "$3" "${p:--}"
 }
 printf '\n%-30s %12s %14s %12s\n' "figure" "measured" "target" "peer"
-row "frame (ms, median)" frame_ms_median "<= 1" frame_ms_peer_median
-row "frame speed-up over peer" frame_speedup ">= 3" ""
+row "frame warm (ms, median)" frame_ms_median "<= 1" frame_ms_peer_median
+row "frame paced (ms, median)" frame_ms_paced_median "-" frame_ms_sdl_surface_paced_median
+row "speed-up over SDL surfaces" frame_speedup_sdl_surface ">= 4.5" ""
+row "speed-up over SDL renderer" frame_speedup ">= 3" ""
+row "floor paced (ms, median)" frame_ms_floor_paced_median "-" ""
+row "frame / floor (paced)" frame_floor_ratio "<= 2" ""
+row "memcpy paced (ms, median)" frame_ms_memcpy_paced_median "-" ""
+row "SDL surfaces pixels differing" sdl_surface_pixels_differing "-" ""
 row "present (ms, median)" present_ms_median "-" ""
-row "idle CPU (% of a core)" idle_cpu_percent "<= 5" ""
+row "present unchanged (ms)" present_unchanged_ms_median "-" ""
+row "idle CPU (% of a core)" idle_cpu_percent "-" ""
+row "idle CPU, openbox (%)" idle_cpu_percent_wm "<= 3" ""
 row "click latency (frames)" click_latency_frames "<= 2" click_latency_frames_peer
 row "clock drift (ms)" clock_drift_ms "<= 1" clock_drift_ms_peer
 row "clock jitter p99 (ms)" clock_jitter_p99_ms "<= 2" clock_jitter_p99_ms_peer
 row "start-up (ms, median of 5)" startup_ms "<= 600" ""
+row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
 row "peak RSS (MB)" peak_rss_mb "<= 80" ""
+row "level generator (ms, median)" generate_ms_median "< 1000" ""
 printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
 [ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; exit 1; }

@@ -24,6 +24,8 @@ int CannonsAround(const MapGrid& map, int x, int y) {
   return cannons;
 }
 
+}  // namespace
+
 // The last start field in file order (largest column, then largest row) wins.
 void PlaceConvoy(GameState& state) {
   for (int x = 0; x < kMapSize; ++x) {
@@ -35,8 +37,6 @@ void PlaceConvoy(GameState& state) {
     }
   }
 }
-
-}  // namespace
 
 void CountThreats(MapGrid& map) {
   for (int x = 0; x < kMapSize; ++x)

@@ -21,4 +21,9 @@ void LoadLevel(GameState& state, DataFiles& files, const std::string& path);
 // Recomputes every field's threat: the cannons among its 8 neighbours.
 void CountThreats(MapGrid& map);
 
+// Puts the convoy on the last Start field of the map with full health; no
+// Start leaves convoy and health as they were. Called by LoadLevel, and by
+// the level tool for a level it holds in memory.
+void PlaceConvoy(GameState& state);
+
 }  // namespace kolvane

@@ -1,10 +1,13 @@
 // Copying the frame into the window's pixels: only changed rows are copied
-// and reported, and the window ends up holding exactly the frame.
+// and reported, and the window ends up holding exactly the frame. Changed
+// rows are found by row signatures, whose vector form and scalar twin are
+// checked against each other.
 #include "platform/host/frame_upload.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace kolvane {
@@ -44,7 +47,8 @@ TEST(CopyChangedRows, FirstPresentSendsEveryRowAsOneBand) {
   const PixelBuffer frame = Numbered(20, 6);
   FakeWindow window(20, 6);
   std::vector<RowBand> bands;
-  CopyChangedRows(frame, window.Pixels(), true, bands);
+  std::vector<RowSignature> shown;
+  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_EQ(bands[0].first, 0);
   EXPECT_EQ(bands[0].count, 6);
@@ -55,10 +59,11 @@ TEST(CopyChangedRows, SameFrameAgainSendsNothingUnlessEveryRowIsAsked) {
   const PixelBuffer frame = Numbered(20, 6);
   FakeWindow window(20, 6);
   std::vector<RowBand> bands;
-  CopyChangedRows(frame, window.Pixels(), true, bands);
-  CopyChangedRows(frame, window.Pixels(), false, bands);
+  std::vector<RowSignature> shown;
+  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
+  CopyChangedRows(frame, window.Pixels(), false, shown, bands);
   EXPECT_TRUE(bands.empty());
-  CopyChangedRows(frame, window.Pixels(), true, bands);
+  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_EQ(bands[0].count, 6);
 }
@@ -67,13 +72,14 @@ TEST(CopyChangedRows, ChangedRowsAreCopiedAndMergedIntoBands) {
   PixelBuffer frame = Numbered(20, 10);
   FakeWindow window(20, 10);
   std::vector<RowBand> bands;
-  CopyChangedRows(frame, window.Pixels(), true, bands);
+  std::vector<RowSignature> shown;
+  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
   // Rows 2 and 3 side by side, row 7 alone; only the last pixel of row 9.
   frame.Row(2)[0] ^= 1;
   frame.Row(3)[10] ^= 1;
   frame.Row(7)[5] ^= 1;
   frame.Row(9)[19] ^= 1;
-  CopyChangedRows(frame, window.Pixels(), false, bands);
+  CopyChangedRows(frame, window.Pixels(), false, shown, bands);
   ASSERT_EQ(bands.size(), 3u);
   EXPECT_EQ(bands[0].first, 2);
   EXPECT_EQ(bands[0].count, 2);
@@ -88,7 +94,8 @@ TEST(CopyChangedRows, WindowSmallerThanTheFrameTakesItsTopLeftPart) {
   const PixelBuffer frame = Numbered(30, 12);
   FakeWindow window(20, 6);
   std::vector<RowBand> bands;
-  CopyChangedRows(frame, window.Pixels(), false, bands);
+  std::vector<RowSignature> shown;
+  CopyChangedRows(frame, window.Pixels(), false, shown, bands);
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_EQ(bands[0].count, 6);
   ExpectWindowHoldsFrame(window, frame);
@@ -97,11 +104,69 @@ TEST(CopyChangedRows, WindowSmallerThanTheFrameTakesItsTopLeftPart) {
 TEST(CopyChangedRows, EmptyFrameOrWindowCopiesNothing) {
   FakeWindow window(4, 4);
   std::vector<RowBand> bands{RowBand{0, 1}};
-  CopyChangedRows(PixelBuffer{}, window.Pixels(), true, bands);
+  std::vector<RowSignature> shown;
+  CopyChangedRows(PixelBuffer{}, window.Pixels(), true, shown, bands);
   EXPECT_TRUE(bands.empty());
-  CopyChangedRows(Numbered(4, 4), WindowPixels{}, true, bands);
+  CopyChangedRows(Numbered(4, 4), WindowPixels{}, true, shown, bands);
   EXPECT_TRUE(bands.empty());
   EXPECT_EQ(window.At(0, 0), kPadding);
+}
+
+TEST(CopyChangedRows, WhatTheWindowHoldsIsNeverReadBack) {
+  // The last frame sent is known by its signatures: a window changed behind
+  // the host's back (a new surface, an exposed window) needs everyRow.
+  const PixelBuffer frame = Numbered(20, 6);
+  FakeWindow window(20, 6);
+  std::vector<RowBand> bands;
+  std::vector<RowSignature> shown;
+  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
+  std::fill(window.words.begin(), window.words.end(), kPadding);
+  CopyChangedRows(frame, window.Pixels(), false, shown, bands);
+  EXPECT_TRUE(bands.empty());
+  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
+  ExpectWindowHoldsFrame(window, frame);
+}
+
+TEST(FindChangedRows, FindsRowsBeyondTheWindowOnlyWhenAskedFor) {
+  PixelBuffer frame = Numbered(8, 10);
+  std::vector<RowBand> bands;
+  std::vector<RowSignature> shown;
+  FindChangedRows(frame, 10, false, shown, bands);
+  frame.Row(2)[1] ^= 1;
+  frame.Row(8)[1] ^= 1;
+  FindChangedRows(frame, 5, false, shown, bands);  // a window five rows high
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].first, 2);
+  FindChangedRows(frame, 10, false, shown, bands);  // row 8 was not sent yet
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].first, 8);
+}
+
+TEST(RowSignature, VectorAndScalarFormsAgreeAtEveryWidth) {
+  std::mt19937 random(77);
+  std::vector<uint32_t> row(1000);
+  for (uint32_t& p : row) p = random() & 0xFFFFFFu;
+  for (int count : {0, 1, 15, 16, 17, 48, 63, 64, 65, 127, 128, 200, 799, 800, 1000}) {
+    EXPECT_EQ(SignRowVector(row.data(), count), SignRowScalar(row.data(), count)) << count;
+  }
+}
+
+TEST(RowSignature, OneChangedPixelAnywhereInARowChangesIt) {
+  std::mt19937 random(78);
+  for (int width : {800, 37}) {
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    for (uint32_t& p : row) p = random() & 0xFFFFFFu;
+    const RowSignature before = SignRowVector(row.data(), width);
+    int missed = 0;
+    for (int x = 0; x < width; ++x)
+      for (uint32_t flip : {1u, 0x80u, 0x10000u, 0x800000u, 0x5A5A5Au}) {
+        row[static_cast<size_t>(x)] ^= flip;
+        missed += SignRowVector(row.data(), width) == before;
+        missed += SignRowScalar(row.data(), width) == before;
+        row[static_cast<size_t>(x)] ^= flip;
+      }
+    EXPECT_EQ(missed, 0) << width;
+  }
 }
 
 }  // namespace

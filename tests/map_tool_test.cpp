@@ -24,6 +24,7 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
+#include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_preview.h"
@@ -34,7 +35,9 @@
 namespace kolvane {
 namespace {
 
+using testing::RunTool;
 using testing::TempDir;
+using testing::ToolRun;
 
 // A small island: the rows given, padded with water to the full map, so that
 // no way leads round the fixture.
@@ -214,23 +217,19 @@ TEST(PlayLayout, PlaysALosingLayoutToItsEnd) {
 
 // --- The commands, in-process ---
 
-struct ToolRun {
-  int exitCode;
-  std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunMapTool(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
 TEST(MapTool, CheckPrintsTheWinAndTheLayout) {
   TempDir dir;
   const ToolRun run = RunTool({"check", WriteIsland(dir, 10, {"S . F"})});
   EXPECT_EQ(run.exitCode, kToolOk);
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n', run.out.find('\n') + 1) + 1),
-            "winnable: 2 s, health 3\ntime 10\n");
+  std::istringstream lines(run.out);
+  std::string win, measures, time;
+  std::getline(lines, win);
+  std::getline(lines, measures);
+  std::getline(lines, time);
+  EXPECT_EQ(win, "winnable: 2 s, health 3");
+  // Eight seconds over two, two arrows right (two clicks each), no other way.
+  EXPECT_EQ(measures, "spare 400 %, arrows 2, clicks 4, wrong ways 0");
+  EXPECT_EQ(time, "time 10");
   EXPECT_NE(run.out.find("> > F ~"), std::string::npos);
   EXPECT_EQ(run.err, "");
 }
@@ -590,6 +589,8 @@ TEST(MapTool, CheckShowsTheTerrainBesideTheArrows) {
   std::istringstream lines(run.out);
   std::string line;
   std::getline(lines, line);
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("spare ", 0), 0u) << line;  // the measures
   std::getline(lines, line);
   EXPECT_EQ(line, "time 10");
   std::getline(lines, line);

@@ -21,9 +21,24 @@ const Sprite* Canvas::Impl::FindSprite(int sprite) const {
 
 PixelBuffer* Canvas::Impl::DrawingPixels() {
   if (!drawing) return nullptr;
-  if (target.sprite < 0) return &frame;
+  if (target.sprite < 0) return &SettledFrame();
   Sprite* sprite = FindSprite(target.sprite);
-  return sprite != nullptr ? &sprite->pixels : nullptr;
+  if (sprite == nullptr) return nullptr;
+  if (sprite->pixels.use_count() > 1) UnshareSprite(*sprite);
+  return sprite->pixels.get();
+}
+
+// The quads sharing the sprite's pixels get a copy of them; the sprite keeps
+// its own buffer, so that what SpritePixels handed out stays valid.
+void Canvas::Impl::UnshareSprite(Sprite& sprite) {
+  const auto copy = std::make_shared<const PixelBuffer>(*sprite.pixels);
+  for (auto& [number, quad] : quads)
+    if (quad.pixels == sprite.pixels) quad.pixels = copy;
+}
+
+PixelBuffer& Canvas::Impl::SettledFrame() {
+  SettleFrame(batch, frame);
+  return frame;
 }
 
 Canvas::Canvas() : impl_(std::make_unique<Impl>()) {}
@@ -32,12 +47,14 @@ Canvas::~Canvas() = default;
 void Canvas::MakeSprite(int sprite, int width, int height, int mode) {
   impl_->sprites.erase(sprite);
   if (width <= 0 || height <= 0 || width > kMaxSpriteSide || height > kMaxSpriteSide) return;
-  impl_->sprites[sprite] = Sprite{PixelBuffer(width, height), mode, PixelOf(kBlack)};
+  impl_->sprites[sprite] =
+      Sprite{std::make_shared<PixelBuffer>(width, height), mode, PixelOf(kBlack)};
   ++impl_->spritesCreated;
 }
 
 void Canvas::PutSprite(int sprite, PixelBuffer image, int mode) {
-  impl_->sprites[sprite] = Sprite{std::move(image), mode, PixelOf(kBlack)};
+  impl_->sprites[sprite] =
+      Sprite{std::make_shared<PixelBuffer>(std::move(image)), mode, PixelOf(kBlack)};
   ++impl_->spritesCreated;
 }
 
@@ -62,7 +79,7 @@ namespace {
 // Draws a whole sprite onto the frame at (x, y), clipped, opaque or keyed.
 void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed) {
   Span columns, rows;
-  const PixelBuffer& source = sprite.pixels;
+  const PixelBuffer& source = *sprite.pixels;
   if (!ClipSpan(x, source.width, frame.width, columns) ||
       !ClipSpan(y, source.height, frame.height, rows)) {
     return;
@@ -82,11 +99,13 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
 }  // namespace
 
 void Canvas::BlitSprite(int sprite, int x, int y) {
-  if (const Sprite* found = impl_->FindSprite(sprite)) BlitOnto(impl_->frame, *found, x, y, false);
+  if (const Sprite* found = impl_->FindSprite(sprite))
+    BlitOnto(impl_->SettledFrame(), *found, x, y, false);
 }
 
 void Canvas::BlitSpriteKeyed(int sprite, int x, int y) {
-  if (const Sprite* found = impl_->FindSprite(sprite)) BlitOnto(impl_->frame, *found, x, y, true);
+  if (const Sprite* found = impl_->FindSprite(sprite))
+    BlitOnto(impl_->SettledFrame(), *found, x, y, true);
 }
 
 bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const {
@@ -95,8 +114,8 @@ bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) cons
   if (a == nullptr || b == nullptr) return false;
   // 64-bit sums: positions may lie anywhere in the int range.
   const int64_t ax = x1, ay = y1, bx = x2, by = y2;
-  return bx < ax + a->pixels.width && ax < bx + b->pixels.width && by < ay + a->pixels.height &&
-         ay < by + b->pixels.height;
+  return bx < ax + a->pixels->width && ax < bx + b->pixels->width && by < ay + a->pixels->height &&
+         ay < by + b->pixels->height;
 }
 
 bool Canvas::SpriteExists(int sprite) const {
@@ -105,17 +124,17 @@ bool Canvas::SpriteExists(int sprite) const {
 
 int Canvas::SpriteWidth(int sprite) const {
   const Sprite* found = impl_->FindSprite(sprite);
-  return found != nullptr ? found->pixels.width : 0;
+  return found != nullptr ? found->pixels->width : 0;
 }
 
 int Canvas::SpriteHeight(int sprite) const {
   const Sprite* found = impl_->FindSprite(sprite);
-  return found != nullptr ? found->pixels.height : 0;
+  return found != nullptr ? found->pixels->height : 0;
 }
 
 const PixelBuffer* Canvas::SpritePixels(int sprite) const {
   const Sprite* found = impl_->FindSprite(sprite);
-  return found != nullptr ? &found->pixels : nullptr;
+  return found != nullptr ? found->pixels.get() : nullptr;
 }
 
 Colour Canvas::SpriteKey(int sprite) const {
@@ -123,18 +142,25 @@ Colour Canvas::SpriteKey(int sprite) const {
   return found != nullptr ? ColourOf(found->keyPixel) : kBlack;
 }
 
+// Put off until the frame is next touched: a playfield frame is cleared and
+// then covered by its quad batch, which lays the clear into its bands.
 void Canvas::ClearFrame(Colour colour) {
-  FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
-          PixelOf(colour));
+  if (impl_->quadDrawing == QuadDrawing::kDirect) {
+    FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
+            PixelOf(colour));
+    return;
+  }
+  RecordFrameClear(impl_->batch, PixelOf(colour));
 }
 
 const PixelBuffer& Canvas::Frame() const {
-  return impl_->frame;
+  return impl_->SettledFrame();
 }
 
 Colour Canvas::PixelAt(int x, int y) const {
-  if (!impl_->frame.Contains(x, y)) return kBlack;
-  return ColourOf(impl_->frame.Row(y)[x]);
+  const PixelBuffer& frame = impl_->SettledFrame();
+  if (!frame.Contains(x, y)) return kBlack;
+  return ColourOf(frame.Row(y)[x]);
 }
 
 long Canvas::SpritesCreated() const {

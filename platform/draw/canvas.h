@@ -27,6 +27,11 @@ inline constexpr int kDrawFilled = 0;       // boxes filled, labels on their bac
 inline constexpr int kDrawTransparent = 1;  // labels without background
 inline constexpr int kDrawOutline = 4;      // boxes as a one-pixel outline
 
+// How quads reach the frame. The game composites them; drawing each quad at
+// once is the plain reference the compositor is checked against, and the
+// scalar compositor is the vector one's twin, for tests on any machine.
+enum class QuadDrawing { kComposited, kCompositedScalar, kDirect };
+
 // Where 2D drawing goes: the frame, or one sprite.
 struct DrawTarget {
   int sprite = -1;  // -1 is the frame
@@ -76,6 +81,9 @@ class Canvas {
   // only between BeginQuads and EndQuads, key pixels left out, blended as
   // alpha * quad + (1 - alpha) * picture, rounded to nearest. A quad keeps a
   // copy of its sprite's pixels and key colour as they were at MakeQuad.
+  // Quads at their own size are composited when the batch ends (or when
+  // anything else draws on or reads the frame), with the same result as
+  // drawing each at once.
   void MakeQuad(int quad, int sprite);
   void BeginQuads();
   void EndQuads();
@@ -83,6 +91,8 @@ class Canvas {
   void ResizeQuad(int quad, int width, int height);
   void SetQuadFiltering(bool smooth);
   bool QuadExists(int quad) const;
+  // Composited unless told otherwise; for tests and benchmarks.
+  void SetQuadDrawing(QuadDrawing drawing);
 
   // 2D drawing, between BeginDrawing and EndDrawing; outside such a pair these
   // draw nothing. Each BeginDrawing starts in mode 0. BlitSprite and

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
 
 namespace kolvane {
@@ -16,7 +17,8 @@ inline constexpr int kFrameHeight = 600;
 inline constexpr int kMaxSpriteSide = 8192;
 
 struct Sprite {
-  PixelBuffer pixels;
+  // Shared with the quads made from the sprite until the sprite is drawn on.
+  std::shared_ptr<PixelBuffer> pixels;
   int mode = kPlainSprite;
   uint32_t keyPixel = 0;  // the key colour in pixel layout
 };
@@ -37,7 +39,11 @@ struct Canvas::Impl {
 
   bool inQuads = false;
   bool smoothQuads = false;
+  QuadDrawing quadDrawing = QuadDrawing::kComposited;
   QuadScratch scratch;
+  // The frame's pending clear and the quads recorded since; every read or
+  // other drawing of the frame settles them first (SettledFrame).
+  QuadBatch batch;
 
   long spritesCreated = 0;
   long quadsCreated = 0;
@@ -45,8 +51,12 @@ struct Canvas::Impl {
   Sprite* FindSprite(int sprite);
   const Sprite* FindSprite(int sprite) const;
   // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
-  // EndDrawing, or on an empty sprite number).
+  // EndDrawing, or on an empty sprite number). Quads that still share the
+  // sprite's pixels get a copy of their own first (UnshareSprite).
   PixelBuffer* DrawingPixels();
+  void UnshareSprite(Sprite& sprite);
+  // The frame with every pending clear and quad drawn.
+  PixelBuffer& SettledFrame();
 };
 
 }  // namespace kolvane

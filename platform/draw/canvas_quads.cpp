@@ -6,6 +6,8 @@
 namespace kolvane {
 
 void Canvas::MakeQuad(int quad, int sprite) {
+  // Recorded draws point at the textures they draw.
+  if (!impl_->batch.draws.empty()) impl_->SettledFrame();
   impl_->quads.erase(quad);
   const Sprite* source = impl_->FindSprite(sprite);
   if (source == nullptr || source->mode != kTextureSprite) return;
@@ -18,13 +20,27 @@ void Canvas::BeginQuads() {
 }
 void Canvas::EndQuads() {
   impl_->inQuads = false;
+  impl_->SettledFrame();
 }
 
+// Scaled quads are drawn at once, after what was recorded before them.
 void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
   if (!impl_->inQuads) return;
   auto found = impl_->quads.find(quad);
   if (found == impl_->quads.end()) return;
-  DrawQuadTexture(impl_->frame, found->second, x, y, alpha, impl_->smoothQuads, impl_->scratch);
+  const QuadTexture& texture = found->second;
+  if (impl_->quadDrawing != QuadDrawing::kDirect && QuadUnscaled(texture)) {
+    RecordQuadDraw(impl_->batch, texture, x, y, alpha, impl_->frame.width, impl_->frame.height);
+    return;
+  }
+  DrawQuadTexture(impl_->SettledFrame(), texture, x, y, alpha, impl_->smoothQuads, impl_->scratch);
+}
+
+void Canvas::SetQuadDrawing(QuadDrawing drawing) {
+  impl_->SettledFrame();
+  impl_->quadDrawing = drawing;
+  impl_->batch.kernel =
+      drawing == QuadDrawing::kCompositedScalar ? CompositeLayerScalar : CompositeLayerVector;
 }
 
 void Canvas::ResizeQuad(int quad, int width, int height) {

@@ -1,23 +1,9 @@
 #include "platform/draw/pixel_rows.h"
 
+#include "platform/draw/pixel_vectors.h"
+
 #include <algorithm>
 #include <cstring>
-
-// The hot kernels are built for AVX-512, AVX2 and the baseline, and the
-// loader picks the best one for the processor: a full playfield frame blends
-// about two million pixels.
-// Not under ThreadSanitizer: the loader runs the clone resolver before the
-// sanitizer is set up, and the instrumented resolver crashes there.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define KOLVANE_ROW_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define KOLVANE_ROW_KERNEL
-#endif
-
-// The 64-byte vector helpers below are inlined into every kernel and never
-// cross a library boundary, so the note that their calling convention
-// depends on AVX-512 does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kolvane {
 
@@ -40,7 +26,7 @@ void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
   std::copy(src, src + count, dst);
 }
 
-KOLVANE_ROW_KERNEL
+KOLVANE_VECTOR_KERNEL
 void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key) {
   for (int y = 0; y < height; ++y) {
     uint32_t* __restrict out = dst.first + y * dst.stride;
@@ -51,41 +37,7 @@ void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, 
 
 namespace {
 
-// Sixteen pixels at once, in GCC's portable vector types: the compiler turns
-// them into AVX-512, AVX2 or SSE2 instructions as the clone requires.
-using Pixels16 = uint32_t __attribute__((vector_size(64)));
-using Lanes32 = uint16_t __attribute__((vector_size(64)));
-constexpr int kVectorPixels = 16;
-
-[[gnu::always_inline]] inline Pixels16 Load16(const uint32_t* from) {
-  Pixels16 v;
-  std::memcpy(&v, from, sizeof v);
-  return v;
-}
-
-[[gnu::always_inline]] inline void Store16(uint32_t* to, Pixels16 v) {
-  std::memcpy(to, &v, sizeof v);
-}
-
-// BlendChannel on channels spread one per 16-bit lane (0x00RR00BB or
-// 0x000000GG per pixel): every product and sum fits the lane.
-[[gnu::always_inline]] inline Lanes32 BlendLanes(Lanes32 top, Lanes32 bottom, uint16_t alpha,
-                                                 uint16_t inverse) {
-  const Lanes32 sum = top * alpha + bottom * inverse + 127;
-  return (sum + 1 + (sum >> 8)) >> 8;
-}
-
-// Red and blue share one 32-bit word per pixel, one per 16-bit lane, and green
-// takes another, so each 16 pixels need just four 16-bit multiplies. Same
-// result as BlendPixel.
-[[gnu::always_inline]] inline Pixels16 Blend16(Pixels16 top, Pixels16 bottom, uint16_t alpha,
-                                               uint16_t inverse) {
-  const auto rb = (Pixels16)BlendLanes((Lanes32)(top & 0xFF00FFu), (Lanes32)(bottom & 0xFF00FFu),
-                                       alpha, inverse);
-  const auto g = (Pixels16)BlendLanes((Lanes32)((top >> 8) & 0xFFu),
-                                      (Lanes32)((bottom >> 8) & 0xFFu), alpha, inverse);
-  return rb | (g << 8);
-}
+using namespace vectors;
 
 // One row through a 16-pixel operation. A row whose width is not a multiple
 // of 16 ends with one more vector over its last 16 pixels, overlapping the
@@ -108,7 +60,7 @@ template <typename Vector, typename Single>
 
 }  // namespace
 
-KOLVANE_ROW_KERNEL
+KOLVANE_VECTOR_KERNEL
 void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
                      int height) {
   for (int y = 0; y < height; ++y) {
@@ -125,7 +77,7 @@ void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, 
   }
 }
 
-KOLVANE_ROW_KERNEL
+KOLVANE_VECTOR_KERNEL
 void CopyBlock(PixelBlock dst, ConstPixelBlock src, int width, int height) {
   for (int y = 0; y < height; ++y) {
     uint32_t* out = dst.first + y * dst.stride;
@@ -136,7 +88,7 @@ void CopyBlock(PixelBlock dst, ConstPixelBlock src, int width, int height) {
   }
 }
 
-KOLVANE_ROW_KERNEL
+KOLVANE_VECTOR_KERNEL
 void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
                       int height, uint32_t alpha) {
   const auto a = static_cast<uint16_t>(alpha);
@@ -157,7 +109,7 @@ void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask,
   }
 }
 
-KOLVANE_ROW_KERNEL
+KOLVANE_VECTOR_KERNEL
 void BlendBlock(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha) {
   const auto a = static_cast<uint16_t>(alpha);
   const auto inverse = static_cast<uint16_t>(255 - alpha);
@@ -170,7 +122,7 @@ void BlendBlock(PixelBlock dst, ConstPixelBlock src, int width, int height, uint
   }
 }
 
-KOLVANE_ROW_KERNEL
+KOLVANE_VECTOR_KERNEL
 void BlendRowPerPixel(uint32_t* __restrict dst, const uint32_t* __restrict src,
                       const uint8_t* __restrict alphas, int count) {
   for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alphas[i]);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/draw/pixel_buffer.h"
@@ -24,19 +25,36 @@ struct QuadStrip {
   bool solid = false;
 };
 
-// A quad's own copy of its sprite, taken when the quad is made. The game
-// finishes drawing on a sprite before it makes the quad, so a copy is the
-// simplest faithful choice: later drawing on the sprite leaves the quad alone.
+// A quad's pixels as its sprite had them when the quad was made. Later
+// drawing on the sprite leaves the quad alone: the sprite and the quad share
+// one buffer until the sprite is drawn on, which then gives the sprite a copy
+// of its own (Canvas::Impl::DrawingPixels). The game finishes drawing on its
+// sprites before it makes their quads, so they are never copied.
+//
+// The key colour is kept as one bit per pixel, set where the pixel is drawn;
+// a texture without key pixels keeps no bits at all.
 struct QuadTexture {
-  PixelBuffer pixels;
-  std::vector<uint32_t> mask;     // all ones where the pixel is not the key colour, else 0
+  std::shared_ptr<const PixelBuffer> pixels;
+  std::vector<uint8_t> keyBits;   // empty when no pixel is the key colour
+  int64_t keyBitStride = 0;       // bytes per row, three spare bytes included
   std::vector<QuadStrip> strips;  // top to bottom
   int drawWidth = 0;              // the size it is drawn at (ResizeQuad)
   int drawHeight = 0;
+
+  const PixelBuffer& Pixels() const { return *pixels; }
+  bool Keyed() const { return !keyBits.empty(); }
+  // Whether pixel (x, y) of the texture is drawn (is not the key colour).
+  bool Drawn(int x, int y) const;
 };
 
-// Builds the texture and its key mask from a sprite's pixels and key colour.
-QuadTexture MakeQuadTexture(const PixelBuffer& pixels, uint32_t keyPixel);
+// Builds the texture and its key bits from a sprite's pixels (not null) and
+// key colour.
+QuadTexture MakeQuadTexture(std::shared_ptr<const PixelBuffer> pixels, uint32_t keyPixel);
+
+// Whether the texture is drawn at its own size.
+inline bool QuadUnscaled(const QuadTexture& quad) {
+  return quad.drawWidth == quad.Pixels().width && quad.drawHeight == quad.Pixels().height;
+}
 
 // Where a drawn pixel's centre falls between two source pixels along one
 // axis: the lower index, the upper one and the upper one's weight out of 256.
@@ -50,7 +68,7 @@ struct QuadTap {
 struct QuadScratch {
   std::vector<QuadTap> taps;
   std::vector<uint32_t> colours;
-  std::vector<uint32_t> masks;
+  std::vector<uint32_t> masks;  // all ones where drawn, a row or a block of them
   std::vector<uint8_t> alphas;
   std::vector<int> columns;
 };

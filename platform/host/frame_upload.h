@@ -1,7 +1,10 @@
 // Bringing the finished frame into the window's own pixels row by row, so
 // that only what changed since the last present travels to the display. A
 // paused game redraws the same picture every frame; its presents then copy and
-// send nothing. Used by the SDL host's PresentFrame.
+// send nothing. The changed rows are found from a signature of each frame
+// row, kept from the last present, never by reading the window's pixels back
+// (they are cold in the cache and may live in the display server's memory).
+// Used by the SDL host's PresentFrame (window_surface.cpp).
 #pragma once
 
 #include <cstdint>
@@ -26,11 +29,37 @@ struct WindowPixels {
   int height = 0;
 };
 
-// Copies the frame's top-left part into the window's pixels, 1:1: every row
-// when `everyRow`, otherwise only the rows that differ from what the window
-// holds. Fills `bands` with the rows copied, top to bottom, adjacent ones
-// merged; empty when nothing changed.
+// A row's signature: 16 lanes, lane i a hash of the row's pixels at columns
+// i, i + 16, i + 32 and so on. Each pixel enters its lane as
+// lane = (lane ^ pixel) * odd constant, a one-to-one step, so a row that
+// differs in a single pixel (or in a single lane) always gets another
+// signature; rows differing in several lanes collide with odds of about one
+// in 2^32 per lane.
+struct RowSignature {
+  uint32_t lanes[16];
+  bool operator==(const RowSignature&) const = default;
+};
+
+// The vector form and its scalar twin give the same signature.
+RowSignature SignRowVector(const uint32_t* row, int count);
+RowSignature SignRowScalar(const uint32_t* row, int count);
+
+// The rows of the frame, [0, height), to send: all of them when `everyRow`
+// or when `shown` does not hold one signature per frame row, otherwise those
+// whose signature differs from `shown`. `shown` then holds the frame's
+// signatures. Fills `bands`, top to bottom, adjacent rows merged.
+void FindChangedRows(const PixelBuffer& frame, int height, bool everyRow,
+                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands);
+
+// Copies the bands' rows of the frame's top-left part into the window, 1:1.
+void CopyRowBands(const PixelBuffer& frame, const WindowPixels& window,
+                  const std::vector<RowBand>& bands);
+
+// FindChangedRows over the rows the window shows and CopyRowBands, in one
+// pass. Fills
+// `bands` with the rows copied; empty when nothing changed or there is
+// nothing to copy.
 void CopyChangedRows(const PixelBuffer& frame, const WindowPixels& window, bool everyRow,
-                     std::vector<RowBand>& bands);
+                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands);
 
 }  // namespace kolvane

@@ -15,6 +15,7 @@ void ConvertWhole(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface& 
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.width * 4,
                     surface.format->format, surface.pixels, surface.pitch);
   screen.bands.assign(1, RowBand{0, height});
+  screen.shown.clear();  // nothing to compare with: the next present sends everything too
 }
 
 void SendBands(WindowSurface& screen, int width) {
@@ -52,7 +53,7 @@ void ShowFrame(WindowSurface& screen, const PixelBuffer& frame) {
   if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
     const WindowPixels pixels{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
                               surface->h};
-    CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.bands);
+    CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.shown, screen.bands);
   } else {
     ConvertWhole(screen, frame, *surface);
   }

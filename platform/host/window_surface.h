@@ -21,7 +21,8 @@ struct WindowSurface {
   // Set when what the display shows may no longer be what the surface holds
   // (a new surface, an exposed window): the next present sends every row.
   bool sendEveryRow = true;
-  std::vector<RowBand> bands;  // reused from present to present
+  std::vector<RowBand> bands;       // reused from present to present
+  std::vector<RowSignature> shown;  // the signatures of the rows last sent
 };
 
 // Sets up presenting into the window and shows it black. False, with SDL's

@@ -1,9 +1,8 @@
 #include "tools/kolvane-map/level_solver.h"
 
-#include <array>
+#include <algorithm>
 #include <queue>
 #include <tuple>
-#include <vector>
 
 #include "core/codes.h"
 #include "sim/convoy_clock.h"
@@ -17,18 +16,43 @@ namespace {
 constexpr int kTicksBeforeBlocked = kForestStepTicks + 2;
 // Far above any level's time limit, so that the clock never ends a measurement.
 constexpr int32_t kScratchTime = 1'000'000;
-constexpr int kFields = kMapSize * kMapSize;
-constexpr int kHealthStates = 128;  // health 1..127 keeps the convoy going
+// The health a step table is measured with: far above any level's, so that
+// the damage is simply the difference.
+constexpr int kMeasureHealth = 100;
 constexpr std::array<Arrow, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
-
-int FieldIndex(int x, int y) {
-  return x * kMapSize + y;
-}
 
 bool AnyObject(const MapGrid& map, Object object) {
   for (const MapCell& cell : map.cells)
     if (cell.object == object) return true;
   return false;
+}
+
+// Puts the convoy on (x, y) of scratch with only that arrow laid and runs the
+// game's tick and step until it moves or plainly never will. The arrow is
+// taken up again afterwards, so one scratch state serves a whole table.
+FieldStep RunFieldStep(GameState& scratch, int x, int y, Arrow arrow, int health) {
+  MapCell& cell = scratch.map.cell(x, y);
+  const Arrow before = cell.arrow;
+  cell.arrow = arrow;
+  scratch.convoyX = x;
+  scratch.convoyY = y;
+  scratch.health = static_cast<int8_t>(health);
+  scratch.timeLeft = kScratchTime;
+  scratch.tickCount = 0;
+  scratch.moveDue = 0;
+  FieldStep step;
+  for (int tick = 1; tick <= kTicksBeforeBlocked; ++tick) {
+    ClockTickLocked(scratch);
+    StepConvoyLocked(scratch);
+    if (scratch.convoyX != x || scratch.convoyY != y) {
+      step.moves = true;
+      step.ticks = tick;
+      break;
+    }
+  }
+  step.healthAfter = scratch.health;
+  cell.arrow = before;
+  return step;
 }
 
 // One node of the search: a field and the health the convoy arrives with.
@@ -48,109 +72,105 @@ struct Arrival {
   Arrow arrow = kNoArrow;  // laid on the previous field
 };
 
-class Search {
- public:
-  explicit Search(const GameState& state)
-      : state_(state), arrivals_(static_cast<size_t>(kFields) * kHealthStates) {}
-
-  // Fastest survivable route to a fort, or -1 (state index of the fort node).
-  int FastestWin();
-  // Whether a fort can be reached at all, whatever the fire does.
-  bool FortReachable() const;
-  void LayRoute(int goalState, MapGrid& layout) const;
-  int TimeOf(int stateIndex) const { return arrivals_[stateIndex].time; }
-  static int HealthOf(int stateIndex) { return stateIndex % kHealthStates; }
-
- private:
-  static int StateIndex(int field, int health) { return field * kHealthStates + health; }
-  const GameState& state_;
-  std::vector<Arrival> arrivals_;
-};
-
-int Search::FastestWin() {
-  std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
-  const int start = FieldIndex(state_.convoyX, state_.convoyY);
-  if (state_.health <= 0) return -1;
-  arrivals_[StateIndex(start, state_.health)].time = 0;
-  open.push({0, state_.health, start});
-  std::vector<bool> done(arrivals_.size(), false);
-  while (!open.empty()) {
-    const Node node = open.top();
-    open.pop();
-    const int index = StateIndex(node.field, node.health);
-    if (done[index]) continue;
-    done[index] = true;
-    const int x = node.field / kMapSize, y = node.field % kMapSize;
-    if (state_.map.cell(x, y).object == kFort) return index;
-    for (Arrow arrow : kArrows) {
-      const FieldStep step = MeasureFieldStep(state_.map, x, y, arrow, node.health);
-      if (!step.moves || step.healthAfter <= 0) continue;
-      const int target = FieldIndex(x + (arrow == kArrowRight) - (arrow == kArrowLeft),
-                                    y + (arrow == kArrowDown) - (arrow == kArrowUp));
-      const int next = StateIndex(target, step.healthAfter);
-      const int time = node.time + step.ticks;
-      Arrival& arrival = arrivals_[next];
-      if (arrival.time >= 0 && arrival.time <= time) continue;
-      arrival = {time, index, arrow};
-      open.push({time, step.healthAfter, target});
-    }
+Route TraceRoute(const std::vector<Arrival>& arrivals, int goalState, int healthStates) {
+  Route route;
+  route.found = true;
+  route.seconds = arrivals[static_cast<size_t>(goalState)].time;
+  route.health = goalState % healthStates;
+  for (int index = goalState;; index = arrivals[static_cast<size_t>(index)].fromState) {
+    route.fields.push_back(index / healthStates);
+    const Arrival& arrival = arrivals[static_cast<size_t>(index)];
+    if (arrival.fromState < 0) break;
+    route.arrows.push_back(arrival.arrow);
   }
-  return -1;
+  std::reverse(route.fields.begin(), route.fields.end());
+  std::reverse(route.arrows.begin(), route.arrows.end());
+  return route;
 }
 
-bool Search::FortReachable() const {
-  std::vector<bool> seen(kFields, false);
-  std::vector<int> todo{FieldIndex(state_.convoyX, state_.convoyY)};
-  seen[todo.front()] = true;
+// Whether a fort can be reached at all, whatever the fire does.
+bool FortReachable(const StepTable& table, const MapGrid& map, int from) {
+  FieldSet seen;
+  std::vector<int> todo{from};
+  seen.set(static_cast<size_t>(from));
   while (!todo.empty()) {
     const int field = todo.back();
     todo.pop_back();
-    const int x = field / kMapSize, y = field % kMapSize;
-    if (state_.map.cell(x, y).object == kFort) return true;
+    if (map.cells[static_cast<size_t>(field)].object == kFort) return true;
     for (Arrow arrow : kArrows) {
-      // Full health: here only the way matters, not what the fire does.
-      if (!MeasureFieldStep(state_.map, x, y, arrow, kHealthStates - 1).moves) continue;
-      const int target = FieldIndex(x + (arrow == kArrowRight) - (arrow == kArrowLeft),
-                                    y + (arrow == kArrowDown) - (arrow == kArrowUp));
-      if (seen[target]) continue;
-      seen[target] = true;
+      if (!table.at(field, arrow).moves) continue;
+      const int target = FieldAfter(field, arrow);
+      if (seen.test(static_cast<size_t>(target))) continue;
+      seen.set(static_cast<size_t>(target));
       todo.push_back(target);
     }
   }
   return false;
 }
 
-void Search::LayRoute(int goalState, MapGrid& layout) const {
-  for (int index = goalState; arrivals_[index].fromState >= 0;) {
-    const Arrival& arrival = arrivals_[index];
-    const int field = arrival.fromState / kHealthStates;
-    layout.cell(field / kMapSize, field % kMapSize).arrow = arrival.arrow;
-    index = arrival.fromState;
-  }
-}
-
 }  // namespace
+
+int FieldAfter(int field, Arrow arrow) {
+  const int x = field / kMapSize, y = field % kMapSize;
+  return FieldIndex(x + (arrow == kArrowRight) - (arrow == kArrowLeft),
+                    y + (arrow == kArrowDown) - (arrow == kArrowUp));
+}
 
 FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, Arrow arrow, int health) {
   GameState scratch;
   scratch.map = map;
-  scratch.map.cell(x, y).arrow = arrow;
-  scratch.convoyX = x;
-  scratch.convoyY = y;
-  scratch.health = static_cast<int8_t>(health);
-  scratch.timeLeft = kScratchTime;
-  FieldStep step;
-  for (int tick = 1; tick <= kTicksBeforeBlocked; ++tick) {
-    ClockTickLocked(scratch);
-    StepConvoyLocked(scratch);
-    if (scratch.convoyX != x || scratch.convoyY != y) {
-      step.moves = true;
-      step.ticks = tick;
-      break;
+  return RunFieldStep(scratch, x, y, arrow, health);
+}
+
+StepTable MeasureSteps(const MapGrid& map) {
+  GameState scratch;
+  scratch.map = map;
+  StepTable table;
+  for (int x = 0; x < kMapSize; ++x) {
+    for (int y = 0; y < kMapSize; ++y) {
+      for (Arrow arrow : kArrows) {
+        const FieldStep step = RunFieldStep(scratch, x, y, arrow, kMeasureHealth);
+        StepTable::Entry& entry = table.entries[static_cast<size_t>(FieldIndex(x, y))]
+                                               [static_cast<size_t>(CodeByte(arrow) - 1)];
+        entry = {step.moves, step.ticks, kMeasureHealth - step.healthAfter};
+      }
     }
   }
-  step.healthAfter = scratch.health;
-  return step;
+  return table;
+}
+
+Route FastestRoute(const StepTable& table, const MapGrid& map, int from, int health,
+                   const FieldSet& blocked) {
+  if (health <= 0) return {};
+  const int healthStates = health + 1;
+  std::vector<Arrival> arrivals(static_cast<size_t>(kFieldCount * healthStates));
+  std::vector<bool> done(arrivals.size(), false);
+  std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
+  arrivals[static_cast<size_t>(from * healthStates + health)].time = 0;
+  open.push({0, health, from});
+  while (!open.empty()) {
+    const Node node = open.top();
+    open.pop();
+    const int index = node.field * healthStates + node.health;
+    if (done[static_cast<size_t>(index)]) continue;
+    done[static_cast<size_t>(index)] = true;
+    if (map.cells[static_cast<size_t>(node.field)].object == kFort)
+      return TraceRoute(arrivals, index, healthStates);
+    for (Arrow arrow : kArrows) {
+      const StepTable::Entry& step = table.at(node.field, arrow);
+      const int healthAfter = node.health - step.damage;
+      if (!step.moves || healthAfter <= 0) continue;
+      const int target = FieldAfter(node.field, arrow);
+      if (blocked.test(static_cast<size_t>(target))) continue;
+      const int next = target * healthStates + std::min(healthAfter, health);
+      const int time = node.time + step.ticks;
+      Arrival& arrival = arrivals[static_cast<size_t>(next)];
+      if (arrival.time >= 0 && arrival.time <= time) continue;
+      arrival = {time, index, arrow};
+      open.push({time, std::min(healthAfter, health), target});
+    }
+  }
+  return {};
 }
 
 Solution SolveLevel(const GameState& state) {
@@ -159,17 +179,20 @@ Solution SolveLevel(const GameState& state) {
   for (MapCell& cell : solution.layout.cells) cell.arrow = kNoArrow;
   if (!AnyObject(state.map, kStart)) return solution.reason = kNoStart, solution;
   if (!AnyObject(state.map, kFort)) return solution.reason = kNoFort, solution;
-  Search search(state);
-  const int goal = search.FastestWin();
-  if (goal < 0) {
-    solution.reason = search.FortReachable() ? kEveryRouteFatal : kNoRoute;
+  const StepTable table = MeasureSteps(state.map);
+  const int start = FieldIndex(state.convoyX, state.convoyY);
+  const Route route = FastestRoute(table, state.map, start, state.health);
+  if (!route.found) {
+    solution.reason = FortReachable(table, state.map, start) ? kEveryRouteFatal : kNoRoute;
     return solution;
   }
-  if (search.TimeOf(goal) >= state.timeLeft) return solution.reason = kTimeTooShort, solution;
+  if (route.seconds >= state.timeLeft) return solution.reason = kTimeTooShort, solution;
   solution.winnable = true;
-  solution.seconds = search.TimeOf(goal);
-  solution.health = search.HealthOf(goal);
-  search.LayRoute(goal, solution.layout);
+  solution.seconds = route.seconds;
+  solution.health = route.health;
+  solution.route = route;
+  for (size_t i = 0; i < route.arrows.size(); ++i)
+    solution.layout.cells[static_cast<size_t>(route.fields[i])].arrow = route.arrows[i];
   return solution;
 }
 

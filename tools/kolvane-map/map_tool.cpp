@@ -8,7 +8,9 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/image/image_writer.h"
+#include "tools/kolvane-map/generate_command.h"
 #include "tools/kolvane-map/layout_play.h"
+#include "tools/kolvane-map/level_measures.h"
 #include "tools/kolvane-map/level_preview.h"
 #include "tools/kolvane-map/level_solver.h"
 #include "tools/kolvane-map/safe_files.h"
@@ -28,6 +30,8 @@ constexpr const char* kToolHelp =
     "  check FILE.map                   find the fastest win and its arrows\n"
     "  preview FILE.map OUT.png [--solution]\n"
     "                                   draw the level as the game does\n"
+    "  generate --seed N --difficulty 1..5 [--text] OUT\n"
+    "                                   make a new level of that difficulty\n"
     "\n"
     "kolvane-map COMMAND --help tells more about a command.\n";
 
@@ -55,8 +59,12 @@ constexpr const char* kCheckHelp =
     "Finds the fastest win with one arrow per field, checks it by playing the\n"
     "level with the game's own rules, and prints\n"
     "  winnable: N s, health H\n"
-    "(N seconds from unpausing, H health left) and the level with the arrows\n"
-    "drawn in as ^ > v <; exit 0. Otherwise prints one line\n"
+    "  spare P %, arrows A, clicks C, wrong ways W\n"
+    "(N seconds from unpausing, H health left; the time limit P percent over\n"
+    "N; A arrows laid with C left clicks; W tempting turns off the route that\n"
+    "can no longer win) and the level with the arrows drawn in as ^ > v <;\n"
+    "exit 0. Warns when the Start, the Fort or the route lies under the status\n"
+    "panel. Otherwise prints one line\n"
     "  not winnable: REASON\n"
     "with REASON one of: no Start, no Fort, no route, every route fatal,\n"
     "time too short; exit 1. Exit 2 if FILE cannot be read or is a level text.\n"
@@ -186,7 +194,9 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::string error;
   if (!LoadLevelInput(args[0], state, input, err, error)) return Fail(err, error);
   WarnAboutOddities(state, err);
-  const Solution solution = SolveLevel(state);
+  const LevelMeasures measures = MeasureLevel(state);
+  WarnAboutStatusPanel(measures, err);
+  const Solution& solution = measures.solution;
   if (!solution.winnable) {
     out << "not winnable: " << solution.reason << "\n";
     return kToolNotWinnable;
@@ -201,6 +211,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kToolInternal;
   }
   out << "winnable: " << played.seconds << " s, health " << played.health << "\n";
+  PrintMeasures(measures, out);
   out << SolutionMap(state, solution.layout);
   return kToolOk;
 }
@@ -246,6 +257,8 @@ int RunMapTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     return WantsHelp(rest) ? (out << kCheckHelp, kToolOk) : RunCheck(rest, out, err);
   if (command == "preview")
     return WantsHelp(rest) ? (out << kPreviewHelp, kToolOk) : RunPreview(rest, err);
+  if (command == "generate")
+    return WantsHelp(rest) ? (out << kGenerateHelp, kToolOk) : RunGenerate(rest, out, err);
   err << "kolvane-map: unknown command '" << command << "'\n\n" << kToolHelp;
   return kToolFailed;
 }

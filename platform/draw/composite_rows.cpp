@@ -1,0 +1,118 @@
+#include "platform/draw/composite_rows.h"
+
+#include <cstring>
+
+#include "platform/draw/pixel_rows.h"
+#include "platform/draw/pixel_vectors.h"
+
+namespace kolvane {
+
+namespace {
+
+using namespace vectors;
+constexpr int kLanes = kVectorPixels;
+
+// 16 key bits from bit position `bit` of a row: three bytes always suffice.
+[[gnu::always_inline]] inline uint32_t Bits16(const uint8_t* row, int64_t bit) {
+  const uint8_t* at = row + (bit >> 3);
+  const uint32_t word =
+      at[0] | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16);
+  return (word >> (bit & 7)) & 0xFFFFu;
+}
+
+// All ones in the lanes whose bit is set.
+[[gnu::always_inline]] inline Pixels16 LaneMask(uint32_t bits) {
+  const Pixels16 lane = {1u << 0,  1u << 1,  1u << 2,  1u << 3, 1u << 4,  1u << 5,
+                         1u << 6,  1u << 7,  1u << 8,  1u << 9, 1u << 10, 1u << 11,
+                         1u << 12, 1u << 13, 1u << 14, 1u << 15};
+  return (Pixels16)((lane & bits) != 0);
+}
+
+// One row in whole vectors. A row's last, partial vector keeps the band
+// buffer's pixels beyond the row by its lane mask; its texture pixels are
+// read straight from the texture unless they would run past its end
+// (`srcEnd`), then through a copy. Vectors with no drawn pixel (the key
+// around the arrows and objects) are skipped. `Keyed` and `Opaque` are
+// fixed per layer, so each combination gets its own loop.
+template <bool Keyed, bool Opaque>
+[[gnu::always_inline]] inline void LayRow(uint32_t* __restrict out, const uint32_t* in,
+                                          const uint32_t* srcEnd, const uint8_t* bitRow,
+                                          int64_t firstBit, int width, uint16_t alpha,
+                                          uint16_t inverse) {
+  for (int x = 0; x < width; x += kLanes) {
+    const int count = width - x < kLanes ? width - x : kLanes;
+    uint32_t drawn = count == kLanes ? 0xFFFFu : (1u << count) - 1;
+    if constexpr (Keyed) {
+      drawn &= Bits16(bitRow, firstBit + x);
+      if (drawn == 0) continue;
+    }
+    Pixels16 top;
+    if (in + x + kLanes <= srcEnd) {
+      top = Load16(in + x);
+    } else {
+      uint32_t part[kLanes] = {};
+      std::memcpy(part, in + x, static_cast<size_t>(count) * sizeof(uint32_t));
+      top = Load16(part);
+    }
+    if (Opaque && drawn == 0xFFFFu) {
+      Store16(out + x, top);
+      continue;
+    }
+    const Pixels16 bottom = Load16(out + x);
+    Pixels16 mixed = top;
+    if constexpr (!Opaque) mixed = Blend16(top, bottom, alpha, inverse);
+    if (drawn == 0xFFFFu) {
+      Store16(out + x, mixed);
+    } else {
+      const Pixels16 keep = LaneMask(drawn);
+      Store16(out + x, (mixed & keep) | (bottom & ~keep));
+    }
+  }
+}
+
+template <bool Keyed, bool Opaque>
+[[gnu::always_inline]] inline void LayRows(uint32_t* dst, int64_t dstStride,
+                                           const CompositeLayer& layer) {
+  const uint32_t* const src = layer.src;
+  const uint32_t* const srcEnd = layer.srcEnd;
+  const int64_t srcStride = layer.srcStride;
+  const uint8_t* const bits = layer.bits.first;
+  const int64_t bitStride = layer.bits.stride;
+  const int64_t firstBit = layer.bits.firstBit;
+  const int width = layer.width, height = layer.height;
+  const auto alpha = static_cast<uint16_t>(layer.alpha);
+  const auto inverse = static_cast<uint16_t>(255 - layer.alpha);
+  for (int y = 0; y < height; ++y) {
+    LayRow<Keyed, Opaque>(dst + y * dstStride, src + y * srcStride, srcEnd,
+                          Keyed ? bits + y * bitStride : nullptr, firstBit, width, alpha, inverse);
+  }
+}
+
+}  // namespace
+
+KOLVANE_VECTOR_KERNEL
+void CompositeLayerVector(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {
+  const bool keyed = layer.bits.first != nullptr;
+  if (layer.alpha == 255) {
+    keyed ? LayRows<true, true>(dst, dstStride, layer)
+          : LayRows<false, true>(dst, dstStride, layer);
+  } else {
+    keyed ? LayRows<true, false>(dst, dstStride, layer)
+          : LayRows<false, false>(dst, dstStride, layer);
+  }
+}
+
+void CompositeLayerScalar(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {
+  for (int y = 0; y < layer.height; ++y) {
+    uint32_t* out = dst + y * dstStride;
+    const uint32_t* in = layer.src + y * layer.srcStride;
+    const uint8_t* bitRow =
+        layer.bits.first != nullptr ? layer.bits.first + y * layer.bits.stride : nullptr;
+    for (int x = 0; x < layer.width; ++x) {
+      if (bitRow != nullptr && !KeyBitSet(bitRow, layer.bits.firstBit + x)) continue;
+      out[x] = layer.alpha == 255 ? in[x] : BlendPixel(in[x], out[x], layer.alpha);
+    }
+  }
+}
+
+}  // namespace kolvane

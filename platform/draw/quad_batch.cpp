@@ -1,0 +1,155 @@
+#include "platform/draw/quad_batch.h"
+
+#include <algorithm>
+
+#include "platform/draw/pixel_rows.h"
+
+namespace kolvane {
+
+namespace {
+
+// Spare pixels after each band row: the layer kernel works in whole vectors.
+constexpr int kBandSpare = 16;
+
+// The rows of the texture that hold any drawn pixel, [first, end).
+bool DrawnRows(const QuadTexture& quad, int& first, int& end) {
+  if (quad.strips.empty()) return false;
+  first = quad.strips.front().row;
+  end = quad.strips.back().row + quad.strips.back().rows;
+  return true;
+}
+
+// Lays the part of `draw` inside frame rows [bandFirst, bandFirst + rows)
+// onto the band buffer.
+void LayDraw(const QuadBatch& batch, const QuadDraw& draw, int bandFirst, int rows, uint32_t* band,
+             int64_t stride) {
+  const int top = std::max(draw.frameY, bandFirst);
+  const int bottom = std::min(draw.frameY + draw.height, bandFirst + rows);
+  if (top >= bottom) return;
+  const QuadTexture& quad = *draw.quad;
+  const PixelBuffer& pixels = quad.Pixels();
+  const int sy = draw.sourceY + (top - draw.frameY);
+  CompositeLayer layer;
+  layer.src = pixels.Row(sy) + draw.sourceX;
+  layer.srcEnd = pixels.pixels.data() + pixels.pixels.size();
+  layer.srcStride = pixels.width;
+  if (quad.Keyed()) {
+    layer.bits.first = &quad.keyBits[static_cast<size_t>(sy * quad.keyBitStride)];
+    layer.bits.stride = quad.keyBitStride;
+    layer.bits.firstBit = draw.sourceX;
+  }
+  layer.width = draw.width;
+  layer.height = bottom - top;
+  layer.alpha = draw.alpha;
+  batch.kernel(band + (top - bandFirst) * stride + draw.frameX, stride, layer);
+}
+
+// The columns [begin, end) of the band that some opaque quad without key
+// pixels covers in every row, sorted and merged: whatever lies beneath them
+// never shows.
+void FindCovered(QuadBatch& batch, const std::vector<int>& list, int first, int rows) {
+  auto& covered = batch.covered;
+  covered.clear();
+  for (int index : list) {
+    const QuadDraw& d = batch.draws[static_cast<size_t>(index)];
+    if (d.alpha == 255 && !d.quad->Keyed() && d.frameY <= first &&
+        d.frameY + d.height >= first + rows)
+      covered.emplace_back(d.frameX, d.frameX + d.width);
+  }
+  std::sort(covered.begin(), covered.end());
+  size_t kept = 0;
+  for (const auto& span : covered) {
+    if (kept > 0 && span.first <= covered[kept - 1].second) {
+      covered[kept - 1].second = std::max(covered[kept - 1].second, span.second);
+    } else {
+      covered[kept++] = span;
+    }
+  }
+  covered.resize(kept);
+}
+
+// What the band starts from: the pending clear colour or the frame's rows,
+// only in the columns no opaque quad covers.
+void StartBand(QuadBatch& batch, const PixelBuffer& frame, int first, int rows, uint32_t* band,
+               int64_t stride) {
+  const std::vector<int>& list = batch.bandDraws[static_cast<size_t>(first / kBandRows)];
+  FindCovered(batch, list, first, rows);
+  int column = 0;
+  const auto start = [&](int end) {
+    if (end <= column) return;
+    for (int r = 0; r < rows; ++r) {
+      uint32_t* to = band + r * stride + column;
+      if (batch.clearPending)
+        FillRow(to, end - column, batch.clearPixel);
+      else
+        CopyRow(to, frame.Row(first + r) + column, end - column);
+    }
+  };
+  for (const auto& [begin, end] : batch.covered) {
+    start(begin);
+    column = std::max(column, end);
+  }
+  start(frame.width);
+}
+
+}  // namespace
+
+void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int alpha,
+                    int frameWidth, int frameHeight) {
+  alpha = std::clamp(alpha, 0, 255);
+  int first = 0, end = 0;
+  if (alpha == 0 || quad.pixels == nullptr || !DrawnRows(quad, first, end)) return;
+  Span columns, rows;
+  if (!ClipSpan(x, quad.Pixels().width, frameWidth, columns) ||
+      !ClipSpan(static_cast<int64_t>(y) + first, end - first, frameHeight, rows))
+    return;
+  QuadDraw draw;
+  draw.quad = &quad;
+  draw.frameX = columns.target;
+  draw.frameY = rows.target;
+  draw.sourceX = static_cast<int>(columns.offset);
+  draw.sourceY = first + static_cast<int>(rows.offset);
+  draw.width = columns.count;
+  draw.height = rows.count;
+  draw.alpha = static_cast<uint32_t>(alpha);
+  batch.draws.push_back(draw);
+}
+
+void RecordFrameClear(QuadBatch& batch, uint32_t pixel) {
+  batch.draws.clear();
+  batch.clearPending = true;
+  batch.clearPixel = pixel;
+}
+
+void SettleFrame(QuadBatch& batch, PixelBuffer& frame) {
+  if (!batch.Pending()) return;
+  const int width = frame.width;
+  const int bands = (frame.height + kBandRows - 1) / kBandRows;
+  batch.bandDraws.resize(static_cast<size_t>(bands));
+  for (auto& list : batch.bandDraws) list.clear();
+  for (size_t i = 0; i < batch.draws.size(); ++i) {
+    const QuadDraw& d = batch.draws[i];
+    for (int b = d.frameY / kBandRows; b <= (d.frameY + d.height - 1) / kBandRows; ++b)
+      batch.bandDraws[static_cast<size_t>(b)].push_back(static_cast<int>(i));
+  }
+  const int64_t stride = width + kBandSpare;
+  batch.band.resize(static_cast<size_t>(stride) * kBandRows);
+  uint32_t* band = batch.band.data();
+  for (int b = 0; b < bands; ++b) {
+    const int first = b * kBandRows;
+    const int rows = std::min(kBandRows, frame.height - first);
+    const std::vector<int>& list = batch.bandDraws[static_cast<size_t>(b)];
+    if (list.empty()) {
+      if (batch.clearPending) FillRow(frame.Row(first), width * rows, batch.clearPixel);
+      continue;
+    }
+    StartBand(batch, frame, first, rows, band, stride);
+    for (int index : list)
+      LayDraw(batch, batch.draws[static_cast<size_t>(index)], first, rows, band, stride);
+    for (int r = 0; r < rows; ++r) CopyRow(frame.Row(first + r), band + r * stride, width);
+  }
+  batch.draws.clear();
+  batch.clearPending = false;
+}
+
+}  // namespace kolvane

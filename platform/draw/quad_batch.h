@@ -1,0 +1,66 @@
+// The quad compositor. Quads drawn at their own size between BeginQuads and
+// EndQuads are recorded, not drawn; the frame's clear before them is put off
+// too. When the batch ends (or anything else touches the frame) the frame is
+// built band by band: a band of rows is laid out in a buffer small enough
+// for the first-level cache (the clear colour, or the frame's rows when no
+// clear is pending), every recorded quad that reaches the band is laid onto
+// it in the order it was drawn, and the band is stored into the frame once.
+// A playfield frame's four map layers and its clear thus cost one pass over
+// the 1.9 MB frame instead of five. The result is bit for bit what drawing
+// each quad at once gives (DrawQuadTexture). Used by Canvas (canvas_quads.cpp,
+// canvas.cpp).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/draw/composite_rows.h"
+#include "platform/draw/pixel_buffer.h"
+#include "platform/draw/quad_raster.h"
+
+namespace kolvane {
+
+// Rows per band: 8 rows of 800 pixels and their spare room are 26 KB.
+inline constexpr int kBandRows = 8;
+
+// One recorded quad: its texture and the part of it that lands on the frame.
+struct QuadDraw {
+  const QuadTexture* quad = nullptr;
+  int frameX = 0;  // where the visible part starts on the frame
+  int frameY = 0;
+  int sourceX = 0;  // and in the texture
+  int sourceY = 0;
+  int width = 0;
+  int height = 0;
+  uint32_t alpha = 255;
+};
+
+struct QuadBatch {
+  std::vector<QuadDraw> draws;
+  bool clearPending = false;
+  uint32_t clearPixel = 0;
+  CompositeKernel kernel = CompositeLayerVector;
+  // Reused from one batch to the next.
+  std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
+  std::vector<uint32_t> band;
+  std::vector<std::pair<int, int>> covered;  // a band's opaquely covered columns
+
+  bool Pending() const { return clearPending || !draws.empty(); }
+};
+
+// Records an unscaled quad drawn at (x, y) onto a frame of the given size;
+// alpha is clamped to 0..255 and nothing is recorded when nothing would show.
+// The texture must stay in place until the batch is settled.
+void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int alpha,
+                    int frameWidth, int frameHeight);
+
+// Puts off a clear of the whole frame. Draws recorded before it are dropped:
+// the clear would cover them all.
+void RecordFrameClear(QuadBatch& batch, uint32_t pixel);
+
+// Brings the frame up to date with the pending clear and the recorded draws
+// and empties the batch. Cheap when nothing is pending.
+void SettleFrame(QuadBatch& batch, PixelBuffer& frame);
+
+}  // namespace kolvane

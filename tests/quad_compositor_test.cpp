@@ -1,0 +1,372 @@
+// The quad compositor against the plain drawing it replaces: every scene is
+// drawn three times, with each quad drawn at once (the reference), with the
+// compositor and with the compositor's scalar kernel, and the frames must
+// agree bit for bit. The layer kernel's vector form and its scalar twin are
+// also checked against the per-pixel rule on their own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/draw/canvas.h"
+#include "platform/draw/composite_rows.h"
+#include "platform/draw/pixel_rows.h"
+#include "platform/draw/quad_raster.h"
+
+namespace kolvane {
+namespace {
+
+constexpr Colour kMagenta = Rgb(255, 0, 255);
+constexpr Colour kBackground = Rgb(20, 60, 90);
+
+// ---- The layer kernel ----
+
+struct KernelCase {
+  int width;
+  int height;
+  uint32_t alpha;
+  bool keyed;
+  int firstBit;
+};
+
+// The per-pixel rule the kernel implements.
+void ReferenceLayer(uint32_t* dst, int64_t stride, const CompositeLayer& layer) {
+  for (int y = 0; y < layer.height; ++y)
+    for (int x = 0; x < layer.width; ++x) {
+      const uint8_t* bits =
+          layer.bits.first != nullptr ? layer.bits.first + y * layer.bits.stride : nullptr;
+      if (bits != nullptr && !KeyBitSet(bits, layer.bits.firstBit + x)) continue;
+      const uint32_t top = layer.src[y * layer.srcStride + x];
+      uint32_t& out = dst[y * stride + x];
+      out = layer.alpha == 255 ? top : BlendPixel(top, out, layer.alpha);
+    }
+}
+
+TEST(CompositeLayer, VectorAndScalarFormsFollowThePerPixelRule) {
+  const KernelCase cases[] = {
+      {1, 1, 255, false, 0}, {1, 3, 128, true, 5},   {15, 2, 255, true, 0},  {16, 4, 255, false, 0},
+      {16, 4, 1, true, 7},   {17, 3, 130, true, 3},  {31, 5, 254, false, 0}, {33, 2, 255, true, 9},
+      {50, 8, 70, true, 0},  {50, 8, 255, true, 13}, {64, 1, 210, false, 0}, {79, 6, 140, true, 31},
+  };
+  std::mt19937 random(1234);
+  for (const KernelCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " alpha " << c.alpha
+                                      << (c.keyed ? " keyed" : "") << " bit " << c.firstBit);
+    const int64_t srcStride = c.firstBit + c.width + 5;
+    // The texture block ends exactly at the end of its allocation, as the
+    // last row of a texture does.
+    std::vector<uint32_t> src(static_cast<size_t>(srcStride * (c.height - 1) + c.width));
+    for (uint32_t& p : src) p = random() & 0xFFFFFFu;
+    const int64_t bitStride = (c.firstBit + c.width + 7) / 8 + 3;
+    std::vector<uint8_t> bits(static_cast<size_t>(bitStride * c.height), 0);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < (bitStride - 3) * 8; ++x)
+        if (random() % 3 != 0) bits[static_cast<size_t>(y * bitStride + x / 8)] |= 1u << (x % 8);
+    CompositeLayer layer;
+    layer.src = src.data();
+    layer.srcEnd = src.data() + src.size();
+    layer.srcStride = srcStride;
+    if (c.keyed) layer.bits = KeyBits{bits.data(), bitStride, c.firstBit};
+    layer.width = c.width;
+    layer.height = c.height;
+    layer.alpha = c.alpha;
+    const int64_t dstStride = c.width + 16 + 3;
+    std::vector<uint32_t> start(static_cast<size_t>(dstStride * c.height));
+    for (uint32_t& p : start) p = random() & 0xFFFFFFu;
+    std::vector<uint32_t> expected = start, vector = start, scalar = start;
+    ReferenceLayer(expected.data(), dstStride, layer);
+    CompositeLayerVector(vector.data(), dstStride, layer);
+    CompositeLayerScalar(scalar.data(), dstStride, layer);
+    EXPECT_EQ(vector, expected);
+    EXPECT_EQ(scalar, expected);
+    EXPECT_NE(expected, start);  // the case draws something
+  }
+}
+
+// ---- Whole scenes on the canvas ----
+
+// Sprites and quads every scene can use. Quads 1..9 are made at set-up.
+enum SceneQuad {
+  kOpaque50 = 1,    // 50 x 50, no key pixels
+  kObject50 = 2,    // 50 x 50, a blob on black
+  kArrow50 = 3,     // 50 x 50, a triangle on black
+  kOverlay50 = 4,   // 50 x 50, a disc on black
+  kOdd7x3 = 5,      // 7 x 3, scattered key pixels
+  kOdd17x33 = 6,    // 17 x 33, keyed on magenta
+  kOdd63x5 = 7,     // 63 x 5, no key pixels
+  kTall30x700 = 8,  // taller than the frame
+  kAllKey = 9,      // 12 x 12, only key pixels
+};
+
+void Fill(Canvas& canvas, int sprite, int w, int h, uint32_t seed,
+          const std::function<bool(int, int)>& drawn, Colour key = kBlack) {
+  canvas.MakeSprite(sprite, w, h, kTextureSprite);
+  std::mt19937 random(seed);
+  canvas.BeginDrawing(canvas.SpriteTarget(sprite));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Never the key colour where drawn: the channels stay off 0 and 255.
+      const Colour c =
+          Rgb(1 + static_cast<int>(random() % 250), 1 + static_cast<int>(random() % 250),
+              1 + static_cast<int>(random() % 250));
+      canvas.FillBox(x, y, 1, 1, drawn(x, y) ? c : key);
+    }
+  canvas.EndDrawing();
+  canvas.SetSpriteKey(sprite, key);
+}
+
+void MakeSceneQuads(Canvas& canvas) {
+  const auto all = [](int, int) { return true; };
+  Fill(canvas, kOpaque50, 50, 50, 1, all);
+  Fill(canvas, kObject50, 50, 50, 2, [](int x, int y) {
+    return (x - 25) * (x - 25) + (y - 22) * (y - 22) * 2 < 300 || (x > 20 && x < 24);
+  });
+  Fill(canvas, kArrow50, 50, 50, 3,
+       [](int x, int y) { return y > 10 && y < 40 && x > 10 && x < y; });
+  Fill(canvas, kOverlay50, 50, 50, 4,
+       [](int x, int y) { return (x - 25) * (x - 25) + (y - 25) * (y - 25) < 400; });
+  Fill(canvas, kOdd7x3, 7, 3, 5, [](int x, int y) { return (x + y) % 3 != 0; });
+  Fill(
+      canvas, kOdd17x33, 17, 33, 6, [](int x, int y) { return x != 8 && y % 5 != 2; }, kMagenta);
+  Fill(canvas, kOdd63x5, 63, 5, 7, all);
+  Fill(canvas, kTall30x700, 30, 700, 8, [](int x, int y) { return (x * y) % 7 != 0; });
+  Fill(canvas, kAllKey, 12, 12, 9, [](int, int) { return false; });
+  for (int q = kOpaque50; q <= kAllKey; ++q) canvas.MakeQuad(q, q);
+}
+
+// The play loop's map: four layers over a field grid, scrolled.
+void DrawFieldGrid(Canvas& canvas, int scrollX, int scrollY, int fields) {
+  canvas.ClearFrame(kBlack);
+  canvas.BeginQuads();
+  const int layers[4] = {kOpaque50, kObject50, kOverlay50, kArrow50};
+  const int alphas[4] = {255, 255, 0, 130};
+  for (int layer = 0; layer < 4; ++layer)
+    for (int x = 0; x < fields; ++x)
+      for (int y = 0; y < fields; ++y) {
+        if (layer == 1 && (x + y) % 3 == 0) continue;  // not every field holds an object
+        const int alpha = layer == 2 ? std::min(70 * (1 + (x * 7 + y) % 4), 255) : alphas[layer];
+        canvas.DrawQuad(layers[layer], x * 50 - scrollX, y * 50 - scrollY, alpha);
+      }
+  canvas.EndQuads();
+}
+
+struct Scene {
+  std::string name;
+  std::function<void(Canvas&)> draw;
+};
+
+std::vector<Scene> Scenes() {
+  std::vector<Scene> scenes = {
+      {"the map at no scroll", [](Canvas& c) { DrawFieldGrid(c, 0, 0, 17); }},
+      {"the map at odd scroll offsets", [](Canvas& c) { DrawFieldGrid(c, 23, 37, 18); }},
+      {"the map scrolled past the top left", [](Canvas& c) { DrawFieldGrid(c, -101, -77, 16); }},
+      {"fields cut by every edge",
+       [](Canvas& c) {
+         c.ClearFrame(kBackground);
+         c.BeginQuads();
+         for (int q : {kOpaque50, kObject50, kArrow50}) {
+           const int alpha = q == kArrow50 ? 130 : 255;
+           for (auto [x, y] : std::array<std::array<int, 2>, 9>{{{-49, 100},
+                                                                 {-25, -25},
+                                                                 {300, -49},
+                                                                 {775, -1},
+                                                                 {799, 300},
+                                                                 {760, 575},
+                                                                 {400, 599},
+                                                                 {-3, 580},
+                                                                 {-50, -50}}})
+             c.DrawQuad(q, x, y, alpha);
+         }
+         c.EndQuads();
+       }},
+      {"sizes not 50 x 50 at unaligned places",
+       [](Canvas& c) {
+         c.ClearFrame(kBackground);
+         c.BeginQuads();
+         for (int i = 0; i < 40; ++i) {
+           const int q = kOdd7x3 + i % 3;
+           c.DrawQuad(q, (i * 97) % 830 - 15, (i * 61) % 630 - 15, i % 2 ? 255 : 40 + i * 5);
+         }
+         c.DrawQuad(kTall30x700, 401, -37, 255);
+         c.DrawQuad(kTall30x700, 415, -60, 99);
+         c.DrawQuad(kAllKey, 100, 100, 255);
+         c.EndQuads();
+       }},
+      {"alpha out of range, 0, 1, in between, 254, 255",
+       [](Canvas& c) {
+         c.ClearFrame(kBackground);
+         c.BeginQuads();
+         const int alphas[] = {-5, 0, 1, 2, 127, 128, 200, 254, 255, 300};
+         for (int i = 0; i < 10; ++i) {
+           c.DrawQuad(kOpaque50, 20 + i * 60, 20, alphas[i]);
+           c.DrawQuad(kObject50, 20 + i * 60, 20, alphas[(i + 3) % 10]);
+           c.DrawQuad(kOdd17x33, 33 + i * 60, 41, alphas[(i + 7) % 10]);
+         }
+         c.EndQuads();
+       }},
+      {"an empty batch",
+       [](Canvas& c) {
+         c.ClearFrame(kBackground);
+         c.BeginQuads();
+         c.EndQuads();
+       }},
+      {"a batch over a picture without a clear",
+       [](Canvas& c) {
+         c.BeginDrawing(c.FrameTarget());
+         c.FillBox(0, 0, 800, 600, kBackground);
+         c.FillBox(100, 100, 300, 200, Rgb(200, 200, 0));
+         c.EndDrawing();
+         c.BeginQuads();
+         c.DrawQuad(kOverlay50, 120, 130, 190);
+         c.DrawQuad(kOdd63x5, 380, 290, 60);
+         c.EndQuads();
+       }},
+      {"other drawing and reads inside a batch",
+       [](Canvas& c) {
+         c.ClearFrame(kBlack);
+         c.BeginQuads();
+         c.DrawQuad(kOpaque50, 10, 10);
+         c.BlitSpriteKeyed(kObject50, 20, 20);
+         c.DrawQuad(kOverlay50, 15, 15, 100);
+         c.BeginDrawing(c.FrameTarget());
+         c.FillBox(30, 30, 40, 5, kMagenta);
+         c.DrawLine(0, 0, 120, 90, Rgb(9, 9, 9));
+         c.EndDrawing();
+         c.DrawQuad(kArrow50, 25, 25, 130);
+         (void)c.PixelAt(30, 30);  // a read settles what came before
+         c.DrawQuad(kArrow50, 28, 27, 130);
+         c.ResizeQuad(kOdd63x5, 20, 20);  // scaled: drawn at once, in its turn
+         c.DrawQuad(kOdd63x5, 40, 40, 200);
+         c.ResizeQuad(kOdd63x5, 63, 5);
+         c.DrawQuad(kOdd63x5, 40, 45, 200);
+         c.EndQuads();
+       }},
+      {"a quad remade and its sprite drawn on inside a batch",
+       [](Canvas& c) {
+         c.ClearFrame(kBlack);
+         c.BeginQuads();
+         c.DrawQuad(kObject50, 200, 200);
+         c.BeginDrawing(c.SpriteTarget(kObject50));
+         c.FillBox(0, 0, 50, 10, Rgb(250, 250, 250));
+         c.EndDrawing();
+         c.DrawQuad(kObject50, 230, 200);  // still the picture it was made from
+         c.MakeQuad(kObject50, kObject50);
+         c.DrawQuad(kObject50, 260, 200);
+         c.EndQuads();
+       }},
+      {"a clear inside a batch",
+       [](Canvas& c) {
+         c.BeginQuads();
+         c.DrawQuad(kOpaque50, 0, 0);
+         c.ClearFrame(kBackground);
+         c.DrawQuad(kObject50, 10, 10);
+         c.EndQuads();
+       }},
+      {"quads drawn outside a batch",
+       [](Canvas& c) {
+         c.ClearFrame(kBackground);
+         c.DrawQuad(kOpaque50, 0, 0);
+         c.BeginQuads();
+         c.DrawQuad(kOpaque50, 60, 0);
+         c.EndQuads();
+         c.DrawQuad(kOpaque50, 120, 0);
+       }},
+  };
+  // Three overlapping quads in every order, opaque and blended.
+  std::array<int, 3> order = {kObject50, kOverlay50, kOdd17x33};
+  do {
+    scenes.push_back({"overlap " + std::to_string(order[0]) + std::to_string(order[1]) +
+                          std::to_string(order[2]),
+                      [order](Canvas& c) {
+                        c.ClearFrame(kBackground);
+                        c.BeginQuads();
+                        c.DrawQuad(order[0], 300, 300, 255);
+                        c.DrawQuad(order[1], 317, 309, 150);
+                        c.DrawQuad(order[2], 322, 290, 255);
+                        c.EndQuads();
+                      }});
+  } while (std::next_permutation(order.begin(), order.end()));
+  return scenes;
+}
+
+std::vector<uint32_t> DrawScene(const Scene& scene, QuadDrawing drawing) {
+  Canvas canvas;
+  canvas.SetQuadDrawing(drawing);
+  MakeSceneQuads(canvas);
+  scene.draw(canvas);
+  return canvas.Frame().pixels;
+}
+
+TEST(QuadCompositor, EverySceneMatchesDrawingEachQuadAtOnce) {
+  for (const Scene& scene : Scenes()) {
+    SCOPED_TRACE(scene.name);
+    const std::vector<uint32_t> reference = DrawScene(scene, QuadDrawing::kDirect);
+    const std::vector<uint32_t> composited = DrawScene(scene, QuadDrawing::kComposited);
+    const std::vector<uint32_t> scalar = DrawScene(scene, QuadDrawing::kCompositedScalar);
+    ASSERT_EQ(composited.size(), reference.size());
+    const auto firstDifference = [&](const std::vector<uint32_t>& frame) {
+      const auto at = std::mismatch(frame.begin(), frame.end(), reference.begin()).first;
+      return at == frame.end() ? -1 : static_cast<int>(at - frame.begin());
+    };
+    EXPECT_EQ(firstDifference(composited), -1) << "first differing pixel index";
+    EXPECT_EQ(firstDifference(scalar), -1) << "first differing pixel index";
+  }
+}
+
+TEST(QuadCompositor, ScenesDrawWhatTheyClaim) {
+  // Guards the comparison above against scenes that draw nothing at all.
+  for (const Scene& scene : Scenes()) {
+    SCOPED_TRACE(scene.name);
+    const std::vector<uint32_t> frame = DrawScene(scene, QuadDrawing::kDirect);
+    const long plain = std::count(frame.begin(), frame.end(), PixelOf(kBackground)) +
+                       std::count(frame.begin(), frame.end(), PixelOf(kBlack));
+    if (scene.name == "an empty batch")
+      EXPECT_EQ(plain, 800 * 600);
+    else
+      EXPECT_LT(plain, 800 * 600 - 100);
+  }
+}
+
+// ---- Quad textures ----
+
+TEST(QuadTexture, KeepsOneKeyBitPerPixelAndNoneWithoutKeyPixels) {
+  auto plain = std::make_shared<PixelBuffer>(21, 4);
+  std::fill(plain->pixels.begin(), plain->pixels.end(), 0x102030u);
+  const QuadTexture solid = MakeQuadTexture(plain, 0);
+  EXPECT_FALSE(solid.Keyed());
+  EXPECT_TRUE(solid.keyBits.empty());
+  EXPECT_EQ(solid.pixels.get(), plain.get());  // shared, not copied
+
+  auto keyed = std::make_shared<PixelBuffer>(*plain);
+  keyed->Row(2)[20] = 0;
+  keyed->Row(0)[0] = 0;
+  const QuadTexture holes = MakeQuadTexture(keyed, 0);
+  ASSERT_TRUE(holes.Keyed());
+  EXPECT_EQ(holes.keyBits.size(), static_cast<size_t>((21 + 7) / 8 + 3) * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 21; ++x)
+      EXPECT_EQ(holes.Drawn(x, y), !((x == 20 && y == 2) || (x == 0 && y == 0))) << x << "," << y;
+}
+
+TEST(QuadTexture, SpritePixelsStayPutWhenASharedSpriteIsDrawnOn) {
+  Canvas canvas;
+  canvas.MakeSprite(1, 4, 4, kTextureSprite);
+  const PixelBuffer* before = canvas.SpritePixels(1);
+  canvas.MakeQuad(1, 1);
+  canvas.BeginDrawing(canvas.SpriteTarget(1));
+  canvas.FillBox(0, 0, 4, 4, Rgb(9, 8, 7));
+  canvas.EndDrawing();
+  EXPECT_EQ(canvas.SpritePixels(1), before);
+  EXPECT_EQ(ColourOf(before->Row(3)[3]), Rgb(9, 8, 7));
+  canvas.BeginQuads();
+  canvas.DrawQuad(1, 0, 0);  // the quad kept the black (key) sprite: draws nothing
+  canvas.EndQuads();
+  EXPECT_EQ(canvas.PixelAt(3, 3), kBlack);
+}
+
+}  // namespace
+}  // namespace kolvane
