@@ -66,6 +66,12 @@ void ForEachPeerField(const GameState& s, Draw draw) {
 
 // A game picture as an RGB888 surface, or nullptr.
 SDL_Surface* LoadPeerBmp(const char* gamePath);
+
+// The game's packed colour in a surface's own pixel format.
+inline Uint32 MapColour(const SDL_PixelFormat* format, Colour colour) {
+  return SDL_MapRGB(format, static_cast<Uint8>(RedOf(colour)), static_cast<Uint8>(GreenOf(colour)),
+                    static_cast<Uint8>(BlueOf(colour)));
+}
 // The same four lines the game draws on its field images.
 void DrawPeerGridLines(SDL_Surface* surface);
 // A copy of the pixels as an RGB888 surface, or nullptr.

@@ -26,7 +26,7 @@ void FreeSurface(SDL_Surface*& s) {
 }
 
 Uint32 KeyOf(const SDL_Surface* s, Colour key) {
-  return SDL_MapRGB(s->format, RedOf(key), GreenOf(key), BlueOf(key));
+  return MapColour(s->format, key);
 }
 
 // A keyed, RLE-encoded copy of the picture with the alpha mod set, blended
