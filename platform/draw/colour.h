@@ -11,8 +11,8 @@ namespace kolvane {
 enum class Colour : uint32_t {};
 
 constexpr Colour Rgb(int r, int g, int b) {
-  return static_cast<Colour>(static_cast<uint32_t>((r & 0xFF) | ((g & 0xFF) << 8) |
-                                                   ((b & 0xFF) << 16)));
+  return static_cast<Colour>(
+      static_cast<uint32_t>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16)));
 }
 // The packed integer r + 256*g + 65536*b, as it travels outside the game.
 constexpr uint32_t PackedOf(Colour c) {
