@@ -307,7 +307,7 @@ bool UsesWholeMap(const MapGrid& map) {
     for (int y = 0; y < kMapSize; ++y) {
       const MapCell& cell = map.cell(x, y);
       if (cell.terrain != kGrass || cell.object == kCannon)
-        ++scenery[static_cast<size_t>((x < kMapSize / 2 ? 0 : 1) + (y < kMapSize / 2 ? 0 : 2))];
+        ++scenery[(x < kMapSize / 2 ? 0U : 1U) + (y < kMapSize / 2 ? 0U : 2U)];
     }
   }
   return std::ranges::all_of(scenery, [](int count) { return count >= kSceneryPerQuarter; });

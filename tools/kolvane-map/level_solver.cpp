@@ -146,7 +146,7 @@ Route FastestRoute(const StepTable& table, const MapGrid& map, int from, int hea
   std::vector<Arrival> arrivals(static_cast<size_t>(kFieldCount * healthStates));
   std::vector<bool> done(arrivals.size(), false);
   std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
-  arrivals[static_cast<size_t>(from * healthStates + health)].time = 0;
+  arrivals[static_cast<size_t>(from) * healthStates + static_cast<size_t>(health)].time = 0;
   open.push({0, health, from});
   while (!open.empty()) {
     const Node node = open.top();
