@@ -33,6 +33,7 @@
 #include "bench/peer_renderer.h"
 #include "bench/playfield_scene.h"
 #include "bench/surface_peer.h"
+#include "core/codes.h"
 #include "platform/headless/driven_timer_service.h"
 #include "platform/headless/scripted_host.h"
 #include "platform/host/sdl_host.h"
@@ -134,7 +135,19 @@ void Draw(SceneRig& rig, int contender) {
 
 // One round: every contender draws once, starting with `first`; paced rounds
 // sleep before each frame. Returns our time.
+// Turns one arrow of the map a quarter, as a click does, so that no frame
+// draws the same map as the frame before: the game keeps a batch it drew
+// twice running and does not composite it again, which a paused game gains
+// from (the idle figure) but the frame figure must not.
+void TurnAnArrow(GameState& state, int round) {
+  MapCell& cell = state.map.cell(round % kMapSize, (round / kMapSize) % kMapSize);
+  const int next = CodeByte(kArrowUp) + (CodeByte(cell.arrow) - CodeByte(kArrowUp) + 1) % 4;
+  cell.arrow = static_cast<Arrow>(next);
+}
+
 double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples)[kContenders]) {
+  static int round = 0;
+  TurnAnArrow(rig.game.state, round++);
   for (int i = 0; i < kContenders; ++i) {
     const int contender = (first + i) % kContenders;
     if (paced) std::this_thread::sleep_for(kPace);

@@ -45,12 +45,12 @@ start_wm() {
   kill -0 "${started[-1]}" 2>/dev/null
 }
 
-# start_xvfb FIRST_NUMBER: starts Xvfb on a free display and sets $display
-# to its number. Runs in this shell, not in $(...), so that the Xvfb lands in
-# $started and is ended on exit.
+# start_xvfb FIRST_NUMBER [SCREEN]: starts Xvfb on a free display and sets
+# $display to its number. Runs in this shell, not in $(...), so that the Xvfb
+# lands in $started and is ended on exit.
 start_xvfb() {
   display=$(free_display "$1")
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  Xvfb ":$display" -screen 0 "${2:-1024x768x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
   started+=($!)
   for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$display" ] && return 0
@@ -139,6 +139,15 @@ start_xvfb $((display_b + 1)) || note "cannot start a third Xvfb"
 display_wm=$display
 start_wm || note "cannot start openbox on :$display_wm"
 
+# The present on a desktop scaled by 2 (Xft.dpi 192, a 1600 x 1200 window),
+# and the same present 1:1 on an X display as its yardstick.
+start_xvfb $((display_wm + 1)) 2048x1536x24 || note "cannot start a fourth Xvfb"
+display_c=$display
+printf 'Xft.dpi:\t192\n' | DISPLAY=:$display_c xrdb -nocpp -merge
+note "present scaled by 2 on :$display_c, and 1:1 on :$display_a"
+DISPLAY=:$display_c "$bin/kolvane_bench_scaled_present" 2 >"$out/present_scaled.txt" 2>&1
+DISPLAY=:$display_a "$bin/kolvane_bench_scaled_present" 1 >"$out/present_x11.txt" 2>&1
+
 note "start-up, 5 runs each, on :$display_a and with openbox on :$display_wm"
 DISPLAY=:$display_a "$bin/kolvane_xprobe" startup 5 "$build/kolvane" >"$out/startup.txt" 2>&1 &
 startup_pid=$!
@@ -166,7 +175,8 @@ value() {  # the figure of a key, or empty
   sed "s/\x1b\[[0-9;]*m//g" "$out"/*.txt | awk -v k="$1" '$1 == "result" && $2 == k { v = $3 + 0 } END { if (v != "") print v }'
 }
 
-keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median idle_cpu_percent
+keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median present_ms_scaled
+  present_ms_x11 idle_cpu_percent
   click_latency_frames click_latency_frames_peer clock_drift_ms clock_jitter_p99_ms
   clock_drift_ms_peer startup_ms peak_rss_mb
   frame_ms_paced_median frame_ms_sdl_surface_paced_median frame_speedup_sdl_surface
@@ -203,6 +213,7 @@ row "memcpy paced (ms, median)" frame_ms_memcpy_paced_median "-" ""
 row "SDL surfaces pixels differing" sdl_surface_pixels_differing "-" ""
 row "present (ms, median)" present_ms_median "-" ""
 row "present unchanged (ms)" present_unchanged_ms_median "-" ""
+row "present scaled x2, X (ms)" present_ms_scaled "-" present_ms_x11
 row "idle CPU (% of a core)" idle_cpu_percent "-" ""
 row "idle CPU, openbox (%)" idle_cpu_percent_wm "<= 3" ""
 row "click latency (frames)" click_latency_frames "<= 2" click_latency_frames_peer

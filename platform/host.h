@@ -46,7 +46,9 @@ class Host {
   virtual std::string AskOpenFile(std::string_view title, std::string_view initialName,
                                   std::string_view filter, int filterIndex) = 0;
 
-  // Vertical dots per inch of the display, 96 when unknown.
+  // Vertical dots per inch the display reports, 96 when unknown. The game's
+  // fonts deliberately do not follow it (Platform::LoadFontFace); the
+  // real-desktop tests read it to see what a display they set up reports.
   virtual float VerticalDpi() = 0;
 };
 

@@ -67,9 +67,13 @@ class Platform {
   void CloseDataFile(int file) { files_.CloseDataFile(file); }
   void CloseAllDataFiles() { files_.CloseAll(); }
 
-  // Fonts: the point size becomes pixels at the display's vertical DPI.
+  // Fonts: the point size becomes pixels at 96 dpi on every display. The
+  // whole game is laid out in pixels (labels sized to their buttons and
+  // panels), so text must not grow with the display's DPI; a desktop that
+  // scales is served by scaling the whole window instead (see the SDL host).
+  static constexpr float kLayoutDpi = 96.0f;
   void LoadFontFace(int font, std::string_view face, int points, int flags = 0) {
-    kolvane::LoadFontFace(canvas_, font, face, points, flags, host_.VerticalDpi());
+    kolvane::LoadFontFace(canvas_, font, face, points, flags, kLayoutDpi);
   }
 
   // Sprites, quads and 2D drawing (see canvas.h).

@@ -6,6 +6,9 @@
 #include <climits>
 
 #include "platform/draw/canvas.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/headless/scripted_host.h"
+#include "platform/platform.h"
 #include "platform/text/font_face.h"
 
 namespace kolvane {
@@ -22,9 +25,8 @@ struct Extent {
   long count = 0;
 };
 
-Extent ExtentOf(const Canvas& canvas, Colour ground) {
+Extent ExtentOf(const PixelBuffer& frame, Colour ground) {
   Extent e;
-  const PixelBuffer& frame = canvas.Frame();
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
       if (frame.Row(y)[x] == PixelOf(ground)) continue;
@@ -34,6 +36,9 @@ Extent ExtentOf(const Canvas& canvas, Colour ground) {
     }
   }
   return e;
+}
+Extent ExtentOf(const Canvas& canvas, Colour ground) {
+  return ExtentOf(canvas.Frame(), ground);
 }
 
 class LabelTest : public ::testing::Test {
@@ -182,6 +187,48 @@ TEST_F(LabelTest, SameLabelGivesTheSamePixelsOnAnotherCanvas) {
   other.DrawLabel(40, 455, "Führe den Konvoi", kInk, kPaper);
   other.EndDrawing();
   EXPECT_EQ(canvas.Frame().pixels, other.Frame().pixels);
+}
+
+// The game's layout is in pixels: its labels must come out as at 96 dpi
+// whatever the display reports, or the help lines run past their panel and
+// the button labels into their frames.
+TEST(GameFonts, LabelsAreTheSameOnEveryDisplayResolution) {
+  struct Label {
+    int font, points, flags, x;
+    const char* text;
+    int rightLimit;  // the last pixel inside the label's panel or button
+  } labels[] = {
+      {3, 10, 0, 10,
+       "Ein Linksklick auf ein Feld setzt einen Pfeil, dem der Konvoi folgt, jeder "
+       "weitere Klick",
+       594},
+      {2, 16, 0, 40, "Neues Spiel", 194},
+      {1, 40, kBoldFont, 0, "Verloren!", 799},
+  };
+  auto draw = [](float displayDpi, const Label& label) {
+    ScriptedHost host;
+    host.dpi = displayDpi;
+    DrivenTimerService timers;
+    Platform platform(host, timers);
+    platform.LoadFontFace(label.font, "Verdana", label.points, label.flags);
+    Canvas& canvas = platform.canvas();
+    canvas.ClearFrame(kGround);
+    canvas.BeginDrawing(canvas.FrameTarget());
+    canvas.UseFont(label.font);
+    canvas.DrawLabel(label.x, 10, label.text, kInk);
+    canvas.EndDrawing();
+    return canvas.Frame();
+  };
+  for (const Label& label : labels) {
+    const PixelBuffer at96 = draw(96.0f, label);
+    for (const float dpi : {72.0f, 100.0f, 120.0f, 144.0f, 192.0f, 288.0f}) {
+      const PixelBuffer frame = draw(dpi, label);
+      EXPECT_EQ(frame.pixels, at96.pixels) << label.text << " at " << dpi << " dpi";
+    }
+    const Extent e = ExtentOf(at96, kGround);
+    EXPECT_GT(e.count, 0) << label.text;
+    EXPECT_LE(e.right, label.rightLimit) << label.text << " runs past its panel";
+  }
 }
 
 }  // namespace

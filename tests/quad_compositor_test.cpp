@@ -15,6 +15,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/composite_rows.h"
 #include "platform/draw/pixel_rows.h"
+#include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
 
 namespace kolvane {
@@ -329,6 +330,92 @@ TEST(QuadCompositor, ScenesDrawWhatTheyClaim) {
     else
       EXPECT_LT(plain, 800 * 600 - 100);
   }
+}
+
+// ---- The same batch frame after frame ----
+
+// One game frame: the map, then what the play loop draws over it. `frame`
+// moves the pointer and the bar; `arrowAlpha` and `scroll` change the map.
+void DrawGameFrame(Canvas& c, int frame, int arrowAlpha, int scroll) {
+  c.ClearFrame(kBlack);
+  c.BeginQuads();
+  for (int x = 0; x < 17; ++x)
+    for (int y = 0; y < 13; ++y) {
+      c.DrawQuad(kOpaque50, x * 50 - scroll, y * 50, 255);
+      if ((x + y) % 2) c.DrawQuad(kObject50, x * 50 - scroll, y * 50, 255);
+      c.DrawQuad(kArrow50, x * 50 - scroll, y * 50, arrowAlpha);
+    }
+  c.EndQuads();
+  c.BlitSprite(kOdd63x5, 10, 440);
+  c.BlitSpriteKeyed(kObject50, 100 + frame * 37, 80 + frame * 23);
+  c.BeginDrawing(c.FrameTarget());
+  c.FillBox(20, 570, 30 + frame * 11, 15, Rgb(30, 160, 30));
+  c.DrawLine(700, 10 + frame * 40, 790, 20 + frame * 40, kMagenta);
+  c.EndDrawing();
+  c.BeginQuads();
+  c.ResizeQuad(kOdd17x33, 34, 66);
+  c.DrawQuad(kOdd17x33, 600, 300 - frame * 30, 255);  // scaled: drawn at once
+  c.ResizeQuad(kOdd17x33, 17, 33);
+  c.DrawQuad(kOdd7x3, 300, 500 - frame * 10, 200);  // a batch with no clear before it
+  c.EndQuads();
+}
+
+TEST(QuadCompositor, RepeatedBatchesGiveEveryFrameAsDrawnAtOnce) {
+  Canvas direct, composited;
+  direct.SetQuadDrawing(QuadDrawing::kDirect);
+  for (Canvas* c : {&direct, &composited}) MakeSceneQuads(*c);
+  // Frame by frame: (arrow alpha, scroll, what happens before the frame).
+  struct Step {
+    int alpha;
+    int scroll;
+    int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite drawn on
+  };
+  const Step steps[] = {{130, 0, 0},  {130, 0, 0},  {130, 0, 0},  {130, 0, 0},  {131, 0, 0},
+                        {131, 0, 0},  {131, 0, 0},  {131, 13, 0}, {131, 13, 0}, {131, 13, 2},
+                        {131, 13, 0}, {131, 13, 0}, {131, 13, 1}, {131, 13, 0}, {131, 13, 0}};
+  int frame = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    for (Canvas* c : {&direct, &composited}) {
+      if (step.event == 2) {
+        c->BeginDrawing(c->SpriteTarget(kArrow50));
+        c->FillBox(15, 20 + frame, 10, 3, Rgb(240, 240, 10));
+        c->EndDrawing();
+      }
+      if (step.event == 1) c->MakeQuad(kArrow50, kArrow50);
+      DrawGameFrame(*c, frame % 5, step.alpha, step.scroll);
+    }
+    ASSERT_EQ(composited.Frame().pixels, direct.Frame().pixels);
+    ++frame;
+  }
+}
+
+TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
+  auto pixels = std::make_shared<PixelBuffer>(20, 20);
+  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x336699u);
+  const QuadTexture quad = MakeQuadTexture(pixels, 0);
+  PixelBuffer frame(64, 40);
+  QuadBatch batch;
+  const auto composite = [&] {
+    RecordFrameClear(batch, 0x000001u);
+    RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
+    SettleFrame(batch, frame);
+  };
+  composite();
+  EXPECT_FALSE(batch.memo.stored);  // a first batch may never come again
+  composite();
+  ASSERT_TRUE(batch.memo.stored);
+  frame.Row(30)[1] = 0xFFFFFFu;  // drawn on and marked
+  MarkFrameRows(batch, 30, 1);
+  frame.Row(31)[1] = 0xFFFFFFu;  // drawn on behind the batch's back
+  composite();
+  EXPECT_EQ(frame.Row(30)[1], 0x000001u);
+  EXPECT_EQ(frame.Row(31)[1], 0xFFFFFFu);  // every drawing must mark its rows
+  EXPECT_EQ(frame.Row(10)[10], 0x336699u);
+  ForgetBatchMemo(batch);
+  EXPECT_FALSE(batch.memo.stored);
+  composite();
+  EXPECT_EQ(frame.Row(31)[1], 0x000001u);  // composited afresh
 }
 
 // ---- Quad textures ----

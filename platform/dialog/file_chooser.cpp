@@ -31,7 +31,13 @@ using SettingsHandle = CHandle<GSettings, g_object_unref>;
 using GdkWindowHandle = CHandle<GdkWindow, g_object_unref>;
 using SchemaHandle = CHandle<GSettingsSchema, g_settings_schema_unref>;
 using LoopHandle = CHandle<GMainLoop, g_main_loop_unref>;
-using WidgetHandle = CHandle<GtkWidget, gtk_widget_destroy>;
+
+// Destroys a dialog this code holds a reference to, then lets it go.
+void DestroyHeldDialog(GtkWidget* dialog) {
+  gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
+}
+using HeldDialog = CHandle<GtkWidget, DestroyHeldDialog>;
 
 // GTK takes UTF-8 only; texts written in Windows-1252 are converted.
 std::string Utf8(const std::string& text) {
@@ -168,7 +174,9 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   // list, not even the private one this process has.
   g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
   const LoopHandle loop(g_main_loop_new(nullptr, FALSE));
-  const WidgetHandle dialog(MakeDialog(args));
+  // Held, so that the dialog outlives a close by Escape or the window
+  // manager, which destroys it before the loop here ends.
+  const HeldDialog dialog(GTK_WIDGET(g_object_ref(MakeDialog(args))));
   Run run;
   run.loop = loop.get();
   run.dialog = dialog.get();
@@ -187,7 +195,7 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   }
   // Any path the system accepts is returned, however long: a limit of 260
   // characters belongs to other systems, not to Linux file names. The dialog
-  // is destroyed before the main loop is released.
+  // is destroyed and let go before the main loop is released.
   return path;
 }
 

@@ -20,8 +20,12 @@ const Sprite* Canvas::Impl::FindSprite(int sprite) const {
 }
 
 PixelBuffer* Canvas::Impl::DrawingPixels() {
+  return DrawingPixels(0, frame.height);
+}
+
+PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows) {
   if (!drawing) return nullptr;
-  if (target.sprite < 0) return &SettledFrame();
+  if (target.sprite < 0) return &FrameToDraw(first, rows);
   Sprite* sprite = FindSprite(target.sprite);
   if (sprite == nullptr) return nullptr;
   if (sprite->pixels.use_count() > 1) UnshareSprite(*sprite);
@@ -34,10 +38,17 @@ void Canvas::Impl::UnshareSprite(Sprite& sprite) {
   const auto copy = std::make_shared<const PixelBuffer>(*sprite.pixels);
   for (auto& [number, quad] : quads)
     if (quad.pixels == sprite.pixels) quad.pixels = copy;
+  ForgetBatchMemo(batch);
 }
 
 PixelBuffer& Canvas::Impl::SettledFrame() {
   SettleFrame(batch, frame);
+  return frame;
+}
+
+PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows) {
+  SettleFrame(batch, frame);
+  MarkFrameRows(batch, first, rows);
   return frame;
 }
 
@@ -100,12 +111,12 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
 
 void Canvas::BlitSprite(int sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->SettledFrame(), *found, x, y, false);
+    BlitOnto(impl_->FrameToDraw(y, found->pixels->height), *found, x, y, false);
 }
 
 void Canvas::BlitSpriteKeyed(int sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->SettledFrame(), *found, x, y, true);
+    BlitOnto(impl_->FrameToDraw(y, found->pixels->height), *found, x, y, true);
 }
 
 bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const {

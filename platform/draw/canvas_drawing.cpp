@@ -46,7 +46,7 @@ void OutlineClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_
 }  // namespace
 
 void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
-  PixelBuffer* target = impl_->DrawingPixels();
+  PixelBuffer* target = impl_->DrawingPixels(y, height);
   if (target == nullptr || width <= 0 || height <= 0) return;
   if (impl_->mode & kDrawOutline) {
     OutlineClipped(*target, x, y, width, height, PixelOf(colour));
@@ -56,7 +56,8 @@ void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
 }
 
 void Canvas::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
-  PixelBuffer* target = impl_->DrawingPixels();
+  PixelBuffer* target =
+      impl_->DrawingPixels(std::min(y1, y2), std::llabs(static_cast<int64_t>(y2) - y1) + 1);
   if (target == nullptr) return;
   const int64_t dx = static_cast<int64_t>(x2) - x1;
   const int64_t dy = static_cast<int64_t>(y2) - y1;
@@ -64,7 +65,8 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
 }
 
 void Canvas::DrawLineBy(int x, int y, int dx, int dy, Colour colour) {
-  PixelBuffer* target = impl_->DrawingPixels();
+  PixelBuffer* target =
+      impl_->DrawingPixels(std::min<int64_t>(y, static_cast<int64_t>(y) + dy), std::llabs(dy) + 1);
   if (target == nullptr) return;
   const int64_t steps =
       std::max(std::llabs(static_cast<int64_t>(dx)), std::llabs(static_cast<int64_t>(dy)));

@@ -54,9 +54,13 @@ struct Canvas::Impl {
   // EndDrawing, or on an empty sprite number). Quads that still share the
   // sprite's pixels get a copy of their own first (UnshareSprite).
   PixelBuffer* DrawingPixels();
+  // The same, for drawing that touches only frame rows [first, first + rows).
+  PixelBuffer* DrawingPixels(int64_t first, int64_t rows);
   void UnshareSprite(Sprite& sprite);
-  // The frame with every pending clear and quad drawn.
+  // The frame with every pending clear and quad drawn, to read.
   PixelBuffer& SettledFrame();
+  // The same, to draw on in rows [first, first + rows) (clipped later).
+  PixelBuffer& FrameToDraw(int64_t first, int64_t rows);
 };
 
 }  // namespace kolvane

@@ -8,6 +8,7 @@ namespace kolvane {
 void Canvas::MakeQuad(int quad, int sprite) {
   // Recorded draws point at the textures they draw.
   if (!impl_->batch.draws.empty()) impl_->SettledFrame();
+  ForgetBatchMemo(impl_->batch);
   impl_->quads.erase(quad);
   const Sprite* source = impl_->FindSprite(sprite);
   if (source == nullptr || source->mode != kTextureSprite) return;
@@ -33,11 +34,14 @@ void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
     RecordQuadDraw(impl_->batch, texture, x, y, alpha, impl_->frame.width, impl_->frame.height);
     return;
   }
-  DrawQuadTexture(impl_->SettledFrame(), texture, x, y, alpha, impl_->smoothQuads, impl_->scratch);
+  DrawQuadTexture(impl_->FrameToDraw(y, texture.drawHeight), texture, x, y, alpha,
+                  impl_->smoothQuads, impl_->scratch);
 }
 
 void Canvas::SetQuadDrawing(QuadDrawing drawing) {
   impl_->SettledFrame();
+  ForgetBatchMemo(impl_->batch);
+  impl_->batch.remember = drawing != QuadDrawing::kDirect;
   impl_->quadDrawing = drawing;
   impl_->batch.kernel =
       drawing == QuadDrawing::kCompositedScalar ? CompositeLayerScalar : CompositeLayerVector;

@@ -60,10 +60,11 @@ void FillCell(PixelBuffer& target, const TextMask& mask, int x, int y, uint32_t 
 }  // namespace
 
 void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background) {
-  PixelBuffer* target = impl_->DrawingPixels();
   auto font = impl_->fonts.find(impl_->font);
-  if (target == nullptr || font == impl_->fonts.end()) return;
+  if (!impl_->drawing || font == impl_->fonts.end()) return;
   const TextMask& mask = font->second->Render(utf8);
+  PixelBuffer* target = impl_->DrawingPixels(y, mask.height);
+  if (target == nullptr) return;
   if (!(impl_->mode & kDrawTransparent)) FillCell(*target, mask, x, y, PixelOf(background));
   BlendGlyphs(*target, mask, x, y, PixelOf(foreground));
 }
@@ -71,10 +72,12 @@ void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, C
 // Without a background colour there is nothing to fill the cell with, so the
 // label is drawn as in mode 1 whatever the mode.
 void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground) {
-  PixelBuffer* target = impl_->DrawingPixels();
   auto font = impl_->fonts.find(impl_->font);
-  if (target == nullptr || font == impl_->fonts.end()) return;
-  BlendGlyphs(*target, font->second->Render(utf8), x, y, PixelOf(foreground));
+  if (!impl_->drawing || font == impl_->fonts.end()) return;
+  const TextMask& mask = font->second->Render(utf8);
+  PixelBuffer* target = impl_->DrawingPixels(y, mask.height);
+  if (target == nullptr) return;
+  BlendGlyphs(*target, mask, x, y, PixelOf(foreground));
 }
 
 }  // namespace kolvane

@@ -92,7 +92,68 @@ void StartBand(QuadBatch& batch, const PixelBuffer& frame, int first, int rows, 
   start(frame.width);
 }
 
+bool SameDraw(const QuadDraw& a, const QuadDraw& b) {
+  return a.quad == b.quad && a.frameX == b.frameX && a.frameY == b.frameY &&
+         a.sourceX == b.sourceX && a.sourceY == b.sourceY && a.width == b.width &&
+         a.height == b.height && a.alpha == b.alpha;
+}
+
+// Whether the pending batch is the one the memo was made from.
+bool RepeatsMemo(const QuadBatch& batch, const PixelBuffer& frame) {
+  const BatchMemo& memo = batch.memo;
+  return batch.remember && batch.clearPending && !batch.draws.empty() &&
+         memo.clearPixel == batch.clearPixel && memo.draws.size() == batch.draws.size() &&
+         memo.dirty.size() == static_cast<size_t>(frame.height) &&
+         std::equal(batch.draws.begin(), batch.draws.end(), memo.draws.begin(), SameDraw);
+}
+
+// Puts the rows drawn on since back from the memo.
+void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame) {
+  for (int y = 0; y < frame.height; ++y) {
+    if (!memo.dirty[static_cast<size_t>(y)]) continue;
+    CopyRow(frame.Row(y), memo.frame.Row(y), frame.width);
+    memo.dirty[static_cast<size_t>(y)] = 0;
+  }
+}
+
+// After compositing: a batch over a cleared frame becomes the memo's
+// candidate, and is stored when it repeated the candidate before it. A batch
+// over what the frame held, or a clear alone, only drew on the frame.
+void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated) {
+  BatchMemo& memo = batch.memo;
+  if (!batch.remember) {
+    memo.stored = false;
+    return;
+  }
+  if (!batch.clearPending || batch.draws.empty()) {
+    if (batch.draws.empty()) MarkFrameRows(batch, 0, frame.height);
+    for (const QuadDraw& d : batch.draws) MarkFrameRows(batch, d.frameY, d.height);
+    return;
+  }
+  memo.dirty.assign(static_cast<size_t>(frame.height), 0);
+  memo.stored = repeated;
+  if (repeated) {
+    memo.frame = frame;
+    return;
+  }
+  memo.draws = batch.draws;
+  memo.clearPixel = batch.clearPixel;
+}
+
 }  // namespace
+
+void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count) {
+  std::vector<uint8_t>& dirty = batch.memo.dirty;
+  if (!batch.memo.stored) return;
+  const int64_t begin = std::max<int64_t>(first, 0);
+  const int64_t end = std::min<int64_t>(first + count, static_cast<int64_t>(dirty.size()));
+  for (int64_t y = begin; y < end; ++y) dirty[static_cast<size_t>(y)] = 1;
+}
+
+void ForgetBatchMemo(QuadBatch& batch) {
+  batch.memo.stored = false;
+  batch.memo.draws.clear();
+}
 
 void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int alpha,
                     int frameWidth, int frameHeight) {
@@ -123,6 +184,13 @@ void RecordFrameClear(QuadBatch& batch, uint32_t pixel) {
 
 void SettleFrame(QuadBatch& batch, PixelBuffer& frame) {
   if (!batch.Pending()) return;
+  const bool repeated = RepeatsMemo(batch, frame);
+  if (repeated && batch.memo.stored) {
+    RestoreFromMemo(batch.memo, frame);
+    batch.draws.clear();
+    batch.clearPending = false;
+    return;
+  }
   const int width = frame.width;
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
   batch.bandDraws.resize(static_cast<size_t>(bands));
@@ -148,6 +216,7 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame) {
       LayDraw(batch, batch.draws[static_cast<size_t>(index)], first, rows, band, stride);
     for (int r = 0; r < rows; ++r) CopyRow(frame.Row(first + r), band + r * stride, width);
   }
+  UpdateMemo(batch, frame, repeated);
   batch.draws.clear();
   batch.clearPending = false;
 }

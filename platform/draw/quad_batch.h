@@ -36,11 +36,26 @@ struct QuadDraw {
   uint32_t alpha = 255;
 };
 
+// The frame as the last batch left it, kept while the game composites the
+// very same batch frame after frame (a paused game, a map nobody touches):
+// such a batch is then not composited again, only the rows drawn on since
+// are put back. It is stored when a batch repeats the one before, so a map
+// that changes every frame pays for no copies.
+struct BatchMemo {
+  std::vector<QuadDraw> draws;  // the batch composited last
+  uint32_t clearPixel = 0;
+  bool stored = false;  // `frame` holds that batch's result
+  PixelBuffer frame;
+  std::vector<uint8_t> dirty;  // per frame row: drawn on since the result
+};
+
 struct QuadBatch {
   std::vector<QuadDraw> draws;
   bool clearPending = false;
   uint32_t clearPixel = 0;
   CompositeKernel kernel = CompositeLayerVector;
+  bool remember = true;  // whether repeated batches use the memo
+  BatchMemo memo;
   // Reused from one batch to the next.
   std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
   std::vector<uint32_t> band;
@@ -58,6 +73,14 @@ void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int
 // Puts off a clear of the whole frame. Draws recorded before it are dropped:
 // the clear would cover them all.
 void RecordFrameClear(QuadBatch& batch, uint32_t pixel);
+
+// Notes that frame rows [first, first + count) are drawn on outside the
+// batch; every drawing on the frame that is not a recorded quad calls it.
+void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count);
+
+// Drops the memo: a texture changed (a new one may take an old one's
+// address), or the drawing mode did.
+void ForgetBatchMemo(QuadBatch& batch);
 
 // Brings the frame up to date with the pending clear and the recorded draws
 // and empties the batch. Cheap when nothing is pending.

@@ -14,12 +14,16 @@
 
 #include "platform/event_codes.h"
 #include "platform/files/data_paths.h"
+#include "platform/host/desktop_scale.h"
 #include "platform/host/dialog_runner.h"
 #include "platform/host/event_queue.h"
 #include "platform/host/frame_pacer.h"
 #include "platform/host/scan_codes.h"
 #include "platform/host/sdl_window_id.h"
+#include "platform/host/video_driver_choice.h"
+#include "platform/host/wayland_seat.h"
 #include "platform/host/window_surface.h"
+#include "platform/host/x11_window_hints.h"
 #include "platform/sdl_handles.h"
 
 namespace kolvane {
@@ -43,12 +47,30 @@ bool HasEnv(const char* name) {
 
 // Only drivers that show a window on a desktop. Left to itself SDL falls back
 // to its invisible offscreen driver when there is no display, and the game
-// would run unseen instead of saying that it cannot open its window. Wayland
-// is tried only in a Wayland session: elsewhere its library complains aloud.
-// SDL_VIDEODRIVER in the environment still overrides this choice.
-void ChooseVisibleVideoDrivers() {
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, HasEnv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11",
-                          SDL_HINT_DEFAULT);
+// would run unseen instead of saying that it cannot open its window. Which
+// one, and when the player's SDL_VIDEODRIVER gives way: video_driver_choice.h.
+bool ChooseVisibleVideoDrivers(std::string& error) {
+  const VideoDriverChoice choice =
+      ChooseVideoDriver(ReadDesktopEnvironment(), WaylandCompositorHasSeat);
+  if (choice.drivers.empty()) {
+    error = choice.reason;
+    return false;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.drivers.c_str(),
+                          choice.overridesPlayer ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT);
+  return true;
+}
+
+// The desktop's scale for a window on X11; a Wayland compositor scales the
+// window itself.
+int ScaleFactorFor(SDL_Window* window, int width, int height) {
+  std::string resources;
+  if (!ReadX11Resources(window, resources)) return 1;
+  const char* gdkScale = std::getenv("GDK_SCALE");
+  SDL_Rect screen{0, 0, 0, 0};
+  SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &screen);
+  const ScaleInputs inputs{resources, gdkScale != nullptr ? gdkScale : "", screen.w, screen.h};
+  return DesktopScaleFactor(inputs, width, height);
 }
 
 std::string NoVideoReason() {
@@ -84,6 +106,8 @@ class SdlHost final : public Host {
   void PlaceOuterCorner(int x, int y);
   int Translate(const SDL_Event& event) const;
   bool InsideScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // A window position in frame pixels; negative (outside) stays negative.
+  int ToFrame(int windowPixels) const { return windowPixels < 0 ? -1 : windowPixels / scale_; }
   bool PointerInside(int& x, int& y) const;
   bool ServiceWhileDialogOpen();
 
@@ -91,29 +115,35 @@ class SdlHost final : public Host {
   WindowHandle window_;
   bool screenOpen_ = false;
   WindowSurface screen_;
-  int width_ = 0, height_ = 0;  // the window's inner area
+  int width_ = 0, height_ = 0;  // the frame; the window's inner area is scale_ times that
+  int scale_ = 1;
   EventQueue events_;
   FramePacer pacer_;
 };
 
 bool SdlHost::StartVideo(std::string& error) {
   if (videoStarted_) return true;
-  ChooseVisibleVideoDrivers();
+  if (!ChooseVisibleVideoDrivers(error)) return false;
   // A close request must only become event 16: nothing may end by itself.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A windowed game has no business switching off the desktop's compositor.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The frame is finished in memory and only copied out, so the window's
-  // surface is the X server's own image (shared memory where offered). Left
-  // to itself SDL would back that surface with an OpenGL texture, which on a
-  // machine without a GPU means a software OpenGL stack: tens of megabytes
-  // and a pool of busy threads for one copy per frame.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = NoVideoReason();
     return false;
   }
   videoStarted_ = true;
+  // The frame is finished in memory and only copied out, so the window's
+  // surface is the X server's own image (shared memory where offered). Left
+  // to itself SDL would back that surface with an OpenGL texture, which on a
+  // machine without a GPU means a software OpenGL stack: tens of megabytes
+  // and a pool of busy threads for one copy per frame. SDL's Wayland driver
+  // has no surface of its own and needs that texture.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The game reads keys, never text. With text input on, an input method
+  // (IBus, Fcitx) may take E, Space, C or Esc for its composing.
+  SDL_StopTextInput();
   return true;
 }
 
@@ -125,13 +155,19 @@ bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_vi
   // a maximise box. The system cursor stays visible over the window.
   const std::string name(title);
   // A plain window: the frame goes to its surface, so no renderer ever asks
-  // SDL to recreate it (which a window manager might place elsewhere).
-  window_.reset(SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_SHOWN));
+  // SDL to recreate it (which a window manager might place elsewhere). It
+  // starts hidden, so that the window manager sees its final size and
+  // manners when it first maps it.
+  window_.reset(SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN));
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
   }
   width_ = width, height_ = height;
+  OfferMoveAndCloseOnly(window_.get());
+  scale_ = ScaleFactorFor(window_.get(), width, height);
+  if (scale_ > 1) SDL_SetWindowSize(window_.get(), width * scale_, height * scale_);
+  SDL_ShowWindow(window_.get());
   PlaceOuterCorner(x, y);
   SDL_RaiseWindow(window_.get());
   return true;
@@ -169,8 +205,9 @@ bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
     error = "no window";
     return false;
   }
-  (void)width, (void)height;  // the frame is shown 1:1, clipped to the window
+  (void)width, (void)height;  // the frame is shown 1:1 or scaled, clipped to the window
   screenOpen_ = OpenWindowSurface(window_.get(), screen_, error);
+  screen_.scale = scale_;
   return screenOpen_;
 }
 
@@ -192,7 +229,7 @@ int SdlHost::Translate(const SDL_Event& event) const {
     case SDL_MOUSEMOTION:
       return kPointerMotion;
     case SDL_MOUSEBUTTONDOWN:
-      if (!InsideScreen(event.button.x, event.button.y)) return kOtherEvent;
+      if (!InsideScreen(ToFrame(event.button.x), ToFrame(event.button.y))) return kOtherEvent;
       if (event.button.button == SDL_BUTTON_LEFT) return kLeftButtonDown;
       if (event.button.button == SDL_BUTTON_RIGHT) return kRightButtonDown;
       return kOtherEvent;
@@ -251,6 +288,7 @@ bool SdlHost::ReadKeys(KeySnapshot& keys) {
 bool SdlHost::PointerInside(int& x, int& y) const {
   if (window_ == nullptr || SDL_GetMouseFocus() != window_.get()) return false;
   SDL_GetMouseState(&x, &y);
+  x = ToFrame(x), y = ToFrame(y);
   return InsideScreen(x, y);
 }
 
@@ -264,8 +302,6 @@ int SdlHost::PointerY() {
   return PointerInside(x, y) ? y : -1;
 }
 
-// The window's surface has no vertical sync; the pacer's 1/61 s wait alone
-// sets the pace of the frames.
 // The window's surface has no vertical sync; the pacer's 1/61 s wait alone
 // sets the pace of the frames.
 void SdlHost::PresentFrame(const PixelBuffer& frame) {

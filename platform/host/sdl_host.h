@@ -1,4 +1,5 @@
-// The real host on SDL2, with the open-file dialog on GTK 3.
+// The real host on SDL2; the open-file dialog runs in its helper program
+// (platform/dialog/, started by dialog_runner.h).
 #pragma once
 
 #include <memory>

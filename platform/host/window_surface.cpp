@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/host/frame_scale.h"
+
 namespace kolvane {
 
 namespace {
@@ -16,6 +18,19 @@ void ConvertWhole(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface& 
                     surface.format->format, surface.pixels, surface.pitch);
   screen.bands.assign(1, RowBand{0, height});
   screen.shown.clear();  // nothing to compare with: the next present sends everything too
+}
+
+// The scaled picture for a surface that is not 0x00RRGGBB, converted whole.
+void ConvertScaled(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface& surface) {
+  const int factor = screen.scale;
+  if (screen.staging.width != frame.width * factor ||
+      screen.staging.height != frame.height * factor)
+    screen.staging = PixelBuffer(frame.width * factor, frame.height * factor);
+  const WindowPixels staging{reinterpret_cast<uint8_t*>(screen.staging.pixels.data()),
+                             static_cast<int64_t>(screen.staging.width) * 4, screen.staging.width,
+                             screen.staging.height};
+  ScaleChangedRows(frame, staging, factor, true, screen.scaledShown, screen.bands);
+  ConvertWhole(screen, screen.staging, surface);
 }
 
 void SendBands(WindowSurface& screen, int width) {
@@ -50,15 +65,23 @@ void ShowFrame(WindowSurface& screen, const PixelBuffer& frame) {
   if (surface != screen.surface) screen.sendEveryRow = true;
   screen.surface = surface;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const bool scaled = screen.scale > 1;
   if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
     const WindowPixels pixels{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
                               surface->h};
-    CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.shown, screen.bands);
+    if (scaled) {
+      ScaleChangedRows(frame, pixels, screen.scale, screen.sendEveryRow, screen.scaledShown,
+                       screen.bands);
+    } else {
+      CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.shown, screen.bands);
+    }
+  } else if (scaled) {
+    ConvertScaled(screen, frame, *surface);
   } else {
     ConvertWhole(screen, frame, *surface);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SendBands(screen, std::min(frame.width, surface->w));
+  SendBands(screen, std::min(frame.width * screen.scale, surface->w));
   screen.sendEveryRow = false;
 }
 

@@ -23,14 +23,18 @@ struct WindowSurface {
   bool sendEveryRow = true;
   std::vector<RowBand> bands;       // reused from present to present
   std::vector<RowSignature> shown;  // the signatures of the rows last sent
+  // The desktop's scale: each frame pixel is shown as a scale x scale block.
+  int scale = 1;
+  PixelBuffer scaledShown;  // the frame as last shown, when scaled
+  PixelBuffer staging;      // the scaled frame, for a surface of another format
 };
 
 // Sets up presenting into the window and shows it black. False, with SDL's
 // reason, when the window offers no surface.
 bool OpenWindowSurface(SDL_Window* window, WindowSurface& screen, std::string& error);
 
-// Copies the frame 1:1 (top-left, clipped to the window) and sends the rows
-// that changed.
+// Copies the frame 1:1, or scaled by `scale` (top-left, clipped to the
+// window), and sends the rows that changed.
 void ShowFrame(WindowSurface& screen, const PixelBuffer& frame);
 
 }  // namespace kolvane

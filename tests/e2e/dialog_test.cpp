@@ -47,7 +47,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 // A player's HOME as desktops leave it: another program's recently-used
-// list, a dconf database, GTK settings and bookmarks, a font cache folder.
+// list, a dconf database, GTK settings and bookmarks, a cache folder.
 void FillHome(const std::string& home) {
   const fs::path root(home);
   WriteText(root / ".local/share/recently-used.xbel",
@@ -61,12 +61,19 @@ void FillHome(const std::string& home) {
             "<bookmark:application name=\"Textverarbeitung\" exec=\"&apos;writer %u&apos;\" "
             "modified=\"2026-11-02T10:00:00Z\" count=\"1\"/></bookmark:applications></metadata>"
             "</info>\n  </bookmark>\n</xbel>\n");
-  WriteText(root / ".config/dconf/user",
-            std::string("GVariant\0\0\0\0\x18\0\0\0", 16) + std::string(48, '\x01'));
+  // A real dconf database with the player's own file chooser settings, as
+  // the desktop's settings service writes it; where the tools are missing
+  // (no session bus to be had) there is none.
+  RunTool({"dbus-run-session", "--", "gsettings", "set", "org.gtk.Settings.FileChooser",
+           "show-hidden", "true"},
+          {{"HOME", home},
+           {"XDG_CONFIG_HOME", home + "/.config"},
+           {"XDG_RUNTIME_DIR", home + "/.cache"},
+           {"GSETTINGS_BACKEND", "dconf"}});
   WriteText(root / ".config/gtk-3.0/settings.ini",
             "[Settings]\ngtk-recent-files-enabled=true\ngtk-theme-name=Adwaita\n");
   WriteText(root / ".config/gtk-3.0/bookmarks", "file:///home/spieler/Karten Karten\n");
-  fs::create_directories(root / ".cache/fontconfig");
+  fs::create_directories(root / ".cache");
 }
 
 bool ProcessGone(long pid) {
@@ -116,11 +123,17 @@ TEST_P(ChoosingALevel, LeavesHomeAsItWasWithTheDialogOverTheGame) {
   if (!desktop.launcher.empty() && RunTool({"sh", "-c", "command -v " + desktop.launcher[0]}, {}))
     GTEST_SKIP() << desktop.launcher[0] << " is not installed";
   HomeSnapshot before;
-  SessionOptions options{desktop.launcher, desktop.env, [&before](const std::string& home) {
-                           FillHome(home);
-                           before = Snapshot(home);
-                         }};
+  SessionOptions options;
+  options.launcher = desktop.launcher;
+  options.env = desktop.env;
+  options.fillHome = [&before](const std::string& home) {
+    FillHome(home);
+    before = Snapshot(home);
+  };
   ASSERT_NO_FATAL_FAILURE(StartGame(options));
+  if (!desktop.launcher.empty()) {
+    ASSERT_EQ(before.count(".config/dconf/user"), 1u) << "no dconf database to guard";
+  }
 
   const XWindowId dialog = OpenDialog();
   ASSERT_NE(dialog, 0u);
@@ -228,9 +241,35 @@ TEST_F(DialogSession, DialogThatDiesCountsAsNoFileChosen) {
   EXPECT_TRUE(game->WaitFor(MenuShown)) << "no title menu after the dialog died";
   EXPECT_NE(game->Log().find("kolvane: the file dialog ended by signal 9"), std::string::npos)
       << game->Log();
+  // xdotool's synchronous move waits for a motion, which a move to where
+  // the pointer already is never makes.
+  game->MoveTo(250, 250);
   ASSERT_NE(OpenDialog(), 0u) << "no second dialog";
   ASSERT_TRUE(game->CancelDialog());
   EXPECT_TRUE(game->WaitFor(MenuShown));
+  game->SendCloseRequest();
+  EXPECT_EQ(game->WaitExit(), 0) << game->Log();
+  EXPECT_EQ(game->Log().find("CRITICAL"), std::string::npos) << game->Log();
+}
+
+// A game without its helper beside it (nor installed) says so and stays in
+// the title menu.
+TEST_F(DialogSession, MissingDialogProgramCountsAsNoFileChosen) {
+  if (fs::exists(KOLVANE_INSTALLED_DIALOG))
+    GTEST_SKIP() << "an installed " << KOLVANE_INSTALLED_DIALOG << " would be found";
+  const testing::TempDir alone;
+  const fs::path lonelyGame = alone.path() / "bin" / "kolvane";
+  fs::create_directories(lonelyGame.parent_path());
+  fs::copy_file(KOLVANE_GAME_BINARY, lonelyGame);
+  SessionOptions options;
+  options.game = lonelyGame.string();
+  ASSERT_NO_FATAL_FAILURE(StartGame(options));
+  game->Click(kNewGameX, kNewGameY);
+  EXPECT_TRUE(game->WaitFor([this](const Screenshot& s) {
+    return MenuShown(s) &&
+           game->Log().find("kolvane: cannot start the file dialog") != std::string::npos;
+  })) << game->Log();
+  EXPECT_FALSE(game->DialogOpen());
   game->SendCloseRequest();
   EXPECT_EQ(game->WaitExit(), 0) << game->Log();
 }

@@ -44,7 +44,7 @@ GameSession::GameSession(const SessionOptions& options)
                                             {"GDK_BACKEND", "x11"}};
   for (const auto& [name, value] : options.env) env[name] = value;
   std::vector<std::string> argv = options.launcher;
-  argv.emplace_back(KOLVANE_GAME_BINARY);
+  argv.push_back(options.game.empty() ? std::string(KOLVANE_GAME_BINARY) : options.game);
   game_ = std::make_unique<Child>(argv, env, KOLVANE_SOURCE_DIR, temp_.File("game.log"));
 }
 

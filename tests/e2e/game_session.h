@@ -28,6 +28,7 @@ struct SessionOptions {
   std::vector<std::string> launcher;       // put before the game (e.g. dbus-run-session --)
   std::map<std::string, std::string> env;  // added to, or replacing, the session's own
   std::function<void(const std::string& home)> fillHome;  // runs before the game starts
+  std::string game;  // the game's executable; empty: the one just built
 };
 
 class GameSession {

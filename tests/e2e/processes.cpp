@@ -1,6 +1,7 @@
 #include "tests/e2e/processes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -84,6 +85,23 @@ int RunTool(const std::vector<std::string>& argv, const std::map<std::string, st
   Child tool(argv, env, "", "");
   const std::optional<int> status = tool.WaitExit(deadline);
   return status ? *status : -1;
+}
+
+std::string ReadLineFrom(int fd, Child& writer, Seconds deadline) {
+  std::string line;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(deadline);
+  while (Clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) {
+      if (writer.WaitExit(Seconds(0))) return {};
+      continue;
+    }
+    char c = 0;
+    if (::read(fd, &c, 1) != 1) return {};
+    if (c == '\n') return line;
+    line += c;
+  }
+  return {};
 }
 
 std::string ReadFile(const std::string& path) {

@@ -47,4 +47,9 @@ int RunTool(const std::vector<std::string>& argv, const std::map<std::string, st
 
 std::string ReadFile(const std::string& path);
 
+// One line (without its newline) that `writer` writes to the pipe `fd`, as a
+// server says that it is ready; empty when the writer ended first or the
+// deadline passed.
+std::string ReadLineFrom(int fd, Child& writer, Seconds deadline);
+
 }  // namespace kolvane::e2e

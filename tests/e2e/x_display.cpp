@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace kolvane::e2e {
@@ -15,19 +17,10 @@ namespace {
 
 constexpr int kServerStartSeconds = 20;
 
-// Reads the display number Xvfb writes to -displayfd once it is ready.
-std::string ReadDisplayNumber(int fd) {
-  std::string number;
-  const auto end = Clock::now() + std::chrono::seconds(kServerStartSeconds);
-  while (Clock::now() < end) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
-    char c = 0;
-    if (::read(fd, &c, 1) != 1) break;
-    if (c == '\n') return number;
-    number += c;
-  }
-  return {};
+bool DisplayNumberFree(int n) {
+  const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+  return !std::filesystem::exists(lock) && !std::filesystem::exists(socket);
 }
 
 std::string WindowTitle(Display* d, Window w) {
@@ -67,17 +60,43 @@ std::string ToString(const Rgb8& c) {
          ")";
 }
 
+DisplayRange TestDisplayRange() {
+  DisplayRange range;
+  const char* text = std::getenv("KOLVANE_E2E_DISPLAYS");
+  int first = 0, last = 0;
+  if (text != nullptr && std::sscanf(text, "%d-%d", &first, &last) == 2 && first >= 0 &&
+      last >= first) {
+    range = {first, last};
+  }
+  return range;
+}
+
+std::string StartXServerInRange(const std::vector<std::string>& argv,
+                                const std::map<std::string, std::string>& env,
+                                const std::string& logPath, std::unique_ptr<Child>& server) {
+  const DisplayRange range = TestDisplayRange();
+  for (int n = range.first; n <= range.last; ++n) {
+    if (!DisplayNumberFree(n)) continue;
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    std::string name = ":";  // appended, not "+": GCC 12 misreads that as an overlap
+    name += std::to_string(n);
+    std::vector<std::string> args = argv;
+    args.insert(args.begin() + 1, name);
+    args.insert(args.end(), {"-displayfd", std::to_string(fds[1])});
+    server = std::make_unique<Child>(args, env, "", logPath, fds[1]);
+    ::close(fds[1]);
+    const std::string number = ReadLineFrom(fds[0], *server, Seconds(kServerStartSeconds));
+    ::close(fds[0]);
+    if (!number.empty()) return name;
+    server.reset();
+  }
+  return {};
+}
+
 XServer::XServer() {
-  int fds[2];
-  if (::pipe(fds) != 0) return;
-  server_ = std::make_unique<Child>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-      std::map<std::string, std::string>{}, "", "", fds[1]);
-  ::close(fds[1]);
-  const std::string number = ReadDisplayNumber(fds[0]);
-  ::close(fds[0]);
-  if (!number.empty()) display_ = ":" + number;
+  display_ = StartXServerInRange(
+      {"Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, {}, "", server_);
 }
 
 XServer::~XServer() {

@@ -20,7 +20,24 @@ struct Rgb8 {
 };
 std::string ToString(const Rgb8& c);
 
-// Xvfb on the first free display number, 1280 x 1024 x 24; stopped with the object.
+// The X display numbers the tests may take: KOLVANE_E2E_DISPLAYS as
+// "FIRST-LAST", 300-399 when unset or malformed. Other suites on the machine
+// take the lowest free number; this keeps the tests out of their way.
+struct DisplayRange {
+  int first = 300;
+  int last = 399;
+};
+DisplayRange TestDisplayRange();
+
+// Starts an X server (argv without a display number; ":N" and -displayfd are
+// added) on the first free number of the range and waits until it is ready.
+// Another suite may take a number between the look and the start; the
+// server then fails and the next number is tried. The display name, or empty.
+std::string StartXServerInRange(const std::vector<std::string>& argv,
+                                const std::map<std::string, std::string>& env,
+                                const std::string& logPath, std::unique_ptr<Child>& server);
+
+// Xvfb on a free display number of the range, 1280 x 1024 x 24; stopped with the object.
 class XServer {
  public:
   XServer();

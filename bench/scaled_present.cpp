@@ -1,0 +1,109 @@
+// The present on a desktop scaled by 2 (Xft.dpi 192): the real SDL host
+// shows the worst-case playfield frame in a 1600 x 1200 window, every frame
+// pixel a 2 x 2 block. Runs on a real X display (the driver starts Xvfb and
+// loads Xft.dpi with xrdb), so the time includes sending the picture to the
+// X server. As in the 1:1 present benchmark, each present follows a pause
+// longer than the host's 1/61 s pace, and the presents alternate between a
+// frame with one pixel changed in every row (the figure) and the same frame
+// again (a paused game).
+//
+//   kolvane_bench_scaled_present [FACTOR]
+//       FACTOR 2 (the default) prints "result present_ms_scaled" (median,
+//       every row changed), its 90th percentile and the unchanged median;
+//       FACTOR 1, the yardstick on a display that asks for no scaling, prints
+//       the same as "present_ms_x11...". Exit 1 when the window is not
+//       FACTOR times the frame's size.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_stats.h"
+#include "bench/playfield_scene.h"
+#include "platform/headless/driven_timer_service.h"
+#include "platform/headless/scripted_host.h"
+#include "platform/host/sdl_host.h"
+#include "platform/platform.h"
+
+namespace kolvane::bench {
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr int kPresents = 200;
+constexpr auto kBeyondPace = std::chrono::milliseconds(20);  // > 1/61 s
+
+using Clock = std::chrono::steady_clock;
+
+// The busiest playfield frame, drawn by the game's passes without a window.
+PixelBuffer SceneFrame() {
+  DrivenTimerService timers;
+  ScriptedHost host;
+  host.timers = &timers;
+  host.MoveTo(kScenePointerX, kScenePointerY);
+  Platform platform(host, timers);
+  Game game(platform);
+  LoadSceneAssets(game);
+  FillWorstCaseCells(game.state);
+  DrawSceneFrame(game);
+  return platform.canvas().Frame();
+}
+
+bool WindowIsScaled(int factor) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  int w = 0, h = 0;
+  if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
+  std::fprintf(stderr, "scaled present: window %d x %d\n", w, h);
+  return w == factor * kWidth && h == factor * kHeight;
+}
+
+int Run(int factor) {
+  std::unique_ptr<Host> host = MakeSdlHost();
+  std::string error;
+  if (!host->OpenGameWindow(100, 100, kWidth, kHeight, "KOLVANE", error) ||
+      !host->OpenScreenInWindow(kWidth, kHeight, error)) {
+    std::fprintf(stderr, "scaled present: %s\n", error.c_str());
+    return 1;
+  }
+  if (!WindowIsScaled(factor)) {
+    std::fprintf(stderr, "scaled present: the display does not ask for a scale of %d\n", factor);
+    return 1;
+  }
+  PixelBuffer frame = SceneFrame();
+  for (int i = 0; i < 5; ++i) host->PresentFrame(frame);
+  std::vector<double> changed, unchanged;
+  bool changeRows = true;
+  for (int i = 0; i < kPresents; ++i) {
+    if (changeRows) {
+      for (int y = 0; y < frame.height; ++y) frame.Row(y)[frame.width - 1] ^= 1u;
+    }
+    std::this_thread::sleep_for(kBeyondPace);
+    const auto start = Clock::now();
+    host->PresentFrame(frame);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    host->PollWindowEvent();  // keep the window serviced
+    (changeRows ? changed : unchanged).push_back(ms);
+    changeRows = !changeRows;
+  }
+  host->CloseWindow();
+  const std::string key = factor == 1 ? "present_ms_x11" : "present_ms_scaled";
+  PrintResult(key.c_str(), Median(changed));
+  PrintResult((key + "_p90").c_str(), Percentile(changed, 90));
+  PrintResult((key + "_unchanged").c_str(), Median(unchanged));
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace kolvane::bench
+
+int main(int argc, char** argv) {
+  const int factor = argc > 1 ? std::atoi(argv[1]) : 2;
+  return kolvane::bench::Run(factor < 1 ? 2 : factor);
+}
