@@ -6,6 +6,7 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
+#include "platform/c_handle.h"
 #include "platform/files/data_paths.h"
 
 namespace kolvane::bench {
@@ -51,16 +52,15 @@ SDL_Surface* PeerSurfaceFrom(const PixelBuffer& pixels) {
 
 std::string MatchPeerFontFile(const char* family) {
   std::string path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  using PatternHandle = CHandle<FcPattern, FcPatternDestroy>;
+  const PatternHandle pattern(FcNameParse(reinterpret_cast<const FcChar8*>(family)));
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  const PatternHandle match(FcFontMatch(nullptr, pattern.get(), &result));
   FcChar8* file = nullptr;
-  if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+  if (match != nullptr && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch)
     path = reinterpret_cast<const char*>(file);
-  if (match != nullptr) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
   return path;
 }
 
