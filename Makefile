@@ -1,52 +1,68 @@
-# The two commands a player or developer needs: `make run` and `make test`;
-# `make package` builds the Debian package. All three install the Debian
-# packages that are missing first.
-BUILD ?= build
-BUILD_TYPE ?= Release
+# `make run` builds and starts the game; `make check` runs the fast tests,
+# `make test` all of them; `make package` builds the Debian package. Each
+# first installs the Debian packages it needs that are missing. The build
+# trees are those of CMakePresets.json: build/ (dev), build-release/,
+# build/asan, build/tsan and build/fuzz.
 JOBS ?= $(shell nproc)
-BENCH_BUILD ?= build-release
 
-.PHONY: all deps configure build run test bench fuzz package clean
+.PHONY: all build run check test bench fuzz package clean
 
 all: build
 
-deps:
-	@./scripts/install-deps
+# The dev tree: everything, assertions on.
+build:
+	@./scripts/install-deps check
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS)
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+# The game, its file-dialog helper and the level tool only, optimised, in
+# build-release/
+run:
+	@./scripts/install-deps run
+	cmake --preset release >/dev/null
+	cmake --build --preset run -j $(JOBS)
+	./build-release/kolvane
 
-configure: $(BUILD)/CMakeCache.txt
+# The fast tier: unit and scripted-host tests and the fuzz corpora replayed,
+# built and run in the dev tree.
+check:
+	@./scripts/install-deps check
+	./scripts/run-tree check $(JOBS)
 
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+# Everything: the dev tree's whole suite (unit, corpus, install, soak, e2e),
+# then the fast tier under AddressSanitizer + UBSan and under ThreadSanitizer,
+# then each fuzz target for a minute. Every tree runs even when an earlier one
+# failed; CTest names each failing test. As CI runs it, a compiler warning in
+# any tree fails the build (KOLVANE_WERROR).
+test:
+	@./scripts/install-deps test
+	@failed=""; \
+	for tier in dev asan tsan fuzz; do \
+	  echo "== $$tier"; \
+	  KOLVANE_WERROR=ON ./scripts/run-tree $$tier $(JOBS) || failed="$$failed $$tier"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 
-run: deps
-	@$(MAKE) --no-print-directory build
-	./$(BUILD)/kolvane
-
-# The whole suite, as CI runs it: a warning anywhere fails the build.
-test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKOLVANE_WERROR=ON
-	@$(MAKE) --no-print-directory build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-
-# Builds Release into $(BENCH_BUILD) and runs every benchmark (about a minute);
-# the figures go to build/bench/results.json.
-bench: deps
-	@$(MAKE) --no-print-directory build BUILD=$(BENCH_BUILD) BUILD_TYPE=Release
-	./bench/run_bench.sh $(BENCH_BUILD)
+# Builds build-release/ and runs every benchmark (about a minute); the
+# figures go to build/bench/results.json.
+bench:
+	@./scripts/install-deps test
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	./bench/run_bench.sh build-release
 
 # Every fuzz target for FUZZ_SECONDS each (10 minutes by default), in the
-# fuzzing tree $(BUILD)/fuzz; new inputs and crashes stay there.
+# fuzzing tree build/fuzz; new inputs and crashes stay there.
 FUZZ_SECONDS ?= 600
-fuzz: deps
-	./tests/fuzz/run_fuzzers.sh all $(CURDIR) $(CURDIR)/$(BUILD)/fuzz $(FUZZ_SECONDS)
+fuzz:
+	@./scripts/install-deps test
+	KOLVANE_JOBS=$(JOBS) ./tests/fuzz/run_fuzzers.sh all $(CURDIR) $(CURDIR)/build/fuzz $(FUZZ_SECONDS)
 
-# A Debian package of the game in $(BUILD): kolvane_<version>_<arch>.deb.
-package: deps
-	@$(MAKE) --no-print-directory build
-	cmake --build $(BUILD) --target package
+# A Debian package of the game in build-release/: kolvane_<version>_<arch>.deb.
+package:
+	@./scripts/install-deps test
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target package
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf build build-release

@@ -19,10 +19,6 @@ const Sprite* Canvas::Impl::FindSprite(int sprite) const {
   return found == sprites.end() ? nullptr : &found->second;
 }
 
-PixelBuffer* Canvas::Impl::DrawingPixels() {
-  return DrawingPixels(0, frame.height);
-}
-
 PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows) {
   if (!drawing) return nullptr;
   if (target.sprite < 0) return &FrameToDraw(first, rows);

@@ -52,9 +52,8 @@ struct Canvas::Impl {
   const Sprite* FindSprite(int sprite) const;
   // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
   // EndDrawing, or on an empty sprite number). Quads that still share the
-  // sprite's pixels get a copy of their own first (UnshareSprite).
-  PixelBuffer* DrawingPixels();
-  // The same, for drawing that touches only frame rows [first, first + rows).
+  // sprite's pixels get a copy of their own first (UnshareSprite). On the
+  // frame, the drawing touches at most rows [first, first + rows).
   PixelBuffer* DrawingPixels(int64_t first, int64_t rows);
   void UnshareSprite(Sprite& sprite);
   // The frame with every pending clear and quad drawn, to read.

@@ -1,7 +1,5 @@
 #include "platform/draw/composite_rows.h"
 
-#include <cstring>
-
 #include "platform/draw/pixel_rows.h"
 #include "platform/draw/pixel_vectors.h"
 
@@ -50,9 +48,11 @@ template <bool Keyed, bool Opaque>
     if (in + x + kLanes <= srcEnd) {
       top = Load16(in + x);
     } else {
-      uint32_t part[kLanes] = {};
-      std::memcpy(part, in + x, static_cast<size_t>(count) * sizeof(uint32_t));
-      top = Load16(part);
+      // Lane by lane, not through a stack buffer: the compiler gives such a
+      // buffer the vector's 64-byte alignment, which AddressSanitizer's fake
+      // stack does not keep.
+      top = Pixels16{};
+      for (int i = 0; i < count; ++i) top[i] = in[x + i];
     }
     if (Opaque && drawn == 0xFFFFu) {
       Store16(out + x, top);

@@ -13,6 +13,7 @@
 #include "render/status_panel.h"
 #include "sim/convoy_clock.h"
 #include "tests/fuzz/fuzz_file.h"
+#include "tests/fuzz/fuzz_target.h"
 
 namespace kolvane {
 namespace {

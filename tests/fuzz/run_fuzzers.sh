@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds and runs the libFuzzer targets.
-#   run_fuzzers.sh build SOURCE_DIR TREE            configure and build TREE with clang
+#   run_fuzzers.sh build SOURCE_DIR TREE            configure (preset fuzz) and build TREE
 #   run_fuzzers.sh run   SOURCE_DIR TREE NAME SECS  run one target for SECS seconds
 #   run_fuzzers.sh all   SOURCE_DIR TREE SECS       both, for every target
 # New inputs go to TREE/corpus/NAME (the committed seeds under
@@ -13,10 +13,7 @@ tree=$3
 jobs=${KOLVANE_JOBS:-$(nproc)}
 
 build() {
-  cmake -S "$src" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-    -DKOLVANE_SANITIZE=address -DKOLVANE_NESTED_BUILD=ON -DKOLVANE_FUZZ=ON >/dev/null
+  (cd "$src" && cmake --preset fuzz -B "$tree" >/dev/null)
   cmake --build "$tree" --target kolvane_fuzzers -j "$jobs"
 }
 
