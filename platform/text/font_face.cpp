@@ -137,7 +137,9 @@ void LoadFontFace(Canvas& canvas, int font, std::string_view face, int points, i
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps a few bytes of its parsed configuration unreachable for the
-// life of the process; that is the library's, not a leak of ours.
+// life of the process; that is the library's, not a leak of ours. The
+// sanitizer runtime looks the function up by this name.
+extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
