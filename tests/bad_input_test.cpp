@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
 // title menu, a level chosen and played for a few frames, a close request.
 struct GameFromFolder {
   bool menuSeen = false, buttonsDrawn = false;
+  // Whether the title menu showed its background picture, and the playfield
+  // the grass picture (in the middle of field (0, 0)); black where they are missing.
+  bool backgroundShown = false, grassShown = false;
   int exitCode = -1;
   long presents = 0;
   size_t dialogs = 0;
@@ -150,10 +154,13 @@ struct GameFromFolder {
       if (h.presents == kAMenuFrame) {
         menuSeen = true;
         buttonsDrawn = ButtonsDrawn(frame);
+        backgroundShown = frame.Row(20)[20] != PixelOf(kBlack);
         h.MoveTo(testing::kNewGameX, testing::kNewGameY);
         h.Queue(kLeftButtonDown);
         h.dialogAnswers.push_back(level);
       }
+      if (dialogAt > 0 && h.presents == dialogAt + 5)
+        grassShown = frame.Row(26)[26] != PixelOf(kBlack);
       if (dialogAt > 0 && h.presents == dialogAt + 10) h.Queue(kCloseRequest);
     };
     exitCode = RunGame(sp.platform);
@@ -180,10 +187,12 @@ const std::vector<uint8_t> kTinyPng = {
     0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
     0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
-// What happens to each image file of the game's gfx/ in the working folder.
+// What happens to each image file of the game's gfx/ in the working folder,
+// and whether the background (JPEG) and the grass (BMP) picture still show.
 struct Damage {
   std::string name;
   bool folderMissing;
+  bool jpegShown, bmpShown;
   // The damaged bytes of one file, from its good bytes and its extension.
   std::vector<uint8_t> (*apply)(std::vector<uint8_t> bytes, const std::string& extension);
 };
@@ -207,6 +216,32 @@ std::vector<uint8_t> HugeBmpHeader(std::vector<uint8_t> b, const std::string& ex
   const uint32_t huge = 100000;
   for (const size_t at : {size_t{18}, size_t{22}})
     for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(huge >> (8 * i));
+  return b;
+}
+// Every BMP becomes 64 bytes of run-length data declaring 8192 x 8192 pixels.
+std::vector<uint8_t> RleBombs(std::vector<uint8_t> b, const std::string& extension) {
+  if (extension != ".bmp" || b.size() < 54) return b;
+  b.resize(54);
+  const auto put32 = [&b](size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(2, 64), put32(10, 62), put32(18, 8192), put32(22, 8192);
+  b[28] = 8, b[29] = 0;
+  put32(30, 1), put32(34, 2), put32(46, 2);
+  const uint8_t tail[10] = {0, 0, 255, 0, 255, 0, 0, 0, 0, 1};  // palette, end of picture
+  b.insert(b.end(), tail, tail + 10);
+  return b;
+}
+// Every JPEG keeps its first 1,000 bytes and declares 2048 x 1024 pixels.
+std::vector<uint8_t> JpegBombs(std::vector<uint8_t> b, const std::string& extension) {
+  if (extension != ".jpg") return b;
+  for (size_t i = 0; i + 8 < b.size(); ++i) {
+    if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+      b[i + 5] = 1024 >> 8, b[i + 6] = 0, b[i + 7] = 2048 >> 8, b[i + 8] = 0;
+      break;
+    }
+  }
+  b.resize(std::min<size_t>(b.size(), 1000));
   return b;
 }
 std::vector<uint8_t> PngUnderEveryName(std::vector<uint8_t>, const std::string&) {
@@ -243,33 +278,48 @@ TEST_P(DamagedGfx, MenuStillHasItsButtonsAndAGameStillRuns) {
   EXPECT_EQ(game.exitCode, 0);
   EXPECT_TRUE(game.menuSeen);
   EXPECT_TRUE(game.buttonsDrawn) << "the title menu lost its buttons";
+  EXPECT_EQ(game.backgroundShown, damage.jpegShown);
+  EXPECT_EQ(game.grassShown, damage.bmpShown);
   EXPECT_EQ(game.dialogs, 1u);
   EXPECT_LT(game.presents, 2000) << "the game did not end on the close request";
   EXPECT_EQ(Listing(dir.path()), before) << "something was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DamagedGfx,
-                         ::testing::Values(Damage{"Intact", false, NoDamage},
-                                           Damage{"FolderMissing", true, NoDamage},
-                                           Damage{"EveryFileEmpty", false, Emptied},
-                                           Damage{"EveryFileCutInHalf", false, CutInHalf},
-                                           Damage{"HugeBmpHeaders", false, HugeBmpHeader},
-                                           Damage{"PngUnderEveryName", false, PngUnderEveryName}),
-                         [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedGfx,
+    ::testing::Values(Damage{"Intact", false, true, true, NoDamage},
+                      Damage{"FolderMissing", true, false, false, NoDamage},
+                      Damage{"EveryFileEmpty", false, false, false, Emptied},
+                      Damage{"EveryFileCutInHalf", false, false, false, CutInHalf},
+                      Damage{"HugeBmpHeaders", false, true, false, HugeBmpHeader},
+                      Damage{"RleBombs", false, true, false, RleBombs},
+                      Damage{"JpegBombs", false, false, true, JpegBombs},
+                      Damage{"PngUnderEveryName", false, false, false, PngUnderEveryName}),
+    [](const auto& param) { return param.param.name; });
 
 // --- No font at all ---
 
 // In a child process of its own, since fontconfig reads its configuration
 // once per process: with an empty configuration no face matches anything.
-// The child ends with exit(), which runs no destructors: it removes the
-// folder it made itself.
+// The child's stderr goes to a file that it reads back: one line, and only
+// one, must say that no font was found. The child ends with exit(), which
+// runs no destructors: it removes the folder it made itself.
 void RunWithoutFonts(const fs::path& folder) {
   ::setenv("FONTCONFIG_FILE", (folder / "empty-fonts.conf").c_str(), 1);
+  const std::string log = (folder / "stderr.txt").string();
+  const int saved = ::dup(2);
+  std::freopen(log.c_str(), "w", stderr);
   GameFromFolder game;
   game.Run((folder / "level.map").string());
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  const std::vector<uint8_t> bytes = testing::ReadBytes(log);
+  const std::string said(bytes.begin(), bytes.end());
+  std::fprintf(stderr, "%s", said.c_str());  // for the parent's look at it
   std::error_code ignored;
   fs::remove_all(folder, ignored);
-  std::exit(game.exitCode == 0 && game.buttonsDrawn && game.dialogs == 1 ? 0 : 1);
+  const bool ran = game.exitCode == 0 && game.buttonsDrawn && game.dialogs == 1;
+  std::exit(ran && testing::Occurrences(said, "kolvane: no font found") == 1 ? 0 : 1);
 }
 
 TEST(NoFonts, TextIsLeftOutAndTheGameRunsAsEver) {
@@ -280,7 +330,7 @@ TEST(NoFonts, TextIsLeftOutAndTheGameRunsAsEver) {
   LevelFixture level;
   level.object[3][3] = kStart;
   level.Write(dir.File("level.map"));
-  EXPECT_EXIT(RunWithoutFonts(dir.path()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunWithoutFonts(dir.path()), ::testing::ExitedWithCode(0), "kolvane: no font found");
 }
 
 }  // namespace

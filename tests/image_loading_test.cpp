@@ -50,6 +50,38 @@ std::vector<uint8_t> BmpHeader(int32_t width, int32_t height, int bits, uint32_t
   return b;
 }
 
+// A run-length encoded BMP (RLE8, or RLE4 with bits 4) of the declared size
+// whose only data is the given runs; two palette entries.
+std::vector<uint8_t> RleBmp(int32_t width, int32_t height, std::vector<uint8_t> runs, int bits = 8,
+                            uint32_t declaredDataBytes = 0) {
+  const uint32_t offset = 54 + 8;
+  const auto runBytes = static_cast<uint32_t>(runs.size());  // a test's few runs
+  std::vector<uint8_t> b = BmpHeader(width, height, bits, 2, offset + runBytes);
+  const uint32_t compression = bits == 8 ? 1 : 2;
+  const uint32_t dataBytes = declaredDataBytes != 0 ? declaredDataBytes : runBytes;
+  for (size_t i = 0; i < 4; ++i) {
+    b[30 + i] = static_cast<uint8_t>(compression >> (8 * i));
+    b[34 + i] = static_cast<uint8_t>(dataBytes >> (8 * i));
+  }
+  const uint8_t palette[8] = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
+  b.insert(b.end(), palette, palette + 8);
+  b.insert(b.end(), runs.begin(), runs.end());
+  return b;
+}
+const std::vector<uint8_t> kEndOfPicture = {0, 1};
+
+// The first SOF segment of a JPEG declares this size instead.
+std::vector<uint8_t> WithDeclaredSize(std::vector<uint8_t> b, int width, int height) {
+  for (size_t i = 0; i + 8 < b.size(); ++i) {
+    if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {  // height, then width
+      b[i + 5] = static_cast<uint8_t>(height >> 8), b[i + 6] = static_cast<uint8_t>(height);
+      b[i + 7] = static_cast<uint8_t>(width >> 8), b[i + 8] = static_cast<uint8_t>(width);
+      break;
+    }
+  }
+  return b;
+}
+
 // A 3 x 2 picture whose pixels differ in every channel, so swaps and flips show.
 PixelBuffer SmallPicture() {
   PixelBuffer image(3, 2);
@@ -169,6 +201,23 @@ std::string HugeBmp(const TempDir& dir) {
   return dir.File("huge.bmp");
 }
 
+// 64 bytes declaring a picture of 256 MB: SDL would allocate and fill it.
+std::string RleBombOverTheSideLimit(const TempDir& dir) {
+  WriteBytes(dir.File("bomb.bmp"), RleBmp(8192, 8192, kEndOfPicture));
+  return dir.File("bomb.bmp");
+}
+
+// Within the side limit, but more pixels than all pictures together may have.
+std::string RleBombOverTheBudget(const TempDir& dir) {
+  WriteBytes(dir.File("bomb.bmp"), RleBmp(kMaxImageSide, kMaxImageSide, kEndOfPicture, 4));
+  return dir.File("bomb.bmp");
+}
+
+std::string RleDataBeyondTheFile(const TempDir& dir) {
+  WriteBytes(dir.File("cut.bmp"), RleBmp(64, 64, {64, 1, 0, 0}, 8, 100000));
+  return dir.File("cut.bmp");
+}
+
 std::string BmpHeaderCutShort(const TempDir& dir) {
   std::vector<uint8_t> b = BmpHeader(4, 4, 24, 0, 54);
   b.resize(20);
@@ -214,6 +263,31 @@ std::string HugeJpeg(const TempDir& dir) {
   return dir.File("huge.jpg");
 }
 
+// About 650 bytes that say 2048 x 1024: within the budget, but no complete
+// JPEG holds that many pixels a byte.
+std::string JpegTooSmallForItsSize(const TempDir& dir) {
+  WriteJpeg(dir.File("whole.jpg"), TwoHalves(), 90);
+  std::vector<uint8_t> b = WithDeclaredSize(ReadBytes(dir.File("whole.jpg")), 2048, 1024);
+  WriteBytes(dir.File("small.jpg"), b);
+  return dir.File("small.jpg");
+}
+
+// The game's progressive seed with its last scan repeated 200 times: each scan
+// is another pass over the whole picture.
+std::string JpegWithTooManyScans(const TempDir& dir) {
+  const std::vector<uint8_t> b =
+      ReadBytes(std::string(KOLVANE_SOURCE_DIR) + "/tests/fuzz/corpus/jpeg_fuzzer/progressive.jpg");
+  size_t lastScan = 0;
+  for (size_t i = 0; i + 1 < b.size(); ++i)
+    if (b[i] == 0xFF && b[i + 1] == 0xDA) lastScan = i;
+  if (lastScan == 0 || b.size() < 2) return dir.File("missing.jpg");
+  std::vector<uint8_t> out(b.begin(), b.end() - 2);  // without the end mark
+  for (int copy = 0; copy < 200; ++copy) out.insert(out.end(), b.begin() + lastScan, b.end() - 2);
+  out.push_back(0xFF), out.push_back(0xD9);
+  WriteBytes(dir.File("scans.jpg"), out);
+  return dir.File("scans.jpg");
+}
+
 std::string PngNamedJpg(const TempDir& dir) {
   WriteBytes(dir.File("picture.jpg"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
   return dir.File("picture.jpg");
@@ -250,21 +324,74 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"BmpHeaderCutShort", BmpHeaderCutShort},
                       BadFile{"BmpWithNoPixels", BmpWithNoPixels}, BadFile{"HalfJpeg", HalfJpeg},
                       BadFile{"JpegCutInItsScan", JpegCutInItsScan}, BadFile{"HugeJpeg", HugeJpeg},
+                      BadFile{"RleBombOverTheSideLimit", RleBombOverTheSideLimit},
+                      BadFile{"RleBombOverTheBudget", RleBombOverTheBudget},
+                      BadFile{"RleDataBeyondTheFile", RleDataBeyondTheFile},
+                      BadFile{"JpegTooSmallForItsSize", JpegTooSmallForItsSize},
+                      BadFile{"JpegWithTooManyScans", JpegWithTooManyScans},
                       BadFile{"PngNamedJpg", PngNamedJpg}, BadFile{"EmptyFile", EmptyFile},
                       BadFile{"Directory", Directory}, BadFile{"Fifo", Fifo},
                       BadFile{"MissingFile", MissingFile}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 TEST_F(ImageLoadingTest, OversizedPicturesAreRefusedFromTheHeader) {
-  // The reason names the size limit: the header was read and nothing was
-  // decoded (or allocated) for the declared picture.
-  for (BadFileMaker make : {HugeBmp, HugeJpeg}) {
+  // The reason names the limit the file broke: its header was read and
+  // nothing was decoded (or allocated) for the declared picture, or, for the
+  // scans, the decoder stopped at the first scan too many instead of
+  // passing over the picture again and again. The budget is the one the
+  // canvas gives a first picture.
+  const std::string side = "more than " + std::to_string(kMaxImageSide) + " on a side";
+  const struct {
+    BadFileMaker make;
+    std::string why;
+  } cases[] = {{HugeBmp, side},
+               {HugeJpeg, side},
+               {RleBombOverTheSideLimit, side},
+               {RleBombOverTheBudget, "left for pictures"},
+               {JpegTooSmallForItsSize, "declared in only"},
+               {JpegWithTooManyScans, "more than " + std::to_string(kMaxJpegScans) + " scans"}};
+  for (const auto& c : cases) {
     PixelBuffer image;
     std::string reason;
-    EXPECT_FALSE(LoadImageFile(make(dir), image, reason));
-    EXPECT_NE(reason.find("8192"), std::string::npos) << reason;
+    EXPECT_FALSE(LoadImageFile(c.make(dir), image, reason, kMaxFilePixels));
+    EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
     EXPECT_TRUE(image.Empty());
   }
+}
+
+TEST_F(ImageLoadingTest, RunLengthPicturesDecode) {
+  // 3 x 2 in RLE8, bottom row first: two red, one blue; then three blue.
+  const std::vector<uint8_t> runs = {2, 0, 1, 1, 0, 0, 3, 1, 0, 1};
+  WriteBytes(dir.File("runs.bmp"), RleBmp(3, 2, runs));
+  LoadSpriteFile(canvas, 1, dir.File("runs.bmp"));
+  ASSERT_TRUE(canvas.SpriteExists(1));
+  const std::vector<uint32_t> want = {0x0000FF, 0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF};
+  EXPECT_EQ(canvas.SpritePixels(1)->pixels, want);
+}
+
+// All pictures loaded from files share one budget of pixels: one picture may
+// take it whole, the next is refused from its header, and a number that is
+// emptied or loaded with something smaller gives its share back.
+TEST_F(ImageLoadingTest, PicturesShareOneBudgetOfPixels) {
+  const int64_t width = kMaxImageSide, height = kMaxFilePixels / width;
+  ASSERT_LE(height, kMaxImageSide);
+  WriteBytes(dir.File("all.bmp"), RleBmp(width, height, kEndOfPicture));
+  WriteBytes(dir.File("one.bmp"), RleBmp(1, 1, {1, 1, 0, 1}));
+
+  LoadSpriteFile(canvas, 1, dir.File("all.bmp"), kTextureSprite);
+  ASSERT_TRUE(canvas.SpriteExists(1)) << "a picture of exactly the budget must load";
+  EXPECT_EQ(canvas.SpriteWidth(1), width);
+  LoadSpriteFile(canvas, 2, dir.File("one.bmp"));
+  EXPECT_FALSE(canvas.SpriteExists(2)) << "nothing is left for a second picture";
+  canvas.MakeSprite(3, 50, 50);
+  EXPECT_TRUE(canvas.SpriteExists(3)) << "pictures the game draws itself do not count";
+
+  LoadSpriteFile(canvas, 1, dir.File("one.bmp"));  // replaces the big one
+  ASSERT_TRUE(canvas.SpriteExists(1));
+  LoadSpriteFile(canvas, 2, dir.File("one.bmp"));
+  EXPECT_TRUE(canvas.SpriteExists(2));
+  LoadSpriteFile(canvas, 4, dir.File("all.bmp"));
+  EXPECT_FALSE(canvas.SpriteExists(4)) << "two pixels are in use: the whole budget is not free";
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 // Taken over from the game's environment as they are, where set: the
 // player's home (the dialog's "Persönlicher Ordner"), time zone, theme,
 // cursor, desktop scaling and the system's data and config folders (GTK's
-// icons and schemas).
+// icons and schemas). The sanitizers' options too: in a sanitized build the
+// helper must report, and suppress, what the game does.
 constexpr const char* kPassedOn[] = {
     "HOME",
     "TZ",
@@ -24,6 +25,9 @@ constexpr const char* kPassedOn[] = {
     "GDK_DPI_SCALE",
     "XDG_DATA_DIRS",
     "XDG_CONFIG_DIRS",
+    "ASAN_OPTIONS",
+    "LSAN_OPTIONS",
+    "UBSAN_OPTIONS",
 };
 
 const std::string* Find(const std::map<std::string, std::string>& env, const std::string& name) {

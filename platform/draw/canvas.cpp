@@ -61,8 +61,16 @@ void Canvas::MakeSprite(int sprite, int width, int height, int mode) {
 
 void Canvas::PutSprite(int sprite, PixelBuffer image, int mode) {
   impl_->sprites[sprite] =
-      Sprite{std::make_shared<PixelBuffer>(std::move(image)), mode, PixelOf(kBlack)};
+      Sprite{std::make_shared<PixelBuffer>(std::move(image)), mode, PixelOf(kBlack), true};
   ++impl_->spritesCreated;
+}
+
+int64_t Canvas::PicturePixels() const {
+  int64_t total = 0;
+  for (const auto& [number, sprite] : impl_->sprites) {
+    if (sprite.fromFile) total += int64_t{sprite.pixels->width} * sprite.pixels->height;
+  }
+  return total;
 }
 
 void Canvas::RemoveSprite(int sprite) {

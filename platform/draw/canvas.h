@@ -50,6 +50,9 @@ class Canvas {
   // Makes the decoded image the sprite. Files are read by LoadSpriteFile
   // (platform/image/sprite_file.h), which keeps the decoders out of the core.
   void PutSprite(int sprite, PixelBuffer image, int mode = kPlainSprite);
+  // The pixels of all sprites made by PutSprite that are still there: what
+  // the pictures loaded from files take, for LoadSpriteFile's budget.
+  int64_t PicturePixels() const;
   // Leaves the number empty.
   void RemoveSprite(int sprite);
   // Where LoadSpriteFile tells of a picture it could not load (the file as
@@ -113,6 +116,9 @@ class Canvas {
   // Faces are opened by LoadFontFace (platform/text/font_face.h), so the core
   // needs no font library.
   void PutFont(int font, std::unique_ptr<GlyphSource> face);
+  // True the first time only: LoadFontFace says once per canvas, not once a
+  // font, that no font was found.
+  bool FirstNoFontReport();
   bool FontExists(int font) const;
 
   // The frame.

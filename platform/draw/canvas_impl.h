@@ -21,6 +21,7 @@ struct Sprite {
   std::shared_ptr<PixelBuffer> pixels;
   int mode = kPlainSprite;
   uint32_t keyPixel = 0;  // the key colour in pixel layout
+  bool fromFile = false;  // made by PutSprite: counts in PicturePixels
 };
 
 struct Canvas::Impl {
@@ -47,6 +48,9 @@ struct Canvas::Impl {
 
   long spritesCreated = 0;
   long quadsCreated = 0;
+
+  // "No font found" is said once, not per font.
+  bool noFontReported = false;
 
   Sprite* FindSprite(int sprite);
   const Sprite* FindSprite(int sprite) const;

@@ -12,6 +12,12 @@ void Canvas::PutFont(int font, std::unique_ptr<GlyphSource> face) {
   if (face != nullptr) impl_->fonts[font] = std::move(face);
 }
 
+bool Canvas::FirstNoFontReport() {
+  if (impl_->noFontReported) return false;
+  impl_->noFontReported = true;
+  return true;
+}
+
 bool Canvas::FontExists(int font) const {
   return impl_->fonts.count(font) != 0;
 }

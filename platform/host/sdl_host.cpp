@@ -132,6 +132,7 @@ bool SdlHost::StartVideo(std::string& error) {
     error = NoVideoReason();
     return false;
   }
+  EndGameOnLostDisplay();
   videoStarted_ = true;
   // The frame is finished in memory and only copied out, so the window's
   // surface is the X server's own image (shared memory where offered). Left

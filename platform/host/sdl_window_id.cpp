@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <unistd.h>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
@@ -85,6 +87,28 @@ bool MayGetFrame(SDL_Window* window) {
 #else
   (void)window;
   return true;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// Xlib ends the process if this returns. Nothing else may run on the way out:
+// the clock's thread may hold clockLock, and anything that still talks to
+// the display would only come back here. So one write() and _exit().
+int LostDisplay(Display*) {
+  static constexpr char kLine[] = "kolvane: lost the connection to the display\n";
+  const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  (void)written;
+  _exit(1);
+}
+
+}  // namespace
+#endif
+
+void EndGameOnLostDisplay() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetIOErrorHandler(LostDisplay);
 #endif
 }
 

@@ -69,7 +69,25 @@ bool IsJpeg(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool LoadImageFile(const std::string& path, PixelBuffer& image, std::string& reason) {
+bool DeclaredSizeFits(int64_t width, int64_t height, int64_t maxPixels, std::string& reason) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width <= 0 || height <= 0) {
+    reason = "no pixels (" + size + ")";
+    return false;
+  }
+  if (width > kMaxImageSide || height > kMaxImageSide) {
+    reason = size + " pixels, more than " + std::to_string(kMaxImageSide) + " on a side";
+    return false;
+  }
+  if (width * height > maxPixels) {
+    reason = size + " pixels, more than the " + std::to_string(maxPixels) + " left for pictures";
+    return false;
+  }
+  return true;
+}
+
+bool LoadImageFile(const std::string& path, PixelBuffer& image, std::string& reason,
+                   int64_t maxPixels) {
   image = PixelBuffer{};
   std::vector<uint8_t> bytes;
   if (!ReadImageBytes(path, bytes, reason)) return false;
@@ -77,9 +95,9 @@ bool LoadImageFile(const std::string& path, PixelBuffer& image, std::string& rea
   if (bytes.empty()) {
     reason = "empty file";
   } else if (IsBmp(bytes)) {
-    loaded = DecodeBmp(bytes, image, reason);
+    loaded = DecodeBmp(bytes, image, reason, maxPixels);
   } else if (IsJpeg(bytes)) {
-    loaded = DecodeJpeg(bytes, image, reason);
+    loaded = DecodeJpeg(bytes, image, reason, maxPixels);
   } else {
     reason = "neither a BMP nor a JPEG image";
   }

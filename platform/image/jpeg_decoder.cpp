@@ -38,15 +38,29 @@ void NoteMessage(j_common_ptr info, int level) {
 
 void Quiet(j_common_ptr) {}
 
-// Decodes rows into `image`; returns false on a size outside the limits. Any
+// A progressive file may hold any number of scans, and each is a pass over
+// the whole picture: 460 kB of one scan repeated kept the decoder busy for
+// 24 s. Honest files have about ten. libjpeg calls this many times a scan.
+void LimitScans(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number <= kMaxJpegScans) return;
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxJpegScans);
+  std::longjmp(errors->escape, 1);
+}
+
+// Decodes rows into `image`; returns false on a declared size outside the
+// limits or implausible for the file's size, before anything is decoded. Any
 // libjpeg error jumps back to DecodeJpeg's setjmp, past this function, which
 // holds nothing that needs destroying.
-bool ReadRows(jpeg_decompress_struct& info, PixelBuffer& image, std::vector<uint8_t>& row,
-              std::string& reason) {
+bool ReadRows(jpeg_decompress_struct& info, size_t fileBytes, int64_t maxPixels, PixelBuffer& image,
+              std::vector<uint8_t>& row, std::string& reason) {
   jpeg_read_header(&info, TRUE);
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxImageSide ||
-      info.image_height > kMaxImageSide) {
-    reason = "picture size outside 1.." + std::to_string(kMaxImageSide) + " pixels";
+  const int64_t width = info.image_width, height = info.image_height;
+  if (!DeclaredSizeFits(width, height, maxPixels, reason)) return false;
+  if (width * height > static_cast<int64_t>(fileBytes) * kMaxJpegPixelsPerByte) {
+    reason = std::to_string(width) + " x " + std::to_string(height) + " pixels declared in only " +
+             std::to_string(fileBytes) + " bytes";
     return false;
   }
   info.out_color_space = JCS_RGB;
@@ -82,9 +96,12 @@ struct JpegDecompressor {
 
 }  // namespace
 
-bool DecodeJpeg(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::string& reason) {
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::string& reason,
+                int64_t maxPixels) {
   JpegErrors errors{};
   std::vector<uint8_t> row;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = LimitScans;
   JpegDecompressor jpeg(jpeg_std_error(&errors.manager));
   errors.manager.error_exit = JumpBack;
   errors.manager.emit_message = NoteMessage;
@@ -94,8 +111,9 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::stri
     return false;
   }
   jpeg_create_decompress(&jpeg.info);
+  jpeg.info.progress = &progress;
   jpeg_mem_src(&jpeg.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  const bool decoded = ReadRows(jpeg.info, image, row, reason);
+  const bool decoded = ReadRows(jpeg.info, bytes.size(), maxPixels, image, row, reason);
   if (decoded && errors.warned) {
     reason = errors.message;
     return false;

@@ -13,7 +13,7 @@ void LoadSpriteFile(Canvas& canvas, int sprite, std::string_view path, int mode)
   const std::string file = GamePath(path);
   PixelBuffer image;
   std::string reason;
-  if (!LoadImageFile(file, image, reason)) {
+  if (!LoadImageFile(file, image, reason, kMaxFilePixels - canvas.PicturePixels())) {
     if (canvas.ImageFailures())
       canvas.ImageFailures()(file, reason);
     else

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "platform/sdl_handles.h"
@@ -129,8 +130,16 @@ TextMask FontFace::RenderUncached(const std::string& text) const {
 
 void LoadFontFace(Canvas& canvas, int font, std::string_view face, int points, int flags,
                   float verticalDpi) {
-  canvas.PutFont(font, FontFace::Open(face, PixelHeightForPoints(points, verticalDpi),
-                                      (flags & kBoldFont) != 0));
+  auto opened =
+      FontFace::Open(face, PixelHeightForPoints(points, verticalDpi), (flags & kBoldFont) != 0);
+  // Without a word here a system with no font at all shows a game without
+  // any text and no hint why.
+  if (opened == nullptr && canvas.FirstNoFontReport()) {
+    std::fprintf(stderr, "kolvane: no font found (neither %.*s nor %.*s): texts are left out\n",
+                 static_cast<int>(face.size()), face.data(),
+                 static_cast<int>(kStandInFamily.size()), kStandInFamily.data());
+  }
+  canvas.PutFont(font, std::move(opened));
 }
 
 }  // namespace kolvane

@@ -184,6 +184,11 @@ bool GameSession::CancelDialog() {
   return WaitDialogClosed();
 }
 
+void GameSession::LoseDisplay() {
+  client_.reset();
+  server_.Stop();
+}
+
 void GameSession::SendCloseRequest() {
   Locate();
   client_->SendCloseRequest(window_);

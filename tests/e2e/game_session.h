@@ -66,6 +66,9 @@ class GameSession {
   bool WaitDialogClosed();
 
   void SendCloseRequest();
+  // Ends the X server under the running game, the test's own connection to
+  // it closed first. Nothing but WaitExit and Log works afterwards.
+  void LoseDisplay();
   std::optional<int> WaitExit(double seconds = kStepSeconds);
   // Sends the signal to the game process (the launcher's, if one is used).
   void Signal(int signal);

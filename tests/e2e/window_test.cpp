@@ -214,5 +214,50 @@ TEST_F(RealWindow, WindowInTheBackgroundFreezesTheGame) {
   ExpectCleanExit();
 }
 
+// Where the game is when its X server goes away: in every place the game
+// ends at once, with its own one line on stderr instead of silence.
+enum class Place { kMenu, kPlay, kDialog };
+struct DisplayLoss {
+  const char* name;
+  Place place;
+};
+void PrintTo(const DisplayLoss& loss, std::ostream* out) {
+  *out << loss.name;
+}
+
+class LostDisplay : public RealWindow, public ::testing::WithParamInterface<DisplayLoss> {};
+
+TEST_P(LostDisplay, EndsTheGameWithOneLineOnStderr) {
+  switch (GetParam().place) {
+    case Place::kMenu:
+      break;
+    case Place::kPlay: {  // unpaused, so the clock's thread runs too
+      LevelFixture level;
+      level.timeLimit = 60;
+      level.object[3][3] = kStart;
+      ASSERT_NO_FATAL_FAILURE(Open(Write(level, "lost.map")));
+      game->Key("space");
+      ASSERT_TRUE(game->WaitFor([](const Screenshot& s) { return !Paused(s); })) << "not unpaused";
+      break;
+    }
+    case Place::kDialog:
+      game->Click(kNewGameX, kNewGameY);
+      ASSERT_TRUE(game->WaitForDialog().has_value()) << "no dialog";
+      break;
+  }
+  game->LoseDisplay();
+  const auto status = game->WaitExit();
+  ASSERT_TRUE(status.has_value()) << "the game went on without its display";
+  EXPECT_EQ(*status, 1);
+  const std::string log = game->Log();
+  EXPECT_EQ(testing::Occurrences(log, "kolvane: lost the connection to the display\n"), 1) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostDisplay,
+                         ::testing::Values(DisplayLoss{"InTheMenu", Place::kMenu},
+                                           DisplayLoss{"InPlay", Place::kPlay},
+                                           DisplayLoss{"WithTheDialogOpen", Place::kDialog}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kolvane::e2e

@@ -100,7 +100,13 @@ XServer::XServer() {
 }
 
 XServer::~XServer() {
+  Stop();
+}
+
+void XServer::Stop() {
   if (server_) server_->Stop(Seconds(3));
+  server_.reset();
+  display_.clear();
 }
 
 Rgb8 Screenshot::At(int x, int y) const {

@@ -43,6 +43,8 @@ class XServer {
   XServer();
   ~XServer();
   bool Running() const { return !display_.empty(); }
+  // Ends the server now, under whatever still runs on it.
+  void Stop();
   const std::string& display() const { return display_; }  // ":N"
 
  private:

@@ -4,15 +4,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/draw/canvas.h"
+#include "platform/image/image_loader.h"
 #include "platform/image/sprite_file.h"
 #include "tests/fuzz/fuzz_file.h"
 
 namespace kolvane::fuzz {
 
-inline void LoadAndDrawImage(const uint8_t* data, size_t size, const char* suffix) {
+// The canvas of the harness. Its failed loads are dropped, not printed: a
+// line for each of millions of rejected inputs would bury what matters.
+inline Canvas& QuietCanvas() {
   static Canvas canvas;
+  static bool quiet = false;
+  if (!quiet) {
+    canvas.ReportImageFailuresTo([](const std::string&, const std::string&) {});
+    quiet = true;
+  }
+  return canvas;
+}
+
+// The sprite is loaded as the game loads it, under the pictures' budget, so
+// the decoders see the declared sizes and the limits themselves.
+inline void LoadAndDrawImage(const uint8_t* data, size_t size, const char* suffix) {
+  Canvas& canvas = QuietCanvas();
   constexpr int kSprite = 1, kQuad = 1;
   LoadSpriteFile(canvas, kSprite, WriteInput(data, size, suffix), kTextureSprite);
   if (!canvas.SpriteExists(kSprite)) return;
@@ -21,6 +37,8 @@ inline void LoadAndDrawImage(const uint8_t* data, size_t size, const char* suffi
   KOLVANE_FUZZ_CHECK(pixels->width == canvas.SpriteWidth(kSprite));
   KOLVANE_FUZZ_CHECK(pixels->height == canvas.SpriteHeight(kSprite));
   KOLVANE_FUZZ_CHECK(pixels->width > 0 && pixels->height > 0);
+  KOLVANE_FUZZ_CHECK(pixels->width <= kMaxImageSide && pixels->height <= kMaxImageSide);
+  KOLVANE_FUZZ_CHECK(int64_t{pixels->width} * pixels->height <= kMaxFilePixels);
   KOLVANE_FUZZ_CHECK(pixels->pixels.size() ==
                      static_cast<size_t>(pixels->width) * static_cast<size_t>(pixels->height));
   canvas.BlitSprite(kSprite, -3, -3);

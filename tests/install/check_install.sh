@@ -41,6 +41,7 @@ expected=$work/expected
   echo share/man/man6/kolvane-map.6
   echo share/doc/kolvane/LICENSE
   echo share/doc/kolvane/README.md
+  echo share/doc/kolvane/copyright
 } | sort >"$expected.list"
 (cd "$prefix" && find . -type f -print | sed 's|^\./||' | sort) \
   >"$expected.found"

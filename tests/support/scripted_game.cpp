@@ -30,6 +30,12 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 namespace {
 void PutInt32(std::vector<uint8_t>& bytes, int32_t value) {
   const auto u = static_cast<uint32_t>(value);

@@ -36,6 +36,8 @@ class TempDir {
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // The whole file; empty when it cannot be read.
 std::vector<uint8_t> ReadBytes(const std::string& path);
+// How often part stands in text (a line the game must say once, say).
+int Occurrences(const std::string& text, const std::string& part);
 
 // One field integer of a level file: any 32-bit value, or a terrain or object
 // code stored as the game writes it (its byte, sign-extended).
