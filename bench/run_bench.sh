@@ -48,9 +48,9 @@ start_wm() {
 # start_xvfb FIRST_NUMBER [SCREEN]: starts Xvfb on a free display and sets
 # $display to its number. Runs in this shell, not in $(...), so that the Xvfb
 # lands in $started and is ended on exit.
-start_xvfb() {
+start_xvfb() {  # first number, screen, further Xvfb options
   display=$(free_display "$1")
-  Xvfb ":$display" -screen 0 "${2:-1024x768x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
+  Xvfb ":$display" -screen 0 "${2:-1024x768x24}" -nolisten tcp -noreset "${@:3}" >/dev/null 2>&1 &
   started+=($!)
   for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$display" ] && return 0
@@ -144,8 +144,15 @@ start_wm || note "cannot start openbox on :$display_wm"
 start_xvfb $((display_wm + 1)) 2048x1536x24 || note "cannot start a fourth Xvfb"
 display_c=$display
 printf 'Xft.dpi:\t192\n' | DISPLAY=:$display_c xrdb -nocpp -merge
-note "present scaled by 2 on :$display_c, and 1:1 on :$display_a"
+# The same on a display without RENDER, where the game scales the frame itself.
+start_xvfb $((display_c + 1)) 2048x1536x24 -extension RENDER ||
+  note "cannot start a fifth Xvfb"
+display_d=$display
+printf 'Xft.dpi:\t192\n' | DISPLAY=:$display_d xrdb -nocpp -merge
+note "present scaled by 2 on :$display_c (by the X server), on :$display_d (no RENDER: in the game), 1:1 on :$display_a"
 DISPLAY=:$display_c "$bin/kolvane_bench_scaled_present" 2 >"$out/present_scaled.txt" 2>&1
+DISPLAY=:$display_d "$bin/kolvane_bench_scaled_present" 2 present_ms_scaled_kernel \
+  >"$out/present_scaled_kernel.txt" 2>&1
 DISPLAY=:$display_a "$bin/kolvane_bench_scaled_present" 1 >"$out/present_x11.txt" 2>&1
 
 note "start-up, 5 runs each, on :$display_a and with openbox on :$display_wm"
@@ -176,7 +183,8 @@ value() {  # the figure of a key, or empty
 }
 
 keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median present_ms_scaled
-  present_ms_x11 idle_cpu_percent
+  present_ms_x11 present_cpu_ms_scaled present_ms_scaled_unchanged present_cpu_ms_scaled_unchanged
+  present_ms_scaled_kernel present_cpu_ms_scaled_kernel present_cpu_ms_x11 idle_cpu_percent
   click_latency_frames click_latency_frames_peer clock_drift_ms clock_jitter_p99_ms
   clock_drift_ms_peer startup_ms peak_rss_mb
   frame_ms_paced_median frame_ms_sdl_surface_paced_median frame_speedup_sdl_surface
@@ -214,6 +222,9 @@ row "SDL surfaces pixels differing" sdl_surface_pixels_differing "-" ""
 row "present (ms, median)" present_ms_median "-" ""
 row "present unchanged (ms)" present_unchanged_ms_median "-" ""
 row "present scaled x2, X (ms)" present_ms_scaled "-" present_ms_x11
+row "present scaled x2, CPU (ms)" present_cpu_ms_scaled "few tenths" present_cpu_ms_x11
+row "scaled x2, no RENDER (ms)" present_ms_scaled_kernel "-" ""
+row "scaled x2, no RENDER, CPU (ms)" present_cpu_ms_scaled_kernel "-" ""
 row "idle CPU (% of a core)" idle_cpu_percent "-" ""
 row "idle CPU, openbox (%)" idle_cpu_percent_wm "<= 3" ""
 row "click latency (frames)" click_latency_frames "<= 2" click_latency_frames_peer

@@ -5,15 +5,21 @@
 // X server. As in the 1:1 present benchmark, each present follows a pause
 // longer than the host's 1/61 s pace, and the presents alternate between a
 // frame with one pixel changed in every row (the figure) and the same frame
-// again (a paused game).
+// again (a paused game). Two figures for each present: the wall time until
+// the X server has drawn it (both ways of presenting wait for the server
+// before they return), and the CPU time the game's thread spent on it.
 //
-//   kolvane_bench_scaled_present [FACTOR]
+//   kolvane_bench_scaled_present [FACTOR [KEY]]
 //       FACTOR 2 (the default) prints "result present_ms_scaled" (median,
-//       every row changed), its 90th percentile and the unchanged median;
+//       every row changed), its 90th percentile and the unchanged median,
+//       and the same of the CPU time as "present_cpu_ms_scaled...";
 //       FACTOR 1, the yardstick on a display that asks for no scaling, prints
-//       the same as "present_ms_x11...". Exit 1 when the window is not
-//       FACTOR times the frame's size.
+//       the same as "present_ms_x11...". KEY names the figures instead (it
+//       starts with "present_ms"). Exit 1 when the window is not FACTOR
+//       times the frame's size.
 #include <SDL.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +46,22 @@ constexpr auto kBeyondPace = std::chrono::milliseconds(20);  // > 1/61 s
 
 using Clock = std::chrono::steady_clock;
 
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+struct Samples {
+  std::vector<double> wall, cpu;
+};
+
+// "present_ms_scaled" becomes "present_cpu_ms_scaled".
+std::string CpuKey(const std::string& key) {
+  const std::string wall = "present_ms";
+  return key.rfind(wall, 0) == 0 ? "present_cpu_ms" + key.substr(wall.size()) : key + "_cpu";
+}
+
 // The busiest playfield frame, drawn by the game's passes without a window.
 PixelBuffer SceneFrame() {
   DrivenTimerService timers;
@@ -63,7 +85,17 @@ bool WindowIsScaled(int factor) {
   return w == factor * kWidth && h == factor * kHeight;
 }
 
-int Run(int factor) {
+void PrintSamples(const std::string& key, const Samples& changed, const Samples& unchanged) {
+  PrintResult(key.c_str(), Median(changed.wall));
+  PrintResult((key + "_p90").c_str(), Percentile(changed.wall, 90));
+  PrintResult((key + "_unchanged").c_str(), Median(unchanged.wall));
+  const std::string cpu = CpuKey(key);
+  PrintResult(cpu.c_str(), Median(changed.cpu));
+  PrintResult((cpu + "_p90").c_str(), Percentile(changed.cpu, 90));
+  PrintResult((cpu + "_unchanged").c_str(), Median(unchanged.cpu));
+}
+
+int Run(int factor, std::string key) {
   std::unique_ptr<Host> host = MakeSdlHost();
   std::string error;
   if (!host->OpenGameWindow(100, 100, kWidth, kHeight, "KOLVANE", error) ||
@@ -77,7 +109,7 @@ int Run(int factor) {
   }
   PixelBuffer frame = SceneFrame();
   for (int i = 0; i < 5; ++i) host->PresentFrame(frame);
-  std::vector<double> changed, unchanged;
+  Samples changed, unchanged;
   bool changeRows = true;
   for (int i = 0; i < kPresents; ++i) {
     if (changeRows) {
@@ -85,17 +117,19 @@ int Run(int factor) {
     }
     std::this_thread::sleep_for(kBeyondPace);
     const auto start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
     host->PresentFrame(frame);
+    const double cpu = ThreadCpuMs() - cpuStart;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     host->PollWindowEvent();  // keep the window serviced
-    (changeRows ? changed : unchanged).push_back(ms);
+    Samples& samples = changeRows ? changed : unchanged;
+    samples.wall.push_back(ms);
+    samples.cpu.push_back(cpu);
     changeRows = !changeRows;
   }
   host->CloseWindow();
-  const std::string key = factor == 1 ? "present_ms_x11" : "present_ms_scaled";
-  PrintResult(key.c_str(), Median(changed));
-  PrintResult((key + "_p90").c_str(), Percentile(changed, 90));
-  PrintResult((key + "_unchanged").c_str(), Median(unchanged));
+  if (key.empty()) key = factor == 1 ? "present_ms_x11" : "present_ms_scaled";
+  PrintSamples(key, changed, unchanged);
   return 0;
 }
 
@@ -105,5 +139,5 @@ int Run(int factor) {
 
 int main(int argc, char** argv) {
   const int factor = argc > 1 ? std::atoi(argv[1]) : 2;
-  return kolvane::bench::Run(factor < 1 ? 2 : factor);
+  return kolvane::bench::Run(factor < 1 ? 2 : factor, argc > 2 ? argv[2] : "");
 }

@@ -1,7 +1,7 @@
-// The real host: one fixed-size SDL window whose own surface shows the game's
-// frame 1:1, the system events translated and queued for the game, the
-// keyboard translated to PC scan codes, and the open-file dialog in its
-// helper process.
+// The real host: one fixed-size SDL window that shows the game's frame 1:1,
+// or enlarged on a scaled desktop (window_surface.h), the system events
+// translated and queued for the game, the keyboard translated to PC scan
+// codes, and the open-file dialog in its helper process.
 #include "platform/host/sdl_host.h"
 
 #include <SDL2/SDL.h>
@@ -206,9 +206,7 @@ bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
     error = "no window";
     return false;
   }
-  (void)width, (void)height;  // the frame is shown 1:1 or scaled, clipped to the window
-  screenOpen_ = OpenWindowSurface(window_.get(), screen_, error);
-  screen_.scale = scale_;
+  screenOpen_ = OpenWindowSurface(window_.get(), width, height, scale_, screen_, error);
   return screenOpen_;
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/host/frame_scale.h"
 
 namespace kolvane {
@@ -42,9 +44,19 @@ void SendBands(WindowSurface& screen, int width) {
   SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), static_cast<int>(rects.size()));
 }
 
+// The server keeps the frame as last sent in its pixmap, so only changed
+// frame rows are copied into the shared memory and enlarged by the server.
+void ShowByServer(WindowSurface& screen, const PixelBuffer& frame) {
+  CopyChangedRows(frame, ServerFramePixels(*screen.server), screen.sendEveryRow, screen.shown,
+                  screen.bands);
+  ShowScaledBands(*screen.server, screen.bands);
+  screen.sendEveryRow = false;
+}
+
 }  // namespace
 
-bool OpenWindowSurface(SDL_Window* window, WindowSurface& screen, std::string& error) {
+bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, WindowSurface& screen,
+                       std::string& error) {
   screen = WindowSurface{};
   SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) {
@@ -55,11 +67,17 @@ bool OpenWindowSurface(SDL_Window* window, WindowSurface& screen, std::string& e
   SDL_UpdateWindowSurface(window);
   screen.window = window;
   screen.surface = surface;
+  screen.scale = std::max(scale, 1);
+  if (screen.scale > 1) screen.server = OpenServerScaling(window, width, height, screen.scale);
   return true;
 }
 
 void ShowFrame(WindowSurface& screen, const PixelBuffer& frame) {
   if (screen.window == nullptr || frame.Empty()) return;
+  if (screen.server) {
+    ShowByServer(screen, frame);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
   if (surface == nullptr) return;
   if (surface != screen.surface) screen.sendEveryRow = true;

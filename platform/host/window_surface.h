@@ -1,7 +1,9 @@
 // Showing the game's frame in an SDL window through the window's own surface:
 // no renderer, no texture, no OpenGL. Only the rows that changed since the
-// previous present are copied and sent to the display. Used by the SDL host
-// (sdl_host.cpp).
+// previous present are copied and sent to the display. On a scaled X11
+// desktop the X server enlarges the frame when it can
+// (server_scaled_present.h); otherwise the frame is scaled here into the
+// surface. Used by the SDL host (sdl_host.cpp).
 #pragma once
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "platform/draw/pixel_buffer.h"
 #include "platform/host/frame_upload.h"
+#include "platform/host/server_scaled_present.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -25,13 +28,16 @@ struct WindowSurface {
   std::vector<RowSignature> shown;  // the signatures of the rows last sent
   // The desktop's scale: each frame pixel is shown as a scale x scale block.
   int scale = 1;
-  PixelBuffer scaledShown;  // the frame as last shown, when scaled
-  PixelBuffer staging;      // the scaled frame, for a surface of another format
+  PixelBuffer scaledShown;     // the frame as last shown, when scaled
+  PixelBuffer staging;         // the scaled frame, for a surface of another format
+  ServerScalingHandle server;  // set when the X server does the scaling
 };
 
-// Sets up presenting into the window and shows it black. False, with SDL's
-// reason, when the window offers no surface.
-bool OpenWindowSurface(SDL_Window* window, WindowSurface& screen, std::string& error);
+// Sets up presenting a `width` x `height` frame into the window, scaled by
+// `scale`, and shows it black. False, with SDL's reason, when the window
+// offers no surface.
+bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, WindowSurface& screen,
+                       std::string& error);
 
 // Copies the frame 1:1, or scaled by `scale` (top-left, clipped to the
 // window), and sends the rows that changed.

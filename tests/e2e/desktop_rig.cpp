@@ -50,11 +50,13 @@ bool ManagerRuns(const std::string& display) {
 
 }  // namespace
 
-RigXServer::RigXServer(int width, int height, int dpi, const std::string& logPath) {
+RigXServer::RigXServer(int width, int height, int dpi, const std::string& logPath,
+                       const std::string& withoutExtension) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  display_ = StartXServerInRange(
-      {"Xvfb", "-screen", "0", screen, "-dpi", std::to_string(dpi), "-nolisten", "tcp", "-noreset"},
-      {}, logPath, server_);
+  std::vector<std::string> argv = {
+      "Xvfb", "-screen", "0", screen, "-dpi", std::to_string(dpi), "-nolisten", "tcp", "-noreset"};
+  if (!withoutExtension.empty()) argv.insert(argv.end(), {"-extension", withoutExtension});
+  display_ = StartXServerInRange(argv, {}, logPath, server_);
 }
 
 RigXwayland::RigXwayland(const std::string& runtimeDir, const std::string& waylandSocket,

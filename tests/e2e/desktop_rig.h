@@ -24,7 +24,10 @@ namespace kolvane::e2e {
 // no size at all).
 class RigXServer {
  public:
-  RigXServer(int width, int height, int dpi, const std::string& logPath);
+  // `withoutExtension`, when not empty, is an X extension the server leaves
+  // out (as a remote or older display lacks it).
+  RigXServer(int width, int height, int dpi, const std::string& logPath,
+             const std::string& withoutExtension = "");
   bool Running() const { return !display_.empty(); }
   const std::string& display() const { return display_; }
 

@@ -123,6 +123,9 @@ struct Desktop {
   int dpi;  // what the monitor reports and the desktop's Xft.dpi
   const char* locale;
   int factor;  // the window's scale that follows
+  // An X extension the display lacks: without RENDER the game scales the
+  // frame itself instead of having the server do it.
+  const char* withoutExtension = "";
 };
 
 // Every window manager must leave out what a fixed-size window cannot do.
@@ -144,7 +147,8 @@ class RealDesktop : public ::testing::TestWithParam<Desktop> {
   void SetUp() override {
     const Desktop& desktop = GetParam();
     // Room for the window at twice the game's size and a window frame.
-    server_ = std::make_unique<RigXServer>(2048, 1536, desktop.dpi, temp_.File("x.log"));
+    server_ = std::make_unique<RigXServer>(2048, 1536, desktop.dpi, temp_.File("x.log"),
+                                           desktop.withoutExtension);
     ASSERT_TRUE(server_->Running()) << "no X server: " << ReadFile(temp_.File("x.log"));
     display_ = server_->display();
     ASSERT_TRUE(LoadXResources(display_, "Xft.dpi:\t" + std::to_string(desktop.dpi) + "\n"));
@@ -304,6 +308,7 @@ const Desktop kDesktops[] = {
     {"xfwm4_192dpi_C", WindowManager::kXfwm4, 192, "C.UTF-8", 2},
     {"openbox_192dpi_German", WindowManager::kOpenbox, 192, "de_DE.UTF-8", 2},
     {"bare_100dpi_German", WindowManager::kNone, 100, "de_DE.UTF-8", 1},
+    {"openbox_192dpi_C_noRender", WindowManager::kOpenbox, 192, "C.UTF-8", 2, "RENDER"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RealDesktop, ::testing::ValuesIn(kDesktops),

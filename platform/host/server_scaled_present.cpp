@@ -1,0 +1,190 @@
+#include "platform/host/server_scaled_present.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace kolvane {
+
+struct ServerScaling {
+  Display* display = nullptr;
+  int width = 0, height = 0, factor = 1;
+  XShmSegmentInfo shm{};
+  bool attached = false;
+  XImage* image = nullptr;
+  bool sharedPixmap = false;  // the pixmap is the shared memory itself
+  Pixmap pixmap = 0;
+  GC gc = nullptr;  // for putting rows into a pixmap of its own
+  Picture source = 0, target = 0;
+};
+
+namespace {
+
+// Whether the server refused a request while the set-up ran. The server
+// answers asynchronously, so errors are caught by a handler around an XSync;
+// this flag lives only for that moment.
+bool setUpRefused = false;
+
+int NoteRefusal(Display*, XErrorEvent*) {
+  setUpRefused = true;
+  return 0;
+}
+
+// Runs the requests sent so far and reports whether the server took them.
+bool ServerAccepted(Display* display) {
+  setUpRefused = false;
+  XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return !setUpRefused;
+}
+
+bool HasExtensions(Display* display) {
+  int event = 0, error = 0;
+  return XShmQueryExtension(display) && XRenderQueryExtension(display, &event, &error);
+}
+
+// The game's frame words are 0x00RRGGBB, little end first: the image must
+// hold exactly those, or the rows could not simply be copied.
+bool TakesFrameWords(const XImage& image) {
+  return image.bits_per_pixel == 32 && image.byte_order == LSBFirst && image.red_mask == 0xFF0000 &&
+         image.green_mask == 0x00FF00 && image.blue_mask == 0x0000FF;
+}
+
+bool AttachSharedImage(ServerScaling& s, Visual* visual, int depth) {
+  s.image =
+      XShmCreateImage(s.display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &s.shm,
+                      static_cast<unsigned>(s.width), static_cast<unsigned>(s.height));
+  if (s.image == nullptr || !TakesFrameWords(*s.image)) return false;
+  s.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s.image->bytes_per_line) * s.height,
+                       IPC_CREAT | 0600);
+  if (s.shm.shmid < 0) return false;
+  s.shm.shmaddr = static_cast<char*>(shmat(s.shm.shmid, nullptr, 0));
+  // Marked for removal at once: the segment then goes when both sides
+  // detach, even if the game dies.
+  shmctl(s.shm.shmid, IPC_RMID, nullptr);
+  if (s.shm.shmaddr == reinterpret_cast<char*>(-1)) {
+    s.shm.shmaddr = nullptr;
+    return false;
+  }
+  s.image->data = s.shm.shmaddr;
+  s.shm.readOnly = False;
+  XShmAttach(s.display, &s.shm);
+  s.attached = ServerAccepted(s.display);
+  return s.attached;
+}
+
+bool CreatePixmap(ServerScaling& s, Window window, int depth, bool sharedPixmap) {
+  int major = 0, minor = 0;
+  Bool pixmaps = False;
+  XShmQueryVersion(s.display, &major, &minor, &pixmaps);
+  const auto w = static_cast<unsigned>(s.width), h = static_cast<unsigned>(s.height);
+  if (sharedPixmap && pixmaps && XShmPixmapFormat(s.display) == ZPixmap) {
+    s.pixmap = XShmCreatePixmap(s.display, window, s.shm.shmaddr, &s.shm, w, h,
+                                static_cast<unsigned>(depth));
+    s.sharedPixmap = s.pixmap != 0 && ServerAccepted(s.display);
+    if (s.sharedPixmap) return true;
+    if (s.pixmap != 0) XFreePixmap(s.display, s.pixmap);
+  }
+  s.pixmap = XCreatePixmap(s.display, window, w, h, static_cast<unsigned>(depth));
+  s.gc = XCreateGC(s.display, s.pixmap, 0, nullptr);
+  return ServerAccepted(s.display);
+}
+
+// Window pixel (x, y) shows frame pixel (x / factor, y / factor): the
+// transform maps window points to frame points. It is kept affine (last row
+// 0 0 1) rather than using the factor as the homogeneous divisor: X servers
+// that draw with pixman have a fast path for an affine nearest scale only,
+// and the projective form took ten times as long on Xvfb. 1 / factor is
+// exact for 2 and 4; for 3 its rounding moves a window pixel's centre by
+// less than 0.02 frame pixels, far from any block's edge.
+bool CreatePictures(ServerScaling& s, Window window, Visual* visual) {
+  XRenderPictFormat* format = XRenderFindVisualFormat(s.display, visual);
+  if (format == nullptr) return false;
+  s.target = XRenderCreatePicture(s.display, window, format, 0, nullptr);
+  s.source = XRenderCreatePicture(s.display, s.pixmap, format, 0, nullptr);
+  XTransform scale{};
+  scale.matrix[0][0] = XDoubleToFixed(1.0 / s.factor);
+  scale.matrix[1][1] = XDoubleToFixed(1.0 / s.factor);
+  scale.matrix[2][2] = XDoubleToFixed(1);
+  XRenderSetPictureTransform(s.display, s.source, &scale);
+  XRenderSetPictureFilter(s.display, s.source, FilterNearest, nullptr, 0);
+  return ServerAccepted(s.display);
+}
+
+bool X11WindowOf(SDL_Window* window, Display*& display, Window& id) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  display = info.info.x11.display;
+  id = info.info.x11.window;
+  return display != nullptr && id != 0;
+}
+
+}  // namespace
+
+void ServerScalingCloser::operator()(ServerScaling* s) const {
+  if (s == nullptr) return;
+  if (s->source != 0) XRenderFreePicture(s->display, s->source);
+  if (s->target != 0) XRenderFreePicture(s->display, s->target);
+  if (s->gc != nullptr) XFreeGC(s->display, s->gc);
+  if (s->pixmap != 0) XFreePixmap(s->display, s->pixmap);
+  if (s->attached) XShmDetach(s->display, &s->shm);
+  if (s->display != nullptr) XSync(s->display, False);  // the server lets go before we do
+  if (s->image != nullptr) {
+    s->image->data = nullptr;
+    XDestroyImage(s->image);
+  }
+  if (s->shm.shmaddr != nullptr) shmdt(s->shm.shmaddr);
+  delete s;
+}
+
+ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height, int factor,
+                                      bool sharedPixmap) {
+  Display* display = nullptr;
+  Window id = 0;
+  if (factor < 2 || width <= 0 || height <= 0 || !X11WindowOf(window, display, id) ||
+      !HasExtensions(display))
+    return nullptr;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, id, &attributes) == 0) return nullptr;
+  ServerScalingHandle s(new ServerScaling);
+  s->display = display;
+  s->width = width, s->height = height, s->factor = factor;
+  if (!AttachSharedImage(*s, attributes.visual, attributes.depth) ||
+      !CreatePixmap(*s, id, attributes.depth, sharedPixmap) ||
+      !CreatePictures(*s, id, attributes.visual))
+    return nullptr;
+  return s;
+}
+
+WindowPixels ServerFramePixels(const ServerScaling& s) {
+  return WindowPixels{reinterpret_cast<uint8_t*>(s.shm.shmaddr), s.image->bytes_per_line, s.width,
+                      s.height};
+}
+
+void ShowScaledBands(ServerScaling& s, const std::vector<RowBand>& bands) {
+  if (bands.empty()) return;
+  const auto columns = static_cast<unsigned>(s.width);
+  for (const RowBand& band : bands) {
+    if (!s.sharedPixmap)
+      XShmPutImage(s.display, s.pixmap, s.gc, s.image, 0, band.first, 0, band.first, columns,
+                   static_cast<unsigned>(band.count), False);
+    const int y = band.first * s.factor;
+    XRenderComposite(s.display, PictOpSrc, s.source, 0, s.target, 0, y, 0, 0, 0, y,
+                     columns * static_cast<unsigned>(s.factor),
+                     static_cast<unsigned>(band.count * s.factor));
+  }
+  XSync(s.display, False);
+}
+
+bool ReadsSharedMemory(const ServerScaling& s) {
+  return s.sharedPixmap;
+}
+
+}  // namespace kolvane

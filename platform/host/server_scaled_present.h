@@ -1,0 +1,49 @@
+// The scaled present done by the X server: the 800 x 600 frame's changed rows
+// go into a shared-memory pixmap and the server enlarges them onto the window
+// with the RENDER extension (a scale transform, nearest filter). Only the
+// frame's own pixels cross to the server, a quarter of the scaled picture at
+// a factor of 2, and the game's process does no scaling. Without RENDER or
+// MIT-SHM (a remote display, Xwayland without them) it cannot be opened, and
+// the window surface scales in the process instead (frame_scale.h). Used by
+// the window surface's present (window_surface.cpp).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/host/frame_upload.h"
+
+struct SDL_Window;
+
+namespace kolvane {
+
+struct ServerScaling;
+
+struct ServerScalingCloser {
+  void operator()(ServerScaling* scaling) const;
+};
+using ServerScalingHandle = std::unique_ptr<ServerScaling, ServerScalingCloser>;
+
+// Sets up the server's scaling of a `width` x `height` frame by `factor` on
+// the window's X11 display; nullptr when the window is not on X11, the
+// display lacks RENDER or MIT-SHM, refuses the shared memory, or its visual
+// is not 32-bit 0x00RRGGBB. The server reads the frame straight from the
+// shared memory when it offers shared pixmaps and `sharedPixmap` allows it;
+// otherwise each present puts the changed rows into a pixmap of the
+// server's (the only way on servers without shared pixmaps).
+ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height, int factor,
+                                      bool sharedPixmap = true);
+
+// The frame's pixels as the server will read them; rows written here are
+// shown by the next ShowScaledBands.
+WindowPixels ServerFramePixels(const ServerScaling& scaling);
+
+// Has the server show the frame rows of `bands` scaled on the window, and
+// waits until it has drawn them, so that the shared rows may be rewritten.
+void ShowScaledBands(ServerScaling& scaling, const std::vector<RowBand>& bands);
+
+// Whether the server reads the frame straight from the shared memory (a
+// shared pixmap) rather than from a copy the present puts into a pixmap.
+bool ReadsSharedMemory(const ServerScaling& scaling);
+
+}  // namespace kolvane

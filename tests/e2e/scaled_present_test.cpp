@@ -1,0 +1,155 @@
+// The scaled present on a real X server: whether the server enlarges the
+// frame (RENDER and MIT-SHM) or the process does (either missing), the
+// window shows exactly the picture of the in-process scaling kernel, after a
+// whole frame and after a frame with only some rows changed.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/host/frame_scale.h"
+#include "platform/host/sdl_window_id.h"
+#include "platform/host/window_surface.h"
+#include "tests/e2e/x_display.h"
+
+namespace kolvane::e2e {
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+struct ScaledCase {
+  const char* name;
+  std::vector<std::string> serverOptions;  // extra Xvfb options
+  int factor;
+  bool byServer;  // the X server is to do the scaling
+  // With the server: whether it reads the frame from a shared pixmap, or
+  // from a pixmap of its own that each present copies the rows into.
+  bool sharedPixmap = true;
+};
+
+void PrintTo(const ScaledCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// A frame no two neighbouring pixels share, so that a block off by one
+// pixel or a row taken from the wrong place shows.
+PixelBuffer NoisyFrame(uint32_t seed) {
+  PixelBuffer frame(kWidth, kHeight);
+  uint32_t state = seed;
+  for (uint32_t& pixel : frame.pixels) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    pixel = state & 0xFFFFFFu;
+  }
+  return frame;
+}
+
+// What the in-process kernel makes of the frame.
+PixelBuffer KernelPicture(const PixelBuffer& frame, int factor) {
+  PixelBuffer picture(kWidth * factor, kHeight * factor);
+  const WindowPixels pixels{reinterpret_cast<uint8_t*>(picture.pixels.data()),
+                            static_cast<int64_t>(picture.width) * 4, picture.width, picture.height};
+  PixelBuffer shown;
+  std::vector<RowBand> bands;
+  ScaleChangedRows(frame, pixels, factor, true, shown, bands);
+  return picture;
+}
+
+// The first window pixel that differs from the picture, or "" when none does.
+std::string FirstDifference(const Screenshot& shot, const PixelBuffer& picture) {
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t want = picture.Row(y)[x];
+      const Rgb8 expected{static_cast<int>(want >> 16), static_cast<int>(want >> 8 & 0xFF),
+                          static_cast<int>(want & 0xFF)};
+      if (!(shot.At(x, y) == expected))
+        return "window pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+               ToString(shot.At(x, y)) + ", the kernel made " + ToString(expected);
+    }
+  }
+  return "";
+}
+
+class ScaledPresent : public ::testing::TestWithParam<ScaledCase> {
+ protected:
+  void SetUp() override {
+    const ScaledCase& c = GetParam();
+    std::vector<std::string> argv = {"Xvfb",      "-screen", "0",       "2560x1920x24",
+                                     "-nolisten", "tcp",     "-noreset"};
+    argv.insert(argv.end(), c.serverOptions.begin(), c.serverOptions.end());
+    display_ = StartXServerInRange(argv, {}, "", server_);
+    ASSERT_FALSE(display_.empty()) << "no X server";
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("scaled", 0, 0, kWidth * c.factor, kHeight * c.factor, 0);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    client_ = std::make_unique<XClient>(display_);
+    ASSERT_TRUE(client_->Connected());
+  }
+
+  void TearDown() override {
+    screen_ = WindowSurface{};
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    client_.reset();
+    if (server_) server_->Stop(Seconds(3));
+  }
+
+  std::string Shows(const PixelBuffer& frame) {
+    const int f = GetParam().factor;
+    auto shot = client_->Capture(X11WindowIdOf(window_), kWidth * f, kHeight * f);
+    if (!shot) return "no screenshot";
+    return FirstDifference(*shot, KernelPicture(frame, f));
+  }
+
+  std::string display_;
+  std::unique_ptr<Child> server_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<XClient> client_;
+  WindowSurface screen_;
+};
+
+TEST_P(ScaledPresent, WindowShowsTheKernelsPicture) {
+  const ScaledCase& c = GetParam();
+  // Let the window be mapped before anything is drawn into it.
+  for (int i = 0; i < 10; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(10);
+  }
+  std::string error;
+  ASSERT_TRUE(OpenWindowSurface(window_, kWidth, kHeight, c.factor, screen_, error)) << error;
+  if (c.byServer && !c.sharedPixmap)
+    screen_.server = OpenServerScaling(window_, kWidth, kHeight, c.factor, false);
+  ASSERT_EQ(screen_.server != nullptr, c.byServer);
+  if (c.byServer) {
+    EXPECT_EQ(ReadsSharedMemory(*screen_.server), c.sharedPixmap);
+  }
+
+  PixelBuffer frame = NoisyFrame(12345);
+  ShowFrame(screen_, frame);
+  EXPECT_EQ(Shows(frame), "") << "after the first frame";
+
+  // Some rows change: a band in the middle, the first and the last row.
+  const PixelBuffer other = NoisyFrame(777);
+  for (int y : {0, 250, 251, 252, 253, kHeight - 1})
+    std::copy_n(other.Row(y), kWidth, frame.Row(y));
+  frame.Row(400)[kWidth - 1] ^= 0x010203u;
+  ShowFrame(screen_, frame);
+  EXPECT_EQ(Shows(frame), "") << "after a frame with some rows changed";
+}
+
+const ScaledCase kCases[] = {
+    {"ByTheServerTimesTwo", {}, 2, true},
+    {"ByTheServerTimesThree", {}, 3, true},
+    {"ByTheServerFromACopiedPixmap", {}, 2, true, false},
+    {"InTheProcessWithoutRender", {"-extension", "RENDER"}, 2, false},
+    {"InTheProcessWithoutSharedMemory", {"-extension", "MIT-SHM"}, 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScaledPresent, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace kolvane::e2e
