@@ -10,8 +10,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/draw/frame_size.h"
 #include "core/codes.h"
+#include "platform/draw/frame_size.h"
 
 namespace kolvane {
 

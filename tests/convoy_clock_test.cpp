@@ -135,13 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                  .ticks = 4,
                  .after = {.convoyX = 5, .convoyY = 5, .health = 2, .timeLeft = 96}},
         // Fort, start and unknown objects do not block.
-        RuleCase{.name = "FortAndStartPassable",
-                 .fields = {{6, 5, kGrass, kStart}, {7, 5, kGrass, kFort}, {8, 5, kGrass, 3}},
-                 .arrowsRight = kRow5,
-                 .start = {.x = 5, .y = 5},
-                 .ticks = 3,
-                 .after = {.convoyX = 8, .convoyY = 5, .health = 3, .timeLeft = 97}}),
-    [](const auto& info) { return info.param.name; });
+        RuleCase{
+            .name = "FortAndStartPassable",
+            .fields = {{6, 5, kGrass, kStart}, {7, 5, kGrass, kFort}, {8, 5, kGrass, Object{3}}},
+            .arrowsRight = kRow5,
+            .start = {.x = 5, .y = 5},
+            .ticks = 3,
+            .after = {.convoyX = 8, .convoyY = 5, .health = 3, .timeLeft = 97}}),
+    [](const auto& param) { return param.param.name; });
 
 TEST(ConvoyClock, DueStepIsTakenBeforeAnyNewTickAfterUnpausing) {
   GameState s;
