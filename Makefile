@@ -32,13 +32,14 @@ check:
 # Everything: the dev tree's whole suite (unit, corpus, install, soak, e2e),
 # then the fast tier under AddressSanitizer + UBSan and under ThreadSanitizer,
 # then each fuzz target for a minute. Every tree runs even when an earlier one
-# failed; CTest names each failing test.
+# failed; CTest names each failing test. As CI runs it, a compiler warning in
+# any tree fails the build (KOLVANE_WERROR).
 test:
 	@./scripts/install-deps test
 	@failed=""; \
 	for tier in dev asan tsan fuzz; do \
 	  echo "== $$tier"; \
-	  ./scripts/run-tree $$tier $(JOBS) || failed="$$failed $$tier"; \
+	  KOLVANE_WERROR=ON ./scripts/run-tree $$tier $(JOBS) || failed="$$failed $$tier"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 

@@ -136,7 +136,8 @@ void Draw(SceneRig& rig, int contender) {
 // from (the idle figure) but the frame figure must not.
 void TurnAnArrow(GameState& state, int round) {
   MapCell& cell = state.map.cell(round % kMapSize, (round / kMapSize) % kMapSize);
-  cell.arrow = static_cast<int8_t>(kArrowUp + (cell.arrow - kArrowUp + 1) % 4);
+  const int next = CodeByte(kArrowUp) + (CodeByte(cell.arrow) - CodeByte(kArrowUp) + 1) % 4;
+  cell.arrow = static_cast<Arrow>(next);
 }
 
 double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples)[kContenders]) {

@@ -6,6 +6,7 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
+#include "platform/c_handle.h"
 #include "platform/files/data_paths.h"
 
 namespace kolvane::bench {
@@ -18,10 +19,10 @@ const std::array<FileTexture, 11> kPeerQuadFiles{{
     {kFortQuad, "gfx\\fort.bmp", true},
     {kThreatQuad, "gfx\\rot_klein.bmp", false},
     {kStartQuad, "gfx\\start.bmp", false},
-    {kArrowQuadBase + kArrowUp, "gfx\\pfeil_oben.bmp", false},
-    {kArrowQuadBase + kArrowRight, "gfx\\pfeil_rechts.bmp", false},
-    {kArrowQuadBase + kArrowDown, "gfx\\pfeil_unten.bmp", false},
-    {kArrowQuadBase + kArrowLeft, "gfx\\pfeil_links.bmp", false},
+    {kArrowQuadBase + CodeByte(kArrowUp), "gfx\\pfeil_oben.bmp", false},
+    {kArrowQuadBase + CodeByte(kArrowRight), "gfx\\pfeil_rechts.bmp", false},
+    {kArrowQuadBase + CodeByte(kArrowDown), "gfx\\pfeil_unten.bmp", false},
+    {kArrowQuadBase + CodeByte(kArrowLeft), "gfx\\pfeil_links.bmp", false},
 }};
 
 SDL_Surface* LoadPeerBmp(const char* gamePath) {
@@ -51,16 +52,15 @@ SDL_Surface* PeerSurfaceFrom(const PixelBuffer& pixels) {
 
 std::string MatchPeerFontFile(const char* family) {
   std::string path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  using PatternHandle = CHandle<FcPattern, FcPatternDestroy>;
+  const PatternHandle pattern(FcNameParse(reinterpret_cast<const FcChar8*>(family)));
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  const PatternHandle match(FcFontMatch(nullptr, pattern.get(), &result));
   FcChar8* file = nullptr;
-  if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+  if (match != nullptr && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch)
     path = reinterpret_cast<const char*>(file);
-  if (match != nullptr) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
   return path;
 }
 

@@ -43,7 +43,10 @@ void ForEachPeerField(const GameState& s, Draw draw) {
         draw(quad, x * kFieldPixels - s.scrollX, y * kFieldPixels - s.scrollY, alpha);
       }
   };
-  each([](const MapCell& c, int&) { return c.terrain >= 0 && c.terrain <= 2 ? c.terrain + 1 : 0; });
+  each([](const MapCell& c, int&) {
+    const int terrain = CodeByte(c.terrain);
+    return terrain >= 0 && terrain <= 2 ? terrain + 1 : 0;
+  });
   each([](const MapCell& c, int&) {
     return c.object == kCannon  ? kCannonQuad
            : c.object == kFort  ? kFortQuad
@@ -57,12 +60,18 @@ void ForEachPeerField(const GameState& s, Draw draw) {
     });
   each([](const MapCell& c, int& alpha) {
     alpha = kArrowAlpha;
-    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + c.arrow : 0;
+    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(c.arrow) : 0;
   });
 }
 
 // A game picture as an RGB888 surface, or nullptr.
 SDL_Surface* LoadPeerBmp(const char* gamePath);
+
+// The game's packed colour in a surface's own pixel format.
+inline Uint32 MapColour(const SDL_PixelFormat* format, Colour colour) {
+  return SDL_MapRGB(format, static_cast<Uint8>(RedOf(colour)), static_cast<Uint8>(GreenOf(colour)),
+                    static_cast<Uint8>(BlueOf(colour)));
+}
 // The same four lines the game draws on its field images.
 void DrawPeerGridLines(SDL_Surface* surface);
 // A copy of the pixels as an RGB888 surface, or nullptr.

@@ -22,9 +22,7 @@ namespace {
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Colour key, bool keyed,
                          SDL_ScaleMode scale) {
   if (surface == nullptr) return nullptr;
-  if (keyed)
-    SDL_SetColorKey(surface, SDL_TRUE,
-                    SDL_MapRGB(surface->format, RedOf(key), GreenOf(key), BlueOf(key)));
+  if (keyed) SDL_SetColorKey(surface, SDL_TRUE, MapColour(surface->format, key));
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (texture == nullptr) return nullptr;

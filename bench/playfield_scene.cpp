@@ -14,9 +14,9 @@ namespace {
 constexpr int kBannerFontPoints = 40;
 constexpr int kTextFontPoints = 16;
 
-constexpr int8_t kTerrains[] = {kGrass, kForest, kWater};
-constexpr int8_t kObjects[] = {kCannon, kFort, kStart};
-constexpr int8_t kArrows[] = {kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
+constexpr Terrain kTerrains[] = {kGrass, kForest, kWater};
+constexpr Object kObjects[] = {kCannon, kFort, kStart};
+constexpr Arrow kArrows[] = {kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
 // Threats 1..3 only: their overlay is blended on every field, never opaque,
 // which is dearer than the capped alpha of 4 cannons and more.
 constexpr int kMaxThreat = 3;

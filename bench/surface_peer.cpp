@@ -26,7 +26,7 @@ void FreeSurface(SDL_Surface*& s) {
 }
 
 Uint32 KeyOf(const SDL_Surface* s, Colour key) {
-  return SDL_MapRGB(s->format, RedOf(key), GreenOf(key), BlueOf(key));
+  return MapColour(s->format, key);
 }
 
 // A keyed, RLE-encoded copy of the picture with the alpha mod set, blended
@@ -128,7 +128,7 @@ bool SurfacePeer::Open(const Canvas& canvas, std::string& error) {
   }
   for (int quad = 1; quad < kPeerQuadSlots; ++quad) p.Keyed(quad, 255);
   for (int threat = 1; threat <= 8; ++threat) p.Keyed(kThreatQuad, ThreatAlpha(threat));
-  for (int arrow = kArrowUp; arrow <= kArrowLeft; ++arrow)
+  for (int arrow = CodeByte(kArrowUp); arrow <= CodeByte(kArrowLeft); ++arrow)
     p.Keyed(kArrowQuadBase + arrow, kArrowAlpha);
   if (SDL_Surface* wagon = LoadPeerBmp("gfx\\wagen2.bmp")) {
     p.convoy = KeyedCopy(wagon, kMagenta, 255);

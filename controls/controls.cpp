@@ -23,7 +23,7 @@ bool TakesArrow(const MapCell& cell) {
 }
 
 // Clockwise: none or left -> up -> right -> down -> left.
-int8_t NextArrow(int8_t arrow) {
+Arrow NextArrow(Arrow arrow) {
   switch (arrow) {
     case kArrowUp:
       return kArrowRight;

@@ -10,27 +10,38 @@
 
 namespace kolvane {
 
+// Each table is an enum class over a signed byte, so codes of different tables
+// cannot be mixed, and a byte no table names (a terrain 7 from a damaged level
+// file) is still a value of its type: it is stored as read and draws or does
+// nothing. The enumerators are also names of the namespace (`using enum`), so
+// code reads kForest, not Terrain::kForest.
+
 // Terrain byte of a cell.
-inline constexpr int8_t kGrass = 0;
-inline constexpr int8_t kForest = 1;
-inline constexpr int8_t kWater = 2;
+enum class Terrain : int8_t { kGrass = 0, kForest = 1, kWater = 2 };
+using enum Terrain;
 
 // Object byte of a cell. The start field is 10, not 3: 3 is no known object.
-inline constexpr int8_t kNoObject = 0;
-inline constexpr int8_t kCannon = 1;
-inline constexpr int8_t kFort = 2;
-inline constexpr int8_t kStart = 10;
+enum class Object : int8_t { kNoObject = 0, kCannon = 1, kFort = 2, kStart = 10 };
+using enum Object;
 
 // Arrow byte of a cell: the direction the convoy takes from this field.
-inline constexpr int8_t kNoArrow = 0;
-inline constexpr int8_t kArrowUp = 1;
-inline constexpr int8_t kArrowRight = 2;
-inline constexpr int8_t kArrowDown = 3;
-inline constexpr int8_t kArrowLeft = 4;
+enum class Arrow : int8_t {
+  kNoArrow = 0,
+  kArrowUp = 1,
+  kArrowRight = 2,
+  kArrowDown = 3,
+  kArrowLeft = 4
+};
+using enum Arrow;
 
 // Result of the play loop's outcome test.
-inline constexpr int8_t kRunning = 0;
-inline constexpr int8_t kWon = 1;
-inline constexpr int8_t kLost = 2;
+enum class Outcome : int8_t { kRunning = 0, kWon = 1, kLost = 2 };
+using enum Outcome;
+
+// The byte a code is stored as, for the level file, arithmetic and printing.
+template <typename Code>
+constexpr int8_t CodeByte(Code code) {
+  return static_cast<int8_t>(code);
+}
 
 }  // namespace kolvane

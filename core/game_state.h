@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/codes.h"
 #include "platform/draw/frame_size.h"
 
 namespace kolvane {
@@ -19,32 +20,51 @@ inline constexpr int kFieldPixels = 50;                     // a field is 50 x 5
 inline constexpr int kMapPixels = kMapSize * kFieldPixels;  // 850
 
 struct MapCell {
-  int8_t terrain = 0;
-  int8_t object = 0;
-  int8_t arrow = 0;
-  int8_t threat = 0;
+  Terrain terrain = kGrass;
+  Object object = kNoObject;
+  Arrow arrow = kNoArrow;
+  int8_t threat = 0;  // cannons around the field, not a code
 };
 
 // 17 x 17 cells, column by column: cell(x, y) is element x*17 + y.
 struct MapGrid {
-  std::array<MapCell, kMapSize * kMapSize> cells{};
+  std::array<MapCell, static_cast<size_t>(kMapSize) * kMapSize> cells{};
 
   static constexpr bool Contains(int x, int y) {
     return x >= 0 && x < kMapSize && y >= 0 && y < kMapSize;
   }
   MapCell& cell(int x, int y) {
     assert(Contains(x, y));
-    return cells[static_cast<size_t>(x * kMapSize + y)];
+    return cells[static_cast<size_t>(x) * kMapSize + static_cast<size_t>(y)];
   }
   const MapCell& cell(int x, int y) const {
     assert(Contains(x, y));
-    return cells[static_cast<size_t>(x * kMapSize + y)];
+    return cells[static_cast<size_t>(x) * kMapSize + static_cast<size_t>(y)];
   }
 };
 
-// Fields in the order of the game's state table. The clock's thread shares
-// timeLeft, tickCount, moveDue, health, convoyX, convoyY and the terrain and
-// threat bytes of the map with the main thread; clockLock guards them.
+// Fields in the order of the game's state table.
+//
+// clockLock is the one mutex between the main thread and the clock's thread.
+// Who touches the shared fields, and why each unlocked read is sound:
+//   timeLeft, tickCount, health  written by the tick (count-down, step count,
+//                     fire) and by LoadLevel; read by the tick, by the outcome
+//                     test and by the status panel, always under the lock.
+//   moveDue           set by the tick, cleared by StepConvoy and LoadLevel;
+//                     read by StepConvoy; all under the lock.
+//   convoyX, convoyY  written only by the main thread (LoadLevel, StepConvoy)
+//                     under the lock; the tick reads them under the lock to
+//                     find its cell; the convoy drawing reads them under the
+//                     lock too.
+//   map terrain, threat  written only by the main thread, in LoadLevel, under
+//                     the lock; the tick reads the convoy's cell under the
+//                     lock. The draw passes and the arrow placement read them
+//                     without the lock: they run on the main thread, the only
+//                     writer, so no write can overlap those reads.
+// Every other field, and the object and arrow bytes, belong to the main thread
+// alone and need no lock. The lock is never held across a present, a sleep,
+// the title menu, the file dialog or a timer start or stop: stopping the timer
+// waits for a running tick, which may be waiting for this lock.
 struct GameState {
   int32_t scrollX = -1;
   int32_t scrollY = -1;
@@ -62,7 +82,7 @@ struct GameState {
   int8_t showRange = 0;
   int8_t health = 0;
   int8_t paused = 1;
-  int8_t outcome = 0;
+  Outcome outcome = kRunning;
   MapGrid map;
   std::mutex clockLock;
 };

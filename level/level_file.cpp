@@ -50,8 +50,8 @@ std::vector<uint8_t> LevelFileBytes(const LevelData& level) {
   PutInt32(bytes, level.timeLimit);
   for (int x = 0; x < kMapSize; ++x) {
     for (int y = 0; y < kMapSize; ++y) {
-      PutInt32(bytes, FieldInt(level.map.cell(x, y).terrain));
-      PutInt32(bytes, FieldInt(level.map.cell(x, y).object));
+      PutInt32(bytes, FieldInt(CodeByte(level.map.cell(x, y).terrain)));
+      PutInt32(bytes, FieldInt(CodeByte(level.map.cell(x, y).object)));
     }
   }
   return bytes;

@@ -52,8 +52,8 @@ void LoadLevel(GameState& state, DataFiles& files, const std::string& path) {
   for (int x = 0; x < kMapSize; ++x) {
     for (int y = 0; y < kMapSize; ++y) {
       MapCell& cell = state.map.cell(x, y);
-      cell.terrain = LowByte(files.ReadDataInt32(kLevelFile));
-      cell.object = LowByte(files.ReadDataInt32(kLevelFile));
+      cell.terrain = static_cast<Terrain>(LowByte(files.ReadDataInt32(kLevelFile)));
+      cell.object = static_cast<Object>(LowByte(files.ReadDataInt32(kLevelFile)));
       cell.arrow = kNoArrow;
     }
   }

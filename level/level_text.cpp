@@ -14,8 +14,8 @@ namespace {
 
 struct FieldChar {
   char symbol;
-  int8_t terrain;
-  int8_t object;
+  Terrain terrain;
+  Object object;
 };
 
 // The combinations the game's levels use; everything else takes the escape.
@@ -34,7 +34,7 @@ constexpr char kEscapeOpen = '{';
 constexpr char kEscapeClose = '}';
 constexpr std::string_view kTimeKeyword = "time";
 
-std::optional<char> SymbolOf(int8_t terrain, int8_t object) {
+std::optional<char> SymbolOf(Terrain terrain, Object object) {
   for (const FieldChar& f : kFieldChars)
     if (f.terrain == terrain && f.object == object) return f.symbol;
   return std::nullopt;
@@ -161,8 +161,8 @@ bool Parser::ParseRow(std::string_view line) {
       return Fail(pos, "unknown field " + Quoted(line[pos]));
     }
     MapCell& cell = level_.map.cell(x, y);
-    cell.terrain = static_cast<int8_t>(terrain);
-    cell.object = static_cast<int8_t>(object);
+    cell.terrain = static_cast<Terrain>(static_cast<int8_t>(terrain));
+    cell.object = static_cast<Object>(static_cast<int8_t>(object));
     ++x;
   }
   if (x < kMapSize)
@@ -202,11 +202,17 @@ bool Parser::ParseCode(std::string_view line, size_t& pos, uint8_t& code) {
 
 std::string FieldText(const MapCell& cell, bool drawArrows) {
   if (drawArrows && cell.arrow >= kArrowUp && cell.arrow <= kArrowLeft)
-    return std::string(1, kArrowChars[cell.arrow - kArrowUp]);
+    return std::string(1, kArrowChars[CodeByte(cell.arrow) - CodeByte(kArrowUp)]);
   if (const std::optional<char> symbol = SymbolOf(cell.terrain, cell.object))
     return std::string(1, *symbol);
-  return "{" + std::to_string(static_cast<uint8_t>(cell.terrain)) + "," +
-         std::to_string(static_cast<uint8_t>(cell.object)) + "}";
+  // Appended piece by piece: GCC 12 reports a false -Wrestrict on a chain of
+  // string additions starting from a literal in optimised builds.
+  std::string text(1, '{');
+  text += std::to_string(static_cast<uint8_t>(cell.terrain));
+  text += ',';
+  text += std::to_string(static_cast<uint8_t>(cell.object));
+  text += '}';
+  return text;
 }
 
 }  // namespace

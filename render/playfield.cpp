@@ -11,7 +11,7 @@ namespace kolvane {
 
 namespace {
 
-int TerrainQuad(int8_t terrain) {
+int TerrainQuad(Terrain terrain) {
   switch (terrain) {
     case kGrass:
       return kGrassQuad;
@@ -24,7 +24,7 @@ int TerrainQuad(int8_t terrain) {
   }
 }
 
-int ObjectQuad(int8_t object) {
+int ObjectQuad(Object object) {
   switch (object) {
     case kCannon:
       return kCannonQuad;
@@ -37,8 +37,8 @@ int ObjectQuad(int8_t object) {
   }
 }
 
-int ArrowQuad(int8_t arrow) {
-  return arrow >= kArrowUp && arrow <= kArrowLeft ? kArrowQuadBase + arrow : 0;
+int ArrowQuad(Arrow arrow) {
+  return arrow >= kArrowUp && arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(arrow) : 0;
 }
 
 // The screen position of a field's edge, field * 50 - scroll. Computed wide:

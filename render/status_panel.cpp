@@ -88,7 +88,7 @@ void DrawPauseBanner(Game& game) {
   canvas.EndDrawing();
 }
 
-void DrawResultBanner(Game& game, int outcome) {
+void DrawResultBanner(Game& game, Outcome outcome) {
   Canvas& canvas = game.pf.canvas();
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.FillBox(100, 100, 600, 400, kBannerFrame);

@@ -14,7 +14,7 @@ void DrawStatusPanel(Game& game);
 void DrawTimeLeft(Game& game);
 void DrawPauseBanner(Game& game);
 // "Gewonnen!" (1) or "Verloren!" (2) in a box over the frame, then presents it.
-void DrawResultBanner(Game& game, int outcome);
+void DrawResultBanner(Game& game, Outcome outcome);
 
 // The time text for a number of seconds, as the panel shows it.
 std::string TimeText(int32_t seconds);

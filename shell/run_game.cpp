@@ -83,7 +83,7 @@ bool StartUp(Game& game) {
   return true;
 }
 
-int8_t TestOutcome(GameState& s) {
+Outcome TestOutcome(GameState& s) {
   std::lock_guard<std::mutex> lock(s.clockLock);
   // A lost game beats a won one: reaching the fort as time or health runs out loses.
   if (s.health <= 0 || s.timeLeft <= 0) return kLost;

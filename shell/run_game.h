@@ -19,6 +19,6 @@ bool StartUp(Game& game);
 // One pass of the play loop.
 void PlayFrame(Game& game);
 // The outcome test of a frame, fields read under clockLock.
-int8_t TestOutcome(GameState& state);
+Outcome TestOutcome(GameState& state);
 
 }  // namespace kolvane

@@ -21,7 +21,7 @@ void ApplyFire(GameState& state) {
 void ClockTickLocked(GameState& state) {
   CountDownSecond(state);
   state.tickCount = SaturatingAdd(state.tickCount, 1);
-  const int8_t terrain = state.map.cell(state.convoyX, state.convoyY).terrain;
+  const Terrain terrain = state.map.cell(state.convoyX, state.convoyY).terrain;
   // Equalities on purpose: a count beyond the threshold never makes a step due.
   if (terrain == kGrass && state.tickCount == kGrassStepTicks) state.moveDue = 1;
   if (terrain == kForest && state.tickCount == kForestStepTicks) state.moveDue = 1;

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLevel{"Folder", Folder}, BadLevel{"Fifo", Fifo},
                       BadLevel{"DevZero", DevZero}, BadLevel{"DanglingSymlink", DanglingSymlink},
                       BadLevel{"Missing", Missing}, BadLevel{"NotUtf8Name", NotUtf8Name}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // --- A gfx/ folder that is missing or damaged ---
 
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"RleBombs", false, true, false, RleBombs},
                       Damage{"JpegBombs", false, false, true, JpegBombs},
                       Damage{"PngUnderEveryName", false, false, false, PngUnderEveryName}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // --- No font at all ---
 

@@ -70,8 +70,8 @@ void ClickAt(DrivenGame& g, int mapX, int mapY, int event) {
 
 TEST(HandleMapClick, LeftClicksTurnTheArrowClockwiseAndRightClickClears) {
   DrivenGame g;
-  const std::vector<int8_t> turns = {kArrowUp, kArrowRight, kArrowDown, kArrowLeft, kArrowUp};
-  for (int8_t expected : turns) {
+  const std::vector<Arrow> turns = {kArrowUp, kArrowRight, kArrowDown, kArrowLeft, kArrowUp};
+  for (Arrow expected : turns) {
     ClickAt(g, 175, 225, kLeftButtonDown);
     EXPECT_EQ(g.state().map.cell(3, 4).arrow, expected);
   }
@@ -86,12 +86,13 @@ TEST(HandleMapClick, LeftClicksTurnTheArrowClockwiseAndRightClickClears) {
 
 TEST(HandleMapClick, WaterCannonAndFortTakeNoArrowButStartAndForestDo) {
   struct Field {
-    int8_t terrain, object;
+    Terrain terrain;
+    Object object;
     bool takesArrow;
   };
   const std::vector<Field> fields = {{kWater, kNoObject, false}, {kGrass, kCannon, false},
                                      {kForest, kFort, false},    {kGrass, kStart, true},
-                                     {kForest, kNoObject, true}, {kGrass, 3, true}};
+                                     {kForest, kNoObject, true}, {kGrass, Object{3}, true}};
   DrivenGame g;
   for (size_t i = 0; i < fields.size(); ++i) {
     MapCell& cell = g.state().map.cell(static_cast<int>(i), 0);

@@ -14,7 +14,8 @@ namespace {
 
 struct Place {
   int x, y;
-  int8_t terrain, object;
+  Terrain terrain;
+  Object object;
 };
 
 struct Field {
@@ -22,7 +23,7 @@ struct Field {
 };
 
 // What a case checks after its ticks, each followed by a step.
-struct Outcome {
+struct Expected {
   int convoyX, convoyY, health, timeLeft;
 };
 
@@ -32,7 +33,7 @@ struct RuleCase {
   std::vector<Field> arrowsRight;  // fields with a right arrow
   Field start;
   int ticks;
-  Outcome after;
+  Expected after;
 };
 
 // Named by its case in test listings, not by its bytes.
@@ -91,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {.convoyX = 9, .convoyY = 5, .health = 0, .timeLeft = 96}},
         // Forest: a step every second tick and no hit, whatever the threat.
         RuleCase{.name = "ForestSlowAndShielded",
-                 .fields = {{5, 5, kForest, 0},
-                            {6, 5, kForest, 0},
+                 .fields = {{5, 5, kForest, kNoObject},
+                            {6, 5, kForest, kNoObject},
                             {6, 4, kGrass, kCannon},
                             {5, 4, kGrass, kCannon}},
                  .arrowsRight = kRow5,
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {.convoyX = 7, .convoyY = 5, .health = 3, .timeLeft = 96}},
         // Water and cannons block; the convoy is hit every second all the same.
         RuleCase{.name = "WaterBlocksStillHit",
-                 .fields = {{6, 5, kWater, 0}, {5, 4, kGrass, kCannon}},
+                 .fields = {{6, 5, kWater, kNoObject}, {5, 4, kGrass, kCannon}},
                  .arrowsRight = kRow5,
                  .start = {.x = 5, .y = 5},
                  .ticks = 3,
@@ -128,19 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
                  .after = {.convoyX = 5, .convoyY = 5, .health = 1, .timeLeft = 98}},
         // Starting on water: never moves, hit once at the first tick only.
         RuleCase{.name = "StartOnWater",
-                 .fields = {{5, 5, kWater, 0}, {4, 4, kGrass, kCannon}},
+                 .fields = {{5, 5, kWater, kNoObject}, {4, 4, kGrass, kCannon}},
                  .arrowsRight = kRow5,
                  .start = {.x = 5, .y = 5},
                  .ticks = 4,
                  .after = {.convoyX = 5, .convoyY = 5, .health = 2, .timeLeft = 96}},
         // Fort, start and unknown objects do not block.
-        RuleCase{.name = "FortAndStartPassable",
-                 .fields = {{6, 5, kGrass, kStart}, {7, 5, kGrass, kFort}, {8, 5, kGrass, 3}},
-                 .arrowsRight = kRow5,
-                 .start = {.x = 5, .y = 5},
-                 .ticks = 3,
-                 .after = {.convoyX = 8, .convoyY = 5, .health = 3, .timeLeft = 97}}),
-    [](const auto& info) { return info.param.name; });
+        RuleCase{
+            .name = "FortAndStartPassable",
+            .fields = {{6, 5, kGrass, kStart}, {7, 5, kGrass, kFort}, {8, 5, kGrass, Object{3}}},
+            .arrowsRight = kRow5,
+            .start = {.x = 5, .y = 5},
+            .ticks = 3,
+            .after = {.convoyX = 8, .convoyY = 5, .health = 3, .timeLeft = 97}}),
+    [](const auto& param) { return param.param.name; });
 
 TEST(ConvoyClock, DueStepIsTakenBeforeAnyNewTickAfterUnpausing) {
   GameState s;

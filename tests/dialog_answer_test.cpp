@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"ExitCode", "/a\0"s, {true, 1}, "", true},
         AnswerCase{"OnlyEndMark", "\0"s, {true, 0}, "", true},
         AnswerCase{"TwoPaths", "/a\0/b\0"s, {true, 0}, "", true}),
-    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AnswerCase>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST(Answer, EncodedPathsComeBackAsTheyWere) {
   const std::vector<std::string> paths = {"/a", "/tmp/x\ny.map", "/" + std::string(5000, 'x')};

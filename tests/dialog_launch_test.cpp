@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"WAYLAND_DISPLAY", "wayland-0"},
                  {"XDG_RUNTIME_DIR", "/run/user/1000"},
                  {"DISPLAY", ""}}}),
-    [](const ::testing::TestParamInfo<EnvCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EnvCase>& param) { return std::string(param.param.name); });
 
 TEST(HelperArguments, NameTheParentOnlyOnX11) {
   const auto parentOf = [](const DialogLaunch& launch) -> std::optional<std::string> {

@@ -118,9 +118,9 @@ TEST_P(GeneratedLevels, SpreadOverTheWholeMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedsAndDifficulties, GeneratedLevels, ::testing::ValuesIn(AllCases()),
-                         [](const auto& info) {
-                           return "Seed" + std::to_string(info.param.seed) + "Difficulty" +
-                                  std::to_string(info.param.difficulty);
+                         [](const auto& param) {
+                           return "Seed" + std::to_string(param.param.seed) + "Difficulty" +
+                                  std::to_string(param.param.difficulty);
                          });
 
 TEST(GeneratedLevels, DifferentSeedsGiveDifferentLevels) {

@@ -55,9 +55,10 @@ std::vector<uint8_t> BmpHeader(int32_t width, int32_t height, int bits, uint32_t
 std::vector<uint8_t> RleBmp(int32_t width, int32_t height, std::vector<uint8_t> runs, int bits = 8,
                             uint32_t declaredDataBytes = 0) {
   const uint32_t offset = 54 + 8;
-  std::vector<uint8_t> b = BmpHeader(width, height, bits, 2, offset + runs.size());
+  const auto runBytes = static_cast<uint32_t>(runs.size());  // a test's few runs
+  std::vector<uint8_t> b = BmpHeader(width, height, bits, 2, offset + runBytes);
   const uint32_t compression = bits == 8 ? 1 : 2;
-  const uint32_t dataBytes = declaredDataBytes != 0 ? declaredDataBytes : runs.size();
+  const uint32_t dataBytes = declaredDataBytes != 0 ? declaredDataBytes : runBytes;
   for (size_t i = 0; i < 4; ++i) {
     b[30 + i] = static_cast<uint8_t>(compression >> (8 * i));
     b[34 + i] = static_cast<uint8_t>(dataBytes >> (8 * i));
@@ -331,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"PngNamedJpg", PngNamedJpg}, BadFile{"EmptyFile", EmptyFile},
                       BadFile{"Directory", Directory}, BadFile{"Fifo", Fifo},
                       BadFile{"MissingFile", MissingFile}),
-    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 TEST_F(ImageLoadingTest, OversizedPicturesAreRefusedFromTheHeader) {
   // The reason names the limit the file broke: its header was read and

@@ -57,7 +57,7 @@ TEST(LevelLoader, LowBytesOfFieldsAndTheWholeTimeValue) {
   EXPECT_EQ(s.timeLeft, -1);
   EXPECT_EQ(s.map.cell(1, 0).terrain, kForest);
   EXPECT_EQ(s.map.cell(16, 16).object, kFort);
-  EXPECT_EQ(s.map.cell(3, 3).terrain, static_cast<int8_t>(0xC8));
+  EXPECT_EQ(s.map.cell(3, 3).terrain, static_cast<Terrain>(static_cast<int8_t>(0xC8)));
 }
 
 TEST(LevelLoader, ThreatCountsNeighbouringCannonsOnly) {
@@ -103,7 +103,7 @@ TEST(LevelLoader, ResetsTheGameButKeepsViewAndOverlay) {
   level.Write(dir.File("e.map"));
   GameState s;
   s.convoyX = 4, s.convoyY = 7, s.health = 2;
-  s.scrollX = 123, s.scrollY = -40, s.showRange = 1, s.clockRunning = 1, s.outcome = 2;
+  s.scrollX = 123, s.scrollY = -40, s.showRange = 1, s.clockRunning = 1, s.outcome = Outcome{2};
   s.tickCount = 5, s.moveDue = 1, s.paused = 0;
   s.levelPath = "keep";
   for (auto& cell : s.map.cells) cell.arrow = kArrowLeft;
@@ -119,7 +119,7 @@ TEST(LevelLoader, ResetsTheGameButKeepsViewAndOverlay) {
   EXPECT_EQ(s.scrollY, -40);
   EXPECT_EQ(s.showRange, 1);
   EXPECT_EQ(s.clockRunning, 1);
-  EXPECT_EQ(s.outcome, 2);
+  EXPECT_EQ(s.outcome, Outcome{2});
   EXPECT_EQ(s.levelPath, "keep");
   for (const auto& cell : s.map.cells) EXPECT_EQ(cell.arrow, kNoArrow);
 }
@@ -129,7 +129,7 @@ struct OddFile {
   std::string name;
   std::vector<uint8_t> bytes;
   int32_t timeLeft;
-  int8_t lastObject;  // object of cell (16, 16)
+  Object lastObject;  // object of cell (16, 16)
 };
 
 void PrintTo(const OddFile& f, std::ostream* os) {
@@ -169,13 +169,14 @@ std::vector<uint8_t> CutLastInteger() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OddLevelFiles,
-    ::testing::Values(OddFile{"Empty", {}, 0, 0}, OddFile{"OneByteSixty", {60}, 60, 0},
+    ::testing::Values(OddFile{"Empty", {}, 0, kNoObject},
+                      OddFile{"OneByteSixty", {60}, 60, kNoObject},
                       OddFile{"CutLastInteger", CutLastInteger(), 77, kFort},
                       OddFile{"OneByteShort", FullLevelEndingInFort(kLevelFileBytes - 1), 77,
                               kFort},
                       OddFile{"OneByteLong", FullLevelEndingInFort(kLevelFileBytes + 1), 77, kFort},
                       OddFile{"Megabyte", FullLevelEndingInFort(1 << 20), 77, kFort}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 TEST(LevelLoader, WhatIsNotARegularFileLoadsAsZerosWithoutHanging) {
   TempDir dir;

@@ -41,13 +41,13 @@ TEST(LevelText, NamedFieldsAndEscapesBecomeTheirCodes) {
   EXPECT_EQ(level.timeLimit, -5);
   struct Expected {
     int x;
-    int8_t terrain, object;
-  } const expected[] = {{0, kGrass, kNoObject}, {1, kForest, kNoObject},
-                        {2, kWater, kNoObject}, {3, kGrass, kCannon},
-                        {4, kForest, kCannon},  {5, kGrass, kFort},
-                        {6, kGrass, kStart},    {7, kForest, kStart},
-                        {8, kForest, kFort},    {9, 7, -1},
-                        {10, kWater, kCannon},  {16, kGrass, kNoObject}};
+    Terrain terrain;
+    Object object;
+  } const expected[] = {
+      {0, kGrass, kNoObject},      {1, kForest, kNoObject}, {2, kWater, kNoObject},
+      {3, kGrass, kCannon},        {4, kForest, kCannon},   {5, kGrass, kFort},
+      {6, kGrass, kStart},         {7, kForest, kStart},    {8, kForest, kFort},
+      {9, Terrain{7}, Object{-1}}, {10, kWater, kCannon},   {16, kGrass, kNoObject}};
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.x);
     EXPECT_EQ(level.map.cell(e.x, 0).terrain, e.terrain);
@@ -58,10 +58,10 @@ TEST(LevelText, NamedFieldsAndEscapesBecomeTheirCodes) {
 TEST(LevelText, FormatUsesOneCharacterPerKnownFieldAndEscapesTheRest) {
   LevelData level;
   level.timeLimit = 42;
-  level.map.cell(0, 0) = {kGrass, kStart, 0, 0};
-  level.map.cell(1, 0) = {kForest, kCannon, 0, 0};
-  level.map.cell(2, 0) = {3, 3, 0, 0};
-  level.map.cell(16, 16) = {kGrass, kFort, 0, 0};
+  level.map.cell(0, 0) = {kGrass, kStart, kNoArrow, 0};
+  level.map.cell(1, 0) = {kForest, kCannon, kNoArrow, 0};
+  level.map.cell(2, 0) = {Terrain{3}, Object{3}, kNoArrow, 0};
+  level.map.cell(16, 16) = {kGrass, kFort, kNoArrow, 0};
   const std::string text = FormatLevelText(level);
   EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
             "time 42\nS k {3,3} . . . . . . . . . . . . . .\n");
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"NoComma", "time 5\n{1 2}\n", "level.txt:2:4: expected ',' in {terrain,object}"},
         BadText{"ThreeCodes", "time 5\n{1,2,3}\n",
                 "level.txt:2:5: expected '}' after {terrain,object}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A level with codes no table names, one field integer with high bytes set.
 LevelFixture OddFixture() {
@@ -207,13 +207,13 @@ TEST(LevelFileBytes, FollowTheLoadersLayout) {
   level.timeLimit = -1;
   level.map.cell(0, 1).terrain = kForest;
   level.map.cell(1, 0).object = kStart;
-  level.map.cell(16, 16).object = static_cast<int8_t>(200);
+  level.map.cell(16, 16).object = static_cast<Object>(static_cast<int8_t>(200));
   const std::vector<uint8_t> bytes = LevelFileBytes(level);
   ASSERT_EQ(bytes.size(), static_cast<size_t>(kLevelFileBytes));
   const std::vector<uint8_t> minusOne{0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), minusOne);
-  EXPECT_EQ(bytes[12], kForest);         // field (0, 1) terrain
-  EXPECT_EQ(bytes[8 + 8 * 17], kStart);  // field (1, 0) object
+  EXPECT_EQ(bytes[12], CodeByte(kForest));         // field (0, 1) terrain
+  EXPECT_EQ(bytes[8 + 8 * 17], CodeByte(kStart));  // field (1, 0) object
   const std::vector<uint8_t> last{200, 0, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 4, bytes.end()), last);
 }

@@ -58,7 +58,7 @@ std::string ReadAll(const std::string& path) {
   return content.str();
 }
 
-int Count(const MapGrid& map, int8_t object) {
+int Count(const MapGrid& map, Object object) {
   return static_cast<int>(std::count_if(map.cells.begin(), map.cells.end(),
                                         [object](const MapCell& c) { return c.object == object; }));
 }
@@ -125,7 +125,7 @@ TEST_P(ShippedLevel, IsWinnableWithSecondsToSpare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, kShippedLevels + 1),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& param) { return "Level" + std::to_string(param.param); });
 
 TEST(ShippedLevels, EarlyLevelsStartInTheUpperLeftOfTheFirstView) {
   for (int n = 1; n <= kEarlyLevels; ++n) {

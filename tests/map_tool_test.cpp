@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
               kTimeTooShort,
               0,
               0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Solver, LaysTheRouteOnTheMapAndNothingElse) {
   TempDir dir;
@@ -151,7 +151,7 @@ TEST(Solver, LaysTheRouteOnTheMapAndNothingElse) {
 struct StepCase {
   const char* name;
   std::vector<std::string> rows;  // the convoy stands on (1, 1)
-  int8_t arrow;
+  Arrow arrow;
   bool moves;
   int ticks;        // when it moves
   int healthAfter;  // when it moves
@@ -540,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
                "warning: minus.txt: time -5", "new.map"},
         BadRun{"TextOfAShortFileWarns", "text short.map", 0,
                "warning: short.map has 2000 bytes, a level file has 2316", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(MapTool, BuildReplacesAWritableLevelAndKeepsItsPermissions) {
   TempDir dir;

@@ -62,7 +62,7 @@ class PlayLoop : public ::testing::Test {
   TempDir dir;
   DrivenGame g;
   int banners = 0;
-  int bannerOutcome = 0;
+  Outcome bannerOutcome = kRunning;
 };
 
 TEST_F(PlayLoop, ArrowsLeadTheConvoyToTheFort) {

@@ -66,7 +66,10 @@ TEST(CompositeLayer, VectorAndScalarFormsFollowThePerPixelRule) {
     std::vector<uint8_t> bits(static_cast<size_t>(bitStride * c.height), 0);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < (bitStride - 3) * 8; ++x)
-        if (random() % 3 != 0) bits[static_cast<size_t>(y * bitStride + x / 8)] |= 1u << (x % 8);
+        if (random() % 3 != 0) {
+          uint8_t& byte = bits[static_cast<size_t>(y * bitStride + x / 8)];
+          byte = static_cast<uint8_t>(byte | (1u << (x % 8)));
+        }
     CompositeLayer layer;
     layer.src = src.data();
     layer.srcEnd = src.data() + src.size();

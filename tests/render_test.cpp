@@ -50,7 +50,7 @@ class Render : public ::testing::Test {
     SolidQuad(c, kGrassSprite, kGrassQuad, kGrassColour);
     SolidQuad(c, kCannonSprite, kCannonQuad, kCannonColour);
     SolidQuad(c, kThreatSprite, kThreatQuad, kThreatColour);
-    for (int arrow = kArrowUp; arrow <= kArrowLeft; ++arrow)
+    for (int arrow = CodeByte(kArrowUp); arrow <= CodeByte(kArrowLeft); ++arrow)
       SolidQuad(c, kArrowUpSprite + arrow - 1, kArrowQuadBase + arrow, kArrowColour);
     // The convoy marker: magenta all round a 30 x 30 body.
     c.MakeSprite(kConvoySprite, 50, 50);
@@ -95,7 +95,7 @@ TEST_F(Render, ThreatOverlayAlphaFollowsTheCannonCount) {
                 threats[i].second);
   EXPECT_EQ(At(20 + 5 * 50, 120), kGrassColour);  // threat 0: no overlay
 
-  for (int8_t off : {0, 2}) {  // only exactly 1 shows it
+  for (int8_t off : {int8_t{0}, int8_t{2}}) {  // only exactly 1 shows it
     g.state().showRange = off;
     DrawMapPasses();
     EXPECT_EQ(At(20, 120), kGrassColour) << "showRange " << int{off};
@@ -115,9 +115,9 @@ TEST_F(Render, ObjectsArrowsAndTheConvoyStackInOrder) {
 }
 
 TEST_F(Render, UnknownCodesDrawNothing) {
-  g.state().map.cell(0, 0).terrain = 7;
-  g.state().map.cell(1, 0).object = 3;
-  g.state().map.cell(2, 0).arrow = 9;
+  g.state().map.cell(0, 0).terrain = Terrain{7};
+  g.state().map.cell(1, 0).object = Object{3};
+  g.state().map.cell(2, 0).arrow = Arrow{9};
   g.state().convoyX = 9;  // out of the way
   DrawMapPasses();
   EXPECT_EQ(At(20, 20), kBlack);

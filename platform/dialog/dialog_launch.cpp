@@ -43,14 +43,14 @@ void AddLocale(std::vector<std::string>& env, const std::map<std::string, std::s
     if ((name == "LANG" || name.rfind("LC_", 0) == 0) && !value.empty())
       env.push_back(name + "=" + value);
   }
-  env.push_back("LANGUAGE=de");
+  env.emplace_back("LANGUAGE=de");
 }
 
 void AddWindowSystem(std::vector<std::string>& env, const DialogParent& parent,
                      const std::map<std::string, std::string>& gameEnv,
                      const PrivateFolders& folders) {
   if (parent.system == WindowSystem::kWayland) {
-    env.push_back("GDK_BACKEND=wayland");
+    env.emplace_back("GDK_BACKEND=wayland");
     for (const char* name : {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
       if (const std::string* value = Find(gameEnv, name))
         env.push_back(std::string(name) + "=" + *value);
@@ -59,7 +59,7 @@ void AddWindowSystem(std::vector<std::string>& env, const DialogParent& parent,
   }
   // On X the dialog must be on the game's own server, whatever else is set:
   // a Wayland window could be neither modal nor transient for the game.
-  env.push_back("GDK_BACKEND=x11");
+  env.emplace_back("GDK_BACKEND=x11");
   const std::string* display = Find(gameEnv, "DISPLAY");
   if (!parent.x11Display.empty()) {
     env.push_back("DISPLAY=" + parent.x11Display);

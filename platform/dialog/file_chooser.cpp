@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/c_handle.h"
 #include "platform/dialog/file_filter.h"
 
 namespace kolvane {
@@ -24,15 +25,27 @@ constexpr const char* kChooserSchema = "org.gtk.Settings.FileChooser";
 // The sidebar fills itself a moment after the dialog shows.
 constexpr guint kReportDelayMs = 500;
 
+// Owners of GLib's and GTK's objects, each released with its own function.
+using TextHandle = CHandle<gchar, g_free>;
+using SettingsHandle = CHandle<GSettings, g_object_unref>;
+using GdkWindowHandle = CHandle<GdkWindow, g_object_unref>;
+using SchemaHandle = CHandle<GSettingsSchema, g_settings_schema_unref>;
+using LoopHandle = CHandle<GMainLoop, g_main_loop_unref>;
+
+// Destroys a dialog this code holds a reference to, then lets it go.
+void DestroyHeldDialog(GtkWidget* dialog) {
+  gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
+}
+using HeldDialog = CHandle<GtkWidget, DestroyHeldDialog>;
+
 // GTK takes UTF-8 only; texts written in Windows-1252 are converted.
 std::string Utf8(const std::string& text) {
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  gchar* converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8",
-                               "WINDOWS-1252", nullptr, nullptr, nullptr);
+  const TextHandle converted(g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8",
+                                       "WINDOWS-1252", nullptr, nullptr, nullptr));
   if (converted == nullptr) return {};
-  std::string result(converted);
-  g_free(converted);
-  return result;
+  return std::string(converted.get());
 }
 
 void AddFilters(GtkFileChooser* chooser, const std::string& text, int index) {
@@ -66,14 +79,15 @@ void PlaceOverGameWindow(GtkWindow* dialog, unsigned long parentX11Window) {
   GdkDisplay* display = gdk_display_get_default();
   if (parentX11Window == 0 || !GDK_IS_X11_DISPLAY(display)) return;
   gdk_x11_display_error_trap_push(display);  // the game window may be gone already
-  GdkWindow* parent = gdk_x11_window_foreign_new_for_display(display, parentX11Window);
-  if (parent != nullptr) {
-    gdk_window_set_transient_for(gtk_widget_get_window(GTK_WIDGET(dialog)), parent);
+  if (const GdkWindowHandle parent(
+          gdk_x11_window_foreign_new_for_display(display, parentX11Window));
+      parent != nullptr) {  // released inside the error trap, as it was made
+    gdk_window_set_transient_for(gtk_widget_get_window(GTK_WIDGET(dialog)), parent.get());
     int x = 0, y = 0;
-    gdk_window_get_origin(parent, &x, &y);
-    const int width = gdk_window_get_width(parent), height = gdk_window_get_height(parent);
+    gdk_window_get_origin(parent.get(), &x, &y);
+    const int width = gdk_window_get_width(parent.get());
+    const int height = gdk_window_get_height(parent.get());
     gtk_window_move(dialog, x + (width - kDialogWidth) / 2, y + (height - kDialogHeight) / 2);
-    g_object_unref(parent);
   }
   gdk_x11_display_error_trap_pop_ignored(display);
 #else
@@ -128,14 +142,12 @@ gboolean Report(gpointer data) {
 // both are set before it shows. The position is not used for placing it.
 void RememberFittingSize() {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-  GSettingsSchema* schema =
-      source != nullptr ? g_settings_schema_source_lookup(source, kChooserSchema, TRUE) : nullptr;
+  const SchemaHandle schema(
+      source != nullptr ? g_settings_schema_source_lookup(source, kChooserSchema, TRUE) : nullptr);
   if (schema == nullptr) return;  // GTK would not run without it anyway
-  g_settings_schema_unref(schema);
-  GSettings* settings = g_settings_new(kChooserSchema);
-  g_settings_set(settings, "window-size", "(ii)", kDialogWidth, kDialogHeight);
-  g_settings_set(settings, "window-position", "(ii)", 0, 0);
-  g_object_unref(settings);
+  const SettingsHandle settings(g_settings_new(kChooserSchema));
+  g_settings_set(settings.get(), "window-size", "(ii)", kDialogWidth, kDialogHeight);
+  g_settings_set(settings.get(), "window-position", "(ii)", 0, 0);
 }
 
 GtkWidget* MakeDialog(const DialogArguments& args) {
@@ -161,11 +173,13 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   // The game writes no files: no chosen level goes into a recently-used
   // list, not even the private one this process has.
   g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
-  Run run;
-  run.loop = g_main_loop_new(nullptr, FALSE);
+  const LoopHandle loop(g_main_loop_new(nullptr, FALSE));
   // Held, so that the dialog outlives a close by Escape or the window
   // manager, which destroys it before the loop here ends.
-  run.dialog = GTK_WIDGET(g_object_ref(MakeDialog(args)));
+  const HeldDialog dialog(GTK_WIDGET(g_object_ref(MakeDialog(args))));
+  Run run;
+  run.loop = loop.get();
+  run.dialog = dialog.get();
   run.reportFile = args.reportFile;
   g_signal_connect(run.dialog, "response", G_CALLBACK(OnResponse), &run);
   g_unix_fd_add(controlFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
@@ -176,16 +190,12 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
 
   std::string path;
   if (run.response == GTK_RESPONSE_ACCEPT) {
-    if (gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(run.dialog))) {
-      path = chosen;
-      g_free(chosen);
-    }
+    const TextHandle chosen(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(run.dialog)));
+    if (chosen != nullptr) path = chosen.get();
   }
   // Any path the system accepts is returned, however long: a limit of 260
-  // characters belongs to other systems, not to Linux file names.
-  gtk_widget_destroy(run.dialog);
-  g_object_unref(run.dialog);
-  g_main_loop_unref(run.loop);
+  // characters belongs to other systems, not to Linux file names. The dialog
+  // is destroyed and let go before the main loop is released.
   return path;
 }
 

@@ -72,7 +72,10 @@ class Canvas {
   bool SpriteExists(int sprite) const;
   int SpriteWidth(int sprite) const;
   int SpriteHeight(int sprite) const;
-  // The pixels of a sprite, or nullptr when the number is empty.
+  // The pixels of a sprite, or nullptr when the number is empty. The pointer
+  // belongs to the canvas: it is valid until a sprite is made or loaded under
+  // the same number, or the canvas ends; drawing on the sprite changes the
+  // pixels it shows. Copy the buffer to keep it longer.
   const PixelBuffer* SpritePixels(int sprite) const;
   // The key colour of a sprite; black when the number is empty.
   Colour SpriteKey(int sprite) const;

@@ -11,26 +11,33 @@
 
 namespace kolvane {
 
+// One pixel as the frame and the window hold it: 0x00RRGGBB, red in the high
+// byte, the opposite order of a Colour. It stays a plain integer because
+// every rasteriser, blender and vector kernel does arithmetic on it; Colour
+// is the distinct type, so neither turns into the other without PixelOf or
+// ColourOf.
+using FramePixel = uint32_t;
+
 struct PixelBuffer {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;  // width * height entries
+  std::vector<FramePixel> pixels;  // width * height entries
 
   PixelBuffer() = default;
   PixelBuffer(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
 
   bool Empty() const { return width <= 0 || height <= 0; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
-  const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+  FramePixel* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
+  const FramePixel* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 };
 
 // Conversions between the packed colour and the pixel layout.
-constexpr uint32_t PixelOf(Colour c) {
-  return (static_cast<uint32_t>(RedOf(c)) << 16) | (static_cast<uint32_t>(GreenOf(c)) << 8) |
-         static_cast<uint32_t>(BlueOf(c));
+constexpr FramePixel PixelOf(Colour c) {
+  return (static_cast<FramePixel>(RedOf(c)) << 16) | (static_cast<FramePixel>(GreenOf(c)) << 8) |
+         static_cast<FramePixel>(BlueOf(c));
 }
-constexpr Colour ColourOf(uint32_t pixel) {
+constexpr Colour ColourOf(FramePixel pixel) {
   return Rgb(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
              static_cast<int>(pixel & 0xFF));
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 namespace kolvane {
 
@@ -16,17 +17,14 @@ constexpr size_t kReadAhead = 4096;
 // Opens path read-only and keeps it only when it is a regular file. O_NONBLOCK
 // makes opening a FIFO return at once instead of waiting for a writer; the
 // flag is cleared again once the file is known to be regular.
-int OpenRegularFile(const std::string& path) {
-  if (path.empty()) return -1;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
+FileDescriptor OpenRegularFile(const std::string& path) {
+  if (path.empty()) return FileDescriptor();
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) return fd;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileDescriptor();
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
@@ -41,16 +39,16 @@ DataFiles::~DataFiles() {
 DataFiles::Open* DataFiles::Find(int file) {
   if (file < 0 || static_cast<size_t>(file) >= files_.size()) return nullptr;
   Open& open = files_[static_cast<size_t>(file)];
-  return open.fd >= 0 ? &open : nullptr;
+  return open.fd.valid() ? &open : nullptr;
 }
 
 bool DataFiles::OpenDataFile(int file, std::string_view path) {
   if (file < 0) return false;
   CloseDataFile(file);
-  const int fd = OpenRegularFile(std::string(path));
-  if (fd < 0) return false;
+  FileDescriptor fd = OpenRegularFile(std::string(path));
+  if (!fd.valid()) return false;
   if (static_cast<size_t>(file) >= files_.size()) files_.resize(static_cast<size_t>(file) + 1);
-  files_[static_cast<size_t>(file)] = Open{fd, {}, 0, false};
+  files_[static_cast<size_t>(file)] = Open{std::move(fd), {}, 0, false};
   return true;
 }
 
@@ -63,7 +61,7 @@ int32_t DataFiles::ReadDataInt32(int file) {
       open->buffer.resize(kReadAhead);
       ssize_t got;
       do {
-        got = ::read(open->fd, open->buffer.data(), kReadAhead);
+        got = ::read(open->fd.get(), open->buffer.data(), kReadAhead);
       } while (got < 0 && errno == EINTR);
       open->buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
       open->next = 0;
@@ -78,8 +76,7 @@ int32_t DataFiles::ReadDataInt32(int file) {
 void DataFiles::CloseDataFile(int file) {
   Open* open = Find(file);
   if (open == nullptr) return;
-  ::close(open->fd);
-  *open = Open{};
+  *open = Open{};  // closes the file
 }
 
 void DataFiles::CloseAll() {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/c_handle.h"
+
 namespace kolvane {
 
 class DataFiles {
@@ -27,7 +29,7 @@ class DataFiles {
 
  private:
   struct Open {
-    int fd = -1;
+    FileDescriptor fd;
     std::vector<uint8_t> buffer;  // bytes read ahead
     size_t next = 0;
     bool atEnd = false;

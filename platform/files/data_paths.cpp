@@ -55,7 +55,7 @@ std::vector<std::string> DataRoots() {
 
 std::string ResolveGamePath(std::string_view gamePath, const std::vector<std::string>& roots) {
   if (gamePath.empty() || fs::path(gamePath).is_absolute()) return std::string(gamePath);
-  const std::string relative = Translate(gamePath);
+  std::string relative = Translate(gamePath);
   std::error_code error;
   for (const std::string& root : roots) {
     const fs::path candidate = InRoot(root, relative);

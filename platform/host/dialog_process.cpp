@@ -2,14 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kolvane {
@@ -18,6 +19,7 @@ namespace {
 
 std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
   for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
   pointers.push_back(nullptr);
   return pointers;
@@ -40,11 +42,6 @@ void ResetSignals(posix_spawnattr_t& attributes) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 }
 
-void CloseFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
 }  // namespace
 
 DialogProcess::~DialogProcess() {
@@ -53,19 +50,17 @@ DialogProcess::~DialogProcess() {
 }
 
 void DialogProcess::CloseFds() {
-  CloseFd(answerFd_);
-  CloseFd(controlFd_);
+  answerFd_.Reset();
+  controlFd_.Reset();
 }
 
 bool DialogProcess::Start(const DialogLaunch& launch, std::string& error) {
   if (launch.argv.empty()) return error = "no helper to start", false;
   int answerPipe[2], controlPipe[2];
   if (::pipe2(answerPipe, O_CLOEXEC) != 0) return error = std::strerror(errno), false;
-  if (::pipe2(controlPipe, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
-    ::close(answerPipe[0]), ::close(answerPipe[1]);
-    return false;
-  }
+  FileDescriptor answerRead(answerPipe[0]), answerWrite(answerPipe[1]);
+  if (::pipe2(controlPipe, O_CLOEXEC) != 0) return error = std::strerror(errno), false;
+  FileDescriptor controlRead(controlPipe[0]), controlWrite(controlPipe[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, controlPipe[0], STDIN_FILENO);
@@ -81,10 +76,11 @@ bool DialogProcess::Start(const DialogLaunch& launch, std::string& error) {
   const int failed = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(controlPipe[0]);
-  ::close(answerPipe[1]);
-  answerFd_ = answerPipe[0];
-  controlFd_ = controlPipe[1];
+  // The helper's ends are its own now; the game keeps the other two.
+  controlRead.Reset();
+  answerWrite.Reset();
+  answerFd_ = std::move(answerRead);
+  controlFd_ = std::move(controlWrite);
   if (failed != 0) {
     pid_ = -1;
     CloseFds();
@@ -95,17 +91,17 @@ bool DialogProcess::Start(const DialogLaunch& launch, std::string& error) {
 }
 
 bool DialogProcess::Poll(std::chrono::milliseconds timeout) {
-  if (answerFd_ < 0) return true;
-  pollfd watch{answerFd_, POLLIN, 0};
+  if (!answerFd_.valid()) return true;
+  pollfd watch{answerFd_.get(), POLLIN, 0};
   if (::poll(&watch, 1, static_cast<int>(timeout.count())) <= 0) return false;
   char buffer[4096];
-  const ssize_t got = ::read(answerFd_, buffer, sizeof buffer);
+  const ssize_t got = ::read(answerFd_.get(), buffer, sizeof buffer);
   if (got > 0) {
     answer_.append(buffer, static_cast<size_t>(got));
     return false;
   }
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-  CloseFd(answerFd_);  // end of file: the helper closed its side
+  answerFd_.Reset();  // end of file: the helper closed its side
   return true;
 }
 
@@ -126,7 +122,7 @@ bool DialogProcess::WaitFor(std::chrono::milliseconds timeout) {
 
 void DialogProcess::Cancel(std::chrono::milliseconds grace) {
   if (pid_ <= 0 || reaped_) return;
-  CloseFd(controlFd_);
+  controlFd_.Reset();
   if (WaitFor(grace)) return;
   ::kill(pid_, SIGKILL);
   WaitFor(std::chrono::milliseconds(5000));
@@ -135,7 +131,7 @@ void DialogProcess::Cancel(std::chrono::milliseconds grace) {
 HelperExit DialogProcess::Finish() {
   if (pid_ <= 0) return HelperExit{false, SIGKILL};
   if (!reaped_) {
-    CloseFd(controlFd_);
+    controlFd_.Reset();
     // The answer pipe is closed, so the helper is on its way out; should it
     // linger (a child of its own holding the pipe), it is ended.
     if (!WaitFor(std::chrono::milliseconds(2000))) Cancel(std::chrono::milliseconds(0));

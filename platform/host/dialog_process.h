@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/c_handle.h"
 #include "platform/dialog/dialog_launch.h"
 #include "platform/dialog/dialog_result.h"
 
@@ -48,8 +49,8 @@ class DialogProcess {
   void CloseFds();
 
   pid_t pid_ = -1;
-  int answerFd_ = -1;   // read end of the helper's stdout
-  int controlFd_ = -1;  // write end of the helper's stdin
+  FileDescriptor answerFd_;   // read end of the helper's stdout
+  FileDescriptor controlFd_;  // write end of the helper's stdin
   bool reaped_ = false;
   HelperExit exit_;
   std::string answer_;

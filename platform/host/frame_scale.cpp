@@ -1,6 +1,7 @@
 #include "platform/host/frame_scale.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace kolvane {
@@ -12,10 +13,10 @@ namespace {
 // stores.
 void WidenRow(const uint32_t* source, int count, int factor, uint32_t* target) {
   if (factor == 2) {
-    for (int x = 0; x < count; ++x) target[2 * x] = target[2 * x + 1] = source[x];
+    for (ptrdiff_t x = 0; x < count; ++x) target[2 * x] = target[2 * x + 1] = source[x];
     return;
   }
-  for (int x = 0; x < count; ++x) std::fill_n(target + x * factor, factor, source[x]);
+  for (ptrdiff_t x = 0; x < count; ++x) std::fill_n(target + x * factor, factor, source[x]);
 }
 
 void AddRows(std::vector<RowBand>& bands, int first, int count) {

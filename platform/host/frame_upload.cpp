@@ -25,7 +25,8 @@ RowSignature SignRowVector(const uint32_t* row, int count) {
   for (Pixels16& a : acc) a = Pixels16{} + kSeed;
   int x = 0;
   for (; x + 4 * kLanes <= count; x += 4 * kLanes)
-    for (int k = 0; k < 4; ++k) acc[k] = (acc[k] ^ Load16(row + x + k * kLanes)) * kStep;
+    for (int k = 0; k < 4; ++k)
+      acc[k] = (acc[k] ^ Load16(row + x + static_cast<ptrdiff_t>(k) * kLanes)) * kStep;
   for (int k = 0; x + kLanes <= count; x += kLanes, ++k)
     acc[k] = (acc[k] ^ Load16(row + x)) * kStep;
   RowSignature signature;

@@ -24,6 +24,7 @@
 #include "platform/host/wayland_seat.h"
 #include "platform/host/window_surface.h"
 #include "platform/host/x11_window_hints.h"
+#include "platform/sdl_handles.h"
 
 namespace kolvane {
 
@@ -82,6 +83,8 @@ class SdlHost final : public Host {
  public:
   explicit SdlHost(EventQueuePolicy policy) : events_(policy) {}
   ~SdlHost() override { CloseWindow(); }
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
 
   bool OpenGameWindow(int x, int y, int width, int height, std::string_view title,
                       std::string& error) override;
@@ -109,7 +112,7 @@ class SdlHost final : public Host {
   bool ServiceWhileDialogOpen();
 
   bool videoStarted_ = false;
-  SDL_Window* window_ = nullptr;
+  WindowHandle window_;
   bool screenOpen_ = false;
   WindowSurface screen_;
   int width_ = 0, height_ = 0;  // the frame; the window's inner area is scale_ times that
@@ -156,18 +159,18 @@ bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_vi
   // SDL to recreate it (which a window manager might place elsewhere). It
   // starts hidden, so that the window manager sees its final size and
   // manners when it first maps it.
-  window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+  window_.reset(SDL_CreateWindow(name.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN));
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
   }
   width_ = width, height_ = height;
-  OfferMoveAndCloseOnly(window_);
-  scale_ = ScaleFactorFor(window_, width, height);
-  if (scale_ > 1) SDL_SetWindowSize(window_, width * scale_, height * scale_);
-  SDL_ShowWindow(window_);
+  OfferMoveAndCloseOnly(window_.get());
+  scale_ = ScaleFactorFor(window_.get(), width, height);
+  if (scale_ > 1) SDL_SetWindowSize(window_.get(), width * scale_, height * scale_);
+  SDL_ShowWindow(window_.get());
   PlaceOuterCorner(x, y);
-  SDL_RaiseWindow(window_);
+  SDL_RaiseWindow(window_.get());
   return true;
 }
 
@@ -177,10 +180,10 @@ bool SdlHost::OpenGameWindow(int x, int y, int width, int height, std::string_vi
 // frame; others put the inner area there, and the window then moves by the
 // frame's size. Without a window manager there is no frame and nothing moves.
 void SdlHost::PlaceOuterCorner(int x, int y) {
-  if (!MayGetFrame(window_)) return;  // no window manager: the wait would be in vain
+  if (!MayGetFrame(window_.get())) return;  // no window manager: the wait would be in vain
   int top = 0, left = 0, bottom = 0, right = 0;
   const auto giveUp = std::chrono::steady_clock::now() + kFrameReportWait;
-  while (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+  while (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) != 0 ||
          (top == 0 && left == 0)) {
     if (std::chrono::steady_clock::now() >= giveUp) return;
     SDL_PumpEvents();
@@ -193,8 +196,9 @@ void SdlHost::PlaceOuterCorner(int x, int y) {
     SDL_Delay(5);
   }
   int innerX = 0, innerY = 0;
-  SDL_GetWindowPosition(window_, &innerX, &innerY);
-  if (innerX != x + left || innerY != y + top) SDL_SetWindowPosition(window_, x + left, y + top);
+  SDL_GetWindowPosition(window_.get(), &innerX, &innerY);
+  if (innerX != x + left || innerY != y + top)
+    SDL_SetWindowPosition(window_.get(), x + left, y + top);
 }
 
 bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
@@ -202,15 +206,14 @@ bool SdlHost::OpenScreenInWindow(int width, int height, std::string& error) {
     error = "no window";
     return false;
   }
-  screenOpen_ = OpenWindowSurface(window_, width, height, scale_, screen_, error);
+  screenOpen_ = OpenWindowSurface(window_.get(), width, height, scale_, screen_, error);
   return screenOpen_;
 }
 
 void SdlHost::CloseWindow() {
   screenOpen_ = false;
   screen_ = WindowSurface{};
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  window_ = nullptr;
+  window_.reset();
   events_.Clear();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
@@ -267,7 +270,7 @@ int SdlHost::PollWindowEvent() {
 }
 
 bool SdlHost::ScreenIsActive() {
-  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  return window_ != nullptr && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 bool SdlHost::ReadKeys(KeySnapshot& keys) {
@@ -282,7 +285,7 @@ bool SdlHost::ReadKeys(KeySnapshot& keys) {
 }
 
 bool SdlHost::PointerInside(int& x, int& y) const {
-  if (window_ == nullptr || SDL_GetMouseFocus() != window_) return false;
+  if (window_ == nullptr || SDL_GetMouseFocus() != window_.get()) return false;
   SDL_GetMouseState(&x, &y);
   x = ToFrame(x), y = ToFrame(y);
   return InsideScreen(x, y);
@@ -332,7 +335,7 @@ std::string SdlHost::AskOpenFile(std::string_view title, std::string_view initia
   const OpenFileRequest request{std::string(title), std::string(initialName), std::string(filter),
                                 filterIndex, LevelsFolder()};
   if (!videoStarted_) return RunOpenFileDialog(request, DialogParent{}, [] { return false; });
-  std::string path = RunOpenFileDialog(request, DialogParentOf(window_),
+  std::string path = RunOpenFileDialog(request, DialogParentOf(window_.get()),
                                        [this] { return ServiceWhileDialogOpen(); });
   // Clicks that waited in SDL's queue as the dialog closed are dropped too.
   SDL_PumpEvents();
@@ -343,7 +346,7 @@ std::string SdlHost::AskOpenFile(std::string_view title, std::string_view initia
 float SdlHost::VerticalDpi() {
   std::string ignored;
   if (!StartVideo(ignored)) return kDefaultDpi;
-  const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
   float dpi = 0.0f;
   if (SDL_GetDisplayDPI(display < 0 ? 0 : display, nullptr, nullptr, &dpi) != 0) return kDefaultDpi;
   if (dpi < kMinPlausibleDpi || dpi > kMaxPlausibleDpi) return kDefaultDpi;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/image/image_loader.h"
+#include "platform/sdl_handles.h"
 
 namespace kolvane {
 
@@ -83,13 +84,12 @@ bool CheckHeader(const BmpHeader& header, size_t fileBytes, int64_t maxPixels,
 // would hold a third picture of the declared size at the peak.
 bool CopyPixels(SDL_Surface* surface, PixelBuffer& image) {
   image = PixelBuffer(surface->w, surface->h);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(
-      image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGB888);
+  const SurfaceHandle target(SDL_CreateRGBSurfaceWithFormatFrom(
+      image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGB888));
   if (target == nullptr) return false;
   // A plain copy: a 32-bit file's alpha must not blend its pixels into black.
   SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-  const bool copied = SDL_BlitSurface(surface, nullptr, target, nullptr) == 0;
-  SDL_FreeSurface(target);
+  const bool copied = SDL_BlitSurface(surface, nullptr, target.get(), nullptr) == 0;
   for (uint32_t& pixel : image.pixels) pixel &= 0xFFFFFFu;
   return copied;
 }
@@ -103,13 +103,12 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::strin
     return false;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+  const SurfaceHandle surface(stream != nullptr ? SDL_LoadBMP_RW(stream, 1) : nullptr);
   if (surface == nullptr) {
     reason = SDL_GetError();
     return false;
   }
-  const bool copied = CopyPixels(surface, image);
-  SDL_FreeSurface(surface);
+  const bool copied = CopyPixels(surface.get(), image);
   if (!copied) reason = SDL_GetError();
   return copied;
 }

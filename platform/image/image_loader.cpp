@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/c_handle.h"
+
 namespace kolvane {
 
 namespace {
@@ -15,14 +17,6 @@ namespace {
 // bits per pixel) plus room for headers and palettes.
 constexpr int64_t kMaxImageFileBytes =
     static_cast<int64_t>(kMaxImageSide) * kMaxImageSide * 4 + (1 << 20);
-
-// Closes a file descriptor when it goes out of scope.
-struct FileCloser {
-  int fd;
-  ~FileCloser() {
-    if (fd >= 0) close(fd);
-  }
-};
 
 bool ReadAll(int fd, int64_t size, std::vector<uint8_t>& bytes, std::string& reason) {
   bytes.resize(static_cast<size_t>(size));
@@ -44,13 +38,13 @@ bool ReadAll(int fd, int64_t size, std::vector<uint8_t>& bytes, std::string& rea
 // Reads a regular file whole. Opening without blocking keeps a FIFO from
 // hanging the game; fstat then refuses it and anything else irregular.
 bool ReadImageBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-  const FileCloser file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) {
+  const FileDescriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (!file.valid()) {
     reason = std::strerror(errno);
     return false;
   }
   struct stat info {};
-  if (fstat(file.fd, &info) != 0) {
+  if (fstat(file.get(), &info) != 0) {
     reason = std::strerror(errno);
     return false;
   }
@@ -62,7 +56,7 @@ bool ReadImageBytes(const std::string& path, std::vector<uint8_t>& bytes, std::s
     reason = "file too large";
     return false;
   }
-  return ReadAll(file.fd, info.st_size, bytes, reason);
+  return ReadAll(file.get(), info.st_size, bytes, reason);
 }
 
 bool IsBmp(const std::vector<uint8_t>& bytes) {

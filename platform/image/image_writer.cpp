@@ -8,17 +8,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/c_handle.h"
+
 namespace kolvane {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File OpenForWriting(const std::string& path) {
-  return File(std::fopen(path.c_str(), "wb"));
+FileHandle OpenForWriting(const std::string& path) {
+  return FileHandle(std::fopen(path.c_str(), "wb"));
 }
 
 void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
@@ -93,7 +90,7 @@ bool WriteBmp24(const std::string& path, const PixelBuffer& image) {
       out.push_back(0);
     }
   }
-  File file = OpenForWriting(path);
+  FileHandle file = OpenForWriting(path);
   if (!file) return false;
   const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
   return std::fclose(file.release()) == 0 && written;
@@ -109,34 +106,47 @@ namespace {
   std::abort();
 }
 
+// libjpeg's compressor, destroyed on the way out.
+struct JpegCompressor {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+
+  JpegCompressor() {
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = JpegFatal;
+    jpeg_create_compress(&info);
+  }
+  ~JpegCompressor() { jpeg_destroy_compress(&info); }
+  JpegCompressor(const JpegCompressor&) = delete;
+  JpegCompressor& operator=(const JpegCompressor&) = delete;
+};
+
 }  // namespace
 
 bool WriteJpeg(const std::string& path, const PixelBuffer& image, int quality) {
   if (image.Empty()) return false;
-  File file = OpenForWriting(path);
+  FileHandle file = OpenForWriting(path);
   if (!file) return false;
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  errors.error_exit = JpegFatal;
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, file.get());
-  cinfo.image_width = static_cast<JDIMENSION>(image.width);
-  cinfo.image_height = static_cast<JDIMENSION>(image.height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  cinfo.dct_method = JDCT_ISLOW;  // the exact integer transform, same on every CPU
-  cinfo.optimize_coding = FALSE;
-  jpeg_start_compress(&cinfo, TRUE);
-  for (int y = 0; y < image.height; ++y) {
-    std::vector<uint8_t> row = RowSamples(image, y, nullptr);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
+  {
+    JpegCompressor jpeg;
+    jpeg_compress_struct& cinfo = jpeg.info;
+    jpeg_stdio_dest(&cinfo, file.get());
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.dct_method = JDCT_ISLOW;  // the exact integer transform, same on every CPU
+    cinfo.optimize_coding = FALSE;
+    jpeg_start_compress(&cinfo, TRUE);
+    for (int y = 0; y < image.height; ++y) {
+      std::vector<uint8_t> row = RowSamples(image, y, nullptr);
+      JSAMPROW rows[1] = {row.data()};
+      jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+  }  // the compressor is destroyed before the file is closed
   return std::fclose(file.release()) == 0;
 }
 
@@ -178,11 +188,13 @@ bool WritePng(const std::string& path, const PixelBuffer& image, bool withAlpha,
   }
   std::vector<std::vector<uint8_t>> samples;
   std::vector<png_bytep> rows;
+  samples.reserve(static_cast<size_t>(image.height));
+  rows.reserve(static_cast<size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {
     samples.push_back(RowSamples(image, y, withAlpha ? alpha->data() : nullptr));
   }
   for (auto& row : samples) rows.push_back(row.data());
-  File file = OpenForWriting(path);
+  FileHandle file = OpenForWriting(path);
   if (!file) return false;
   const bool encoded = EncodePng(file.get(), image.width, image.height, withAlpha, rows.data());
   return std::fclose(file.release()) == 0 && encoded;

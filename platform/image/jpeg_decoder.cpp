@@ -81,29 +81,39 @@ bool ReadRows(jpeg_decompress_struct& info, size_t fileBytes, int64_t maxPixels,
   return true;
 }
 
+// libjpeg's decompressor, destroyed on every way out, the error jump back to
+// DecodeJpeg included. It is made before DecodeJpeg's setjmp, so the jump
+// skips no constructor or destructor; destroying a decompressor that was never
+// created is a no-op in libjpeg, so the owner needs no flag.
+struct JpegDecompressor {
+  jpeg_decompress_struct info{};
+
+  explicit JpegDecompressor(jpeg_error_mgr* errors) { info.err = errors; }
+  ~JpegDecompressor() { jpeg_destroy_decompress(&info); }
+  JpegDecompressor(const JpegDecompressor&) = delete;
+  JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+};
+
 }  // namespace
 
 bool DecodeJpeg(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::string& reason,
                 int64_t maxPixels) {
-  jpeg_decompress_struct info{};
   JpegErrors errors{};
   std::vector<uint8_t> row;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = LimitScans;
-  info.err = jpeg_std_error(&errors.manager);
+  JpegDecompressor jpeg(jpeg_std_error(&errors.manager));
   errors.manager.error_exit = JumpBack;
   errors.manager.emit_message = NoteMessage;
   errors.manager.output_message = Quiet;
   if (setjmp(errors.escape) != 0) {
-    jpeg_destroy_decompress(&info);
     reason = errors.message;
     return false;
   }
-  jpeg_create_decompress(&info);
-  info.progress = &progress;
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  const bool decoded = ReadRows(info, bytes.size(), maxPixels, image, row, reason);
-  jpeg_destroy_decompress(&info);
+  jpeg_create_decompress(&jpeg.info);
+  jpeg.info.progress = &progress;
+  jpeg_mem_src(&jpeg.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  const bool decoded = ReadRows(jpeg.info, bytes.size(), maxPixels, image, row, reason);
   if (decoded && errors.warned) {
     reason = errors.message;
     return false;

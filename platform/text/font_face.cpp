@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/sdl_handles.h"
+
 namespace kolvane {
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 constexpr std::string_view kStandInFamily = "DejaVu Sans";
 constexpr int kMaxPixelHeight = 2048;
 constexpr size_t kRecentLabels = 64;
+
+using PatternHandle = CHandle<FcPattern, FcPatternDestroy>;
 
 // SDL_ttf is started once for the process and kept until it ends.
 bool StartFontRendering() {
@@ -57,22 +61,19 @@ bool OpenMatched(std::string_view family, bool bold, bool requireFamily, FaceFil
 
 bool MatchFace(std::string_view family, bool bold, FaceFile& face) {
   const std::string name(family);
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+  const PatternHandle pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
   if (pattern == nullptr) return false;
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  const PatternHandle match(FcFontMatch(nullptr, pattern.get(), &result));
   if (match == nullptr) return false;
-  const bool found = ReadMatch(match, family, face);
-  FcPatternDestroy(match);
-  return found;
+  return ReadMatch(match.get(), family, face);
 }
 
 int PixelHeightForPoints(int points, float dpi) {
-  const double pixels = std::lround(static_cast<double>(points) * dpi / 72.0);
+  const double pixels = std::round(static_cast<double>(points) * dpi / 72.0);
   return static_cast<int>(std::clamp(pixels, 0.0, static_cast<double>(kMaxPixelHeight)));
 }
 
@@ -82,14 +83,16 @@ std::unique_ptr<FontFace> FontFace::Open(std::string_view family, int pixelHeigh
   if (!OpenMatched(family, bold, true, face) && !OpenMatched(kStandInFamily, bold, false, face)) {
     return nullptr;
   }
-  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelHeight, face.index);
+  FontHandle font(TTF_OpenFontIndex(face.path.c_str(), pixelHeight, face.index));
   if (font == nullptr) return nullptr;
-  return std::unique_ptr<FontFace>(new FontFace(font, face.family));
+  return std::unique_ptr<FontFace>(new FontFace(std::move(font), face.family));
 }
 
-FontFace::~FontFace() {
-  TTF_CloseFont(font_);
+void FontFace::CloseFont(_TTF_Font* font) {
+  TTF_CloseFont(font);
 }
+
+FontFace::~FontFace() = default;
 
 const TextMask& FontFace::Render(std::string_view utf8) {
   std::string text(utf8);
@@ -103,12 +106,13 @@ const TextMask& FontFace::Render(std::string_view utf8) {
 TextMask FontFace::RenderUncached(const std::string& text) const {
   TextMask mask;
   if (text.empty()) return mask;
-  SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
+  const SurfaceHandle rendered(
+      TTF_RenderUTF8_Blended(font_.get(), text.c_str(), SDL_Color{255, 255, 255, 255}));
   if (rendered == nullptr) return mask;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(rendered);
-  if (argb == nullptr) return mask;
+  const SurfaceHandle converted(
+      SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (converted == nullptr) return mask;
+  SDL_Surface* argb = converted.get();
   mask.width = argb->w;
   mask.height = argb->h;
   mask.coverage.resize(static_cast<size_t>(mask.width) * mask.height);
@@ -121,7 +125,6 @@ TextMask FontFace::RenderUncached(const std::string& text) const {
     }
   }
   SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
   return mask;
 }
 
@@ -149,6 +152,7 @@ void LoadFontFace(Canvas& canvas, int font, std::string_view face, int points, i
 // all the report can be matched by. Here as well as in
 // tests/sanitizers/lsan.supp (which the test runs use, for the dialog helper
 // too), so that an AddressSanitizer build of the game run by hand ignores it.
+extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }

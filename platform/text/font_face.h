@@ -10,10 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/c_handle.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/glyph_source.h"
 
-struct _TTF_Font;  // SDL_ttf's font type, kept out of the game's headers
+// SDL_ttf's font type, kept out of the game's headers; the name is SDL_ttf's.
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace kolvane {
 
@@ -42,15 +44,21 @@ class FontFace : public GlyphSource {
   FontFace& operator=(const FontFace&) = delete;
 
   // The label's mask; an empty mask for empty text. The game draws the same
-  // few labels every frame, so recent ones are kept.
+  // few labels every frame, so recent ones are kept. The reference is valid
+  // until the next Render on this face (which may drop the kept masks) or the
+  // face's end; the canvas blends it at once and keeps no copy.
   const TextMask& Render(std::string_view utf8) override;
   const std::string& family() const { return family_; }
 
  private:
-  FontFace(_TTF_Font* font, std::string family) : font_(font), family_(std::move(family)) {}
+  static void CloseFont(_TTF_Font* font);
+  using FontHandle = CHandle<_TTF_Font, CloseFont>;
+
+  FontFace(FontHandle font, std::string family)
+      : font_(std::move(font)), family_(std::move(family)) {}
   TextMask RenderUncached(const std::string& text) const;
 
-  _TTF_Font* font_;
+  FontHandle font_;
   std::string family_;
   std::unordered_map<std::string, TextMask> recent_;
 };

@@ -312,7 +312,7 @@ const Desktop kDesktops[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RealDesktop, ::testing::ValuesIn(kDesktops),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------
 // Wayland: weston headless (no input seat) with Xwayland, and weston nested
@@ -421,7 +421,7 @@ const WaylandDesktop kWaylandDesktops[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Compositors, OnWayland, ::testing::ValuesIn(kWaylandDesktops),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kolvane::e2e

@@ -170,17 +170,19 @@ TEST_P(ChoosingALevel, LeavesHomeAsItWasWithTheDialogOverTheGame) {
   EXPECT_EQ(game->Log().find("CRITICAL"), std::string::npos) << game->Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, ChoosingALevel,
-    ::testing::Values(DesktopCase{"BareServer", {}, {}},
-                      DesktopCase{"SessionBus", {"dbus-run-session", "--"}, {}},
-                      // A Wayland address beside DISPLAY must not draw the
-                      // dialog off to Wayland while the game is on X.
-                      DesktopCase{
-                          "WaylandAddressBesideX",
-                          {},
-                          {{"WAYLAND_DISPLAY", "wayland-kolvane-test"}, {"LANG", "C.UTF-8"}}}),
-    [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Desktops, ChoosingALevel,
+                         ::testing::Values(DesktopCase{"BareServer", {}, {}},
+                                           DesktopCase{
+                                               "SessionBus", {"dbus-run-session", "--"}, {}},
+                                           // A Wayland address beside DISPLAY must not draw the
+                                           // dialog off to Wayland while the game is on X.
+                                           DesktopCase{"WaylandAddressBesideX",
+                                                       {},
+                                                       {{"WAYLAND_DISPLAY", "wayland-kolvane-test"},
+                                                        {"LANG", "C.UTF-8"}}}),
+                         [](const ::testing::TestParamInfo<DesktopCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 struct EndingCase {
   const char* name;
@@ -212,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndingWithTheDialogOpen,
                          ::testing::Values(EndingCase{"Sigterm", SIGTERM},
                                            EndingCase{"Sigint", SIGINT},
                                            EndingCase{"CloseRequest", 0}),
-                         [](const ::testing::TestParamInfo<EndingCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<EndingCase>& param) {
+                           return std::string(param.param.name);
                          });
 
 TEST_F(DialogSession, GameAnswersTheWindowManagersPingWhileTheDialogIsOpen) {

@@ -149,7 +149,7 @@ const ScaledCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScaledPresent, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kolvane::e2e

@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LostDisplay,
                          ::testing::Values(DisplayLoss{"InTheMenu", Place::kMenu},
                                            DisplayLoss{"InPlay", Place::kPlay},
                                            DisplayLoss{"WithTheDialogOpen", Place::kDialog}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kolvane::e2e

@@ -12,6 +12,7 @@
 #include "render/status_panel.h"
 #include "sim/convoy_clock.h"
 #include "tests/fuzz/fuzz_file.h"
+#include "tests/fuzz/fuzz_target.h"
 
 namespace kolvane {
 namespace {
@@ -29,7 +30,7 @@ void CheckLoaded(const GameState& s) {
 // Arrows from the file's own bytes, so the steps go everywhere the map lets them.
 void LayArrows(GameState& s, const uint8_t* data, size_t size) {
   for (size_t i = 0; i < s.map.cells.size() && i < size; ++i)
-    s.map.cells[i].arrow = static_cast<int8_t>(data[i] % 5);
+    s.map.cells[i].arrow = static_cast<Arrow>(data[i] % 5);
 }
 
 void DrawAll(Game& game) {

@@ -8,6 +8,7 @@
 #include "level/level_file.h"
 #include "level/level_text.h"
 #include "tests/fuzz/fuzz_file.h"
+#include "tests/fuzz/fuzz_target.h"
 
 namespace kolvane {
 namespace {

@@ -10,13 +10,14 @@
 #include "core/codes.h"
 #include "level/level_file.h"
 #include "tests/fuzz/fuzz_file.h"
+#include "tests/fuzz/fuzz_target.h"
 #include "tools/kolvane-map/level_solver.h"
 #include "tools/kolvane-map/map_tool.h"
 
 namespace kolvane {
 namespace {
 
-bool Holds(const LevelData& level, int8_t object) {
+bool Holds(const LevelData& level, Object object) {
   for (const MapCell& cell : level.map.cells)
     if (cell.object == object) return true;
   return false;

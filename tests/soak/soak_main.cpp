@@ -175,7 +175,7 @@ struct Soak {
       Fail(frames, "a sprite or quad was made after start-up");
   }
 
-  void OnFrame(ScriptedHost& host, Game& game, long sprites, long quads, int8_t& lastOutcome) {
+  void OnFrame(ScriptedHost& host, Game& game, long sprites, long quads, Outcome& lastOutcome) {
     ++frames;
     Check(game.state, game.pf.canvas(), sprites, quads);
     if (game.state.outcome != lastOutcome && game.state.outcome == kWon) ++wins;
@@ -195,7 +195,7 @@ struct Soak {
     auto sp = std::make_unique<HeadlessPlatform>();
     auto game = std::make_unique<Game>(sp->platform);
     long sprites = -1, quads = -1;  // unknown until start-up is over
-    int8_t lastOutcome = kRunning;
+    Outcome lastOutcome = kRunning;
     inactiveFor = 0;
     sp->host.onPresent = [&](ScriptedHost& host, const PixelBuffer&) {
       OnFrame(host, *game, sprites, quads, lastOutcome);

@@ -30,11 +30,22 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 // How often part stands in text (a line the game must say once, say).
 int Occurrences(const std::string& text, const std::string& part);
 
+// One field integer of a level file: any 32-bit value, or a terrain or object
+// code stored as the game writes it (its byte, sign-extended).
+struct FieldInt {
+  int32_t value = 0;
+  constexpr FieldInt() = default;
+  constexpr FieldInt(int32_t v) : value(v) {}  // NOLINT: any integer a file can hold
+  constexpr FieldInt(Terrain code) : value(CodeByte(code)) {}  // NOLINT: a code is one
+  constexpr FieldInt(Object code) : value(CodeByte(code)) {}   // NOLINT: a code is one
+  constexpr operator int32_t() const { return value; }         // NOLINT: as written
+};
+
 // A level in memory, written in the game's file format.
 struct LevelFixture {
   int32_t timeLimit = 60;
-  int32_t terrain[17][17] = {};  // [x][y]
-  int32_t object[17][17] = {};
+  FieldInt terrain[17][17] = {};  // [x][y]
+  FieldInt object[17][17] = {};
   std::vector<uint8_t> Bytes() const;
   void Write(const std::string& path) const;
 };

@@ -15,12 +15,12 @@ using kolvane::PixelBuffer;
 namespace {
 
 constexpr int kLayerSamples = 3;
-constexpr Pixel kStoneLit = Rgb(176, 128, 100);
-constexpr Pixel kStoneShade = Rgb(66, 56, 76);
-constexpr Pixel kRoofLit = Rgb(170, 70, 52);
-constexpr Pixel kRoofShade = Rgb(92, 40, 48);
-constexpr Pixel kFire = Rgb(255, 150, 40);
-constexpr Pixel kFireCore = Rgb(255, 232, 150);
+constexpr Pixel kStoneLit = PixelRgb(176, 128, 100);
+constexpr Pixel kStoneShade = PixelRgb(66, 56, 76);
+constexpr Pixel kRoofLit = PixelRgb(170, 70, 52);
+constexpr Pixel kRoofShade = PixelRgb(92, 40, 48);
+constexpr Pixel kFire = PixelRgb(255, 150, 40);
+constexpr Pixel kFireCore = PixelRgb(255, 232, 150);
 
 // Top of the fort's hill at column x: a broad, smooth rise to the right.
 int FortHillAt(int x) {
@@ -47,7 +47,7 @@ void Tower(Layer& layer, float x, float top, float w, float base) {
   Battlements(layer, x - 1.0f, x + w + 1.0f, top, kStoneLit);
   FillPolygon(layer, {{x + w / 2, top - 26.0f}, {x + w + 2.0f, top - 3.0f}, {x - 2.0f, top - 3.0f}},
               [=](float px, float) { return px < x + w / 2 ? kRoofLit : kRoofShade; });
-  FillRect(layer, x + w / 2 - 1.0f, top + 8.0f, 2.0f, 5.0f, Solid(Rgb(40, 30, 40)));
+  FillRect(layer, x + w / 2 - 1.0f, top + 8.0f, 2.0f, 5.0f, Solid(PixelRgb(40, 30, 40)));
 }
 
 }  // namespace
@@ -58,8 +58,8 @@ void PaintFortHill(PixelBuffer& image) {
     for (int y = ridge; y < 470; ++y) {
       const int down = y - ridge;
       const int lit = x < 700 ? 140 : 40;  // the slope facing the sun
-      Pixel p = Mix(Rgb(104, 106, 62), Rgb(52, 66, 42), down * 256 / 200);
-      p = Mix(p, Rgb(200, 150, 90), down < 5 ? lit : lit / 4);
+      Pixel p = Mix(PixelRgb(104, 106, 62), PixelRgb(52, 66, 42), down * 256 / 200);
+      p = Mix(p, PixelRgb(200, 150, 90), down < 5 ? lit : lit / 4);
       p = Brighten(p, (FractalNoise(x, y * 2, 32, 0, 3, 303) - 128) / 10);
       BlendClipped(image, x, y, p, y > 440 ? (470 - y) * 8 : 256);  // melts into the near hills
     }
@@ -71,17 +71,17 @@ void PaintFort(PixelBuffer& image) {
   // The keep behind the curtain wall, with the defenders' banner.
   FillRect(layer, 684, 172, 46, 84, StoneFace(684, 46, 0.5f));
   Battlements(layer, 683, 731, 172, kStoneLit);
-  FillRect(layer, 700, 186, 4, 8, Solid(Rgb(40, 30, 40)));
-  FillRect(layer, 712, 186, 4, 8, Solid(Rgb(40, 30, 40)));
-  FillRect(layer, 706.5f, 128, 2.0f, 42, Solid(Rgb(50, 36, 30)));
+  FillRect(layer, 700, 186, 4, 8, Solid(PixelRgb(40, 30, 40)));
+  FillRect(layer, 712, 186, 4, 8, Solid(PixelRgb(40, 30, 40)));
+  FillRect(layer, 706.5f, 128, 2.0f, 42, Solid(PixelRgb(50, 36, 30)));
   FillPolygon(layer, {{708, 129}, {738, 134}, {730, 141}, {738, 148}, {708, 148}},
-              Solid(Rgb(40, 74, 160)));
-  FillRect(layer, 708, 137, 26, 4, Solid(Rgb(232, 188, 60)));
+              Solid(PixelRgb(40, 74, 160)));
+  FillRect(layer, 708, 137, 26, 4, Solid(PixelRgb(232, 188, 60)));
   // Curtain wall, gate and the towers at its ends.
   FillRect(layer, 614, 222, 172, 44, StoneFace(614, 172, 0.45f));
   Battlements(layer, 614, 786, 222, kStoneLit);
-  FillRect(layer, 697, 240, 20, 26, Solid(Rgb(60, 40, 36)));
-  FillEllipse(layer, 707, 240, 10, 7, Solid(Rgb(60, 40, 36)));
+  FillRect(layer, 697, 240, 20, 26, Solid(PixelRgb(60, 40, 36)));
+  FillEllipse(layer, 707, 240, 10, 7, Solid(PixelRgb(60, 40, 36)));
   Tower(layer, 596, 188, 28, 270);
   Tower(layer, 770, 182, 30, 272);
   StampOnto(layer, image);
@@ -96,25 +96,25 @@ namespace {
 
 void Tent(Layer& layer, float x, float base, float w, float h) {
   FillPolygon(layer, {{x + w * 0.45f, base - h}, {x + w, base}, {x, base}}, [=](float px, float) {
-    return px < x + w * 0.45f ? Rgb(236, 206, 164) : Rgb(140, 118, 124);
+    return px < x + w * 0.45f ? PixelRgb(236, 206, 164) : PixelRgb(140, 118, 124);
   });
   FillPolygon(layer,
               {{x + w * 0.45f, base - h * 0.55f}, {x + w * 0.56f, base}, {x + w * 0.36f, base}},
-              Solid(Rgb(60, 40, 40)));
-  FillRect(layer, x + w * 0.45f - 0.6f, base - h - 9.0f, 1.2f, 9.0f, Solid(Rgb(50, 36, 30)));
+              Solid(PixelRgb(60, 40, 40)));
+  FillRect(layer, x + w * 0.45f - 0.6f, base - h - 9.0f, 1.2f, 9.0f, Solid(PixelRgb(50, 36, 30)));
   FillPolygon(layer,
               {{x + w * 0.45f, base - h - 9.0f},
                {x + w * 0.45f + 9.0f, base - h - 6.5f},
                {x + w * 0.45f, base - h - 4.0f}},
-              Solid(Rgb(180, 30, 26)));
+              Solid(PixelRgb(180, 30, 26)));
 }
 
 // A siege gun on its carriage, aimed up to the right at the fort.
 void Gun(Layer& layer, float x, float y) {
-  StrokeLine(layer, {x - 8, y - 2}, {x + 14, y - 9}, 4.0f, Solid(Rgb(46, 44, 52)));
-  StrokeLine(layer, {x - 8, y - 3.5f}, {x + 14, y - 10.5f}, 1.0f, Solid(Rgb(150, 120, 110)));
-  FillRing(layer, x - 2, y, 5.0f, 3.0f, Solid(Rgb(70, 48, 32)));
-  StrokeLine(layer, {x - 4, y + 1}, {x - 14, y + 4}, 2.0f, Solid(Rgb(70, 48, 32)));
+  StrokeLine(layer, {x - 8, y - 2}, {x + 14, y - 9}, 4.0f, Solid(PixelRgb(46, 44, 52)));
+  StrokeLine(layer, {x - 8, y - 3.5f}, {x + 14, y - 10.5f}, 1.0f, Solid(PixelRgb(150, 120, 110)));
+  FillRing(layer, x - 2, y, 5.0f, 3.0f, Solid(PixelRgb(70, 48, 32)));
+  StrokeLine(layer, {x - 4, y + 1}, {x - 14, y + 4}, 2.0f, Solid(PixelRgb(70, 48, 32)));
 }
 
 }  // namespace
@@ -133,12 +133,12 @@ void PaintSiegeCamp(PixelBuffer& image) {
   StampOnto(layer, image);
   // Campfires before the tents, and powder smoke at the guns' muzzles.
   for (const Point& fire : {Point{70, 462}, Point{110, 496}}) {
-    SoftDisc(image, fire.x, fire.y, 12, Rgb(255, 140, 50), 120);
-    SoftDisc(image, fire.x, fire.y, 3, Rgb(255, 230, 150), 230);
+    SoftDisc(image, fire.x, fire.y, 12, PixelRgb(255, 140, 50), 120);
+    SoftDisc(image, fire.x, fire.y, 3, PixelRgb(255, 230, 150), 230);
   }
   for (const Point& muzzle : {Point{190, 479}, Point{164, 479}, Point{134, 503}}) {
-    SoftDisc(image, muzzle.x + 8, muzzle.y - 5, 11, Rgb(210, 190, 180), 150);
-    SoftDisc(image, muzzle.x + 18, muzzle.y - 12, 14, Rgb(180, 160, 160), 90);
+    SoftDisc(image, muzzle.x + 8, muzzle.y - 5, 11, PixelRgb(210, 190, 180), 150);
+    SoftDisc(image, muzzle.x + 18, muzzle.y - 12, 14, PixelRgb(180, 160, 160), 90);
   }
 }
 
@@ -157,8 +157,8 @@ void PaintSmoke(PixelBuffer& image) {
       const float y = c.y - f * 5.5f + NextFloat(rng, -3.0f, 3.0f);
       const float r = 8.0f + f * 1.1f + NextFloat(rng, 0.0f, 6.0f);
       const int alpha = 80 - i * 66 / c.puffs;
-      SoftDisc(image, x, y, r, Rgb(76, 64, 78), alpha);
-      SoftDisc(image, x - r * 0.4f, y + r * 0.1f, r * 0.55f, Rgb(226, 158, 134), alpha / 2);
+      SoftDisc(image, x, y, r, PixelRgb(76, 64, 78), alpha);
+      SoftDisc(image, x - r * 0.4f, y + r * 0.1f, r * 0.55f, PixelRgb(226, 158, 134), alpha / 2);
     }
   }
 }

@@ -11,11 +11,11 @@ using kolvane::PixelBuffer;
 
 namespace {
 
-constexpr Pixel kSkyTop = Rgb(250, 176, 92);
-constexpr Pixel kSkyLow = Rgb(150, 62, 78);
-constexpr Pixel kHill = Rgb(70, 96, 48);
-constexpr Pixel kHillDark = Rgb(40, 62, 34);
-constexpr Pixel kRim = Rgb(70, 14, 14);
+constexpr Pixel kSkyTop = PixelRgb(250, 176, 92);
+constexpr Pixel kSkyLow = PixelRgb(150, 62, 78);
+constexpr Pixel kHill = PixelRgb(70, 96, 48);
+constexpr Pixel kHillDark = PixelRgb(40, 62, 34);
+constexpr Pixel kRim = PixelRgb(70, 14, 14);
 
 void FillRoundedSquare(Layer& layer, float x, float size, float radius, const Paint& paint) {
   FillRect(layer, x + radius, x, size - 2 * radius, size, paint);
@@ -40,7 +40,7 @@ PixelBuffer MakeDesktopIcon(int size, std::vector<uint8_t>& alpha) {
     return Mix(kSkyTop, kSkyLow, static_cast<int>(y * 256 / (s * 0.72f)));
   };
   FillRoundedSquare(shape, margin + border, s - 2 * (margin + border), s * 0.2f - border, backdrop);
-  PixelBuffer image = ResolveWithCoverage(shape, Rgb(0, 0, 0), alpha);
+  PixelBuffer image = ResolveWithCoverage(shape, PixelRgb(0, 0, 0), alpha);
   // Partly covered rim pixels carry the rim colour at reduced opacity.
   for (size_t i = 0; i < alpha.size(); ++i) {
     if (alpha[i] > 0 && image.pixels[i] == 0) image.pixels[i] = kRim;

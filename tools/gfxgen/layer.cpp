@@ -150,7 +150,7 @@ kolvane::PixelBuffer ResolveWithCoverage(const Layer& layer, Pixel key,
           static_cast<uint8_t>((n * 255 + samples / 2) / samples);
       Pixel pixel = key;
       if (2 * n >= samples) {
-        pixel = Rgb(r / n, g / n, b / n);
+        pixel = PixelRgb(r / n, g / n, b / n);
         // A painted pixel that happens to average to the key would vanish.
         if (pixel == key) pixel ^= 0x010000;
       }
@@ -177,7 +177,7 @@ void StampOnto(const Layer& layer, kolvane::PixelBuffer& image) {
       const int n = SumCovered(layer, x, y, r, g, b);
       if (n == 0) continue;
       Pixel& p = image.Row(y)[x];
-      p = Mix(p, Rgb(r / n, g / n, b / n), n * 256 / samples);
+      p = Mix(p, PixelRgb(r / n, g / n, b / n), n * 256 / samples);
     }
   }
 }

@@ -14,9 +14,9 @@ using namespace palette;
 namespace {
 constexpr int kHatchSpacing = 6;  // pixels between the diagonal stripes
 constexpr int kBorder = 2;        // darker rim inside the field
-constexpr Pixel kArrowFill = Rgb(250, 236, 170);
-constexpr Pixel kArrowShade = Rgb(222, 186, 92);
-constexpr Pixel kArrowRim = Rgb(46, 30, 16);
+constexpr Pixel kArrowFill = PixelRgb(250, 236, 170);
+constexpr Pixel kArrowShade = PixelRgb(222, 186, 92);
+constexpr Pixel kArrowRim = PixelRgb(46, 30, 16);
 }  // namespace
 
 PixelBuffer MakeThreatOverlay() {

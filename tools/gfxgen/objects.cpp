@@ -16,7 +16,7 @@ using namespace palette;
 namespace {
 
 constexpr int kSamples = 4;
-constexpr Pixel kShadow = Rgb(16, 20, 12);
+constexpr Pixel kShadow = PixelRgb(16, 20, 12);
 
 // Six spokes, as unit vectors every 30 degrees (written out, so no maths
 // library decides the digits).
@@ -129,7 +129,7 @@ PixelBuffer MakeFort() {
   Layer layer = MakeLayer(kField, kField, kSamples);
   // The back wall's top walk, then the courtyard seen over the front wall.
   FillRect(layer, 7, 17, 36, 5, Masonry(kStoneLight, 2, 51));
-  FillRect(layer, 10, 22, 30, 10, Solid(Rgb(122, 100, 70)));
+  FillRect(layer, 10, 22, 30, 10, Solid(PixelRgb(122, 100, 70)));
   // The keep in the courtyard with its roof and the defenders' banner.
   FillRect(layer, 19, 14, 12, 14, Masonry(kStone, 3, 52));
   FillRect(layer, 27, 14, 4, 14, Solid(Scale(kStone, 196)));
@@ -161,7 +161,7 @@ PixelBuffer MakeStartCamp() {
     const Pixel flank = x < 20.0f - (y - 16.0f) * 0.1f ? kCanvas : kCanvasShade;
     return HashByte(static_cast<int>(x), static_cast<int>(y), 61) < 40 ? Scale(flank, 236) : flank;
   });
-  FillPolygon(layer, {{20, 24}, {25, 40}, {16, 40}}, Solid(Rgb(70, 50, 34)));
+  FillPolygon(layer, {{20, 24}, {25, 40}, {16, 40}}, Solid(PixelRgb(70, 50, 34)));
   StrokeLine(layer, {20, 14}, {20, 40}, 1.2f, Solid(kWoodDark));
   StrokeLine(layer, {2, 40}, {38, 40}, 1.0f, Solid(kWoodDark));
   // Guy ropes to the pegs.
@@ -169,7 +169,7 @@ PixelBuffer MakeStartCamp() {
   // The convoy's pennant on a tall pole: green and gold.
   FillRect(layer, 40.5f, 4, 1.5f, 38, Solid(kWoodDark));
   FillEllipse(layer, 41.2f, 4, 1.4f, 1.4f, Solid(kBannerGold));
-  FillPolygon(layer, {{42, 5}, {50, 8.5f}, {42, 12}}, Solid(Rgb(40, 140, 60)));
+  FillPolygon(layer, {{42, 5}, {50, 8.5f}, {42, 12}}, Solid(PixelRgb(40, 140, 60)));
   FillPolygon(layer, {{42, 7.5f}, {47, 8.5f}, {42, 9.5f}}, Solid(kBannerGold));
   // A supply crate and a barrel by the tent.
   FillRect(layer, 29, 35, 8, 7, Vertical(35, 42, kWoodLight, kWood));

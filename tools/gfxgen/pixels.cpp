@@ -26,7 +26,7 @@ Pixel PixelWrapped(const kolvane::PixelBuffer& image, int x, int y) {
 
 void AvoidPureBlack(kolvane::PixelBuffer& image) {
   for (auto& p : image.pixels) {
-    if (p == kKeyBlack) p = Rgb(1, 0, 0);
+    if (p == kKeyBlack) p = PixelRgb(1, 0, 0);
   }
 }
 

@@ -15,7 +15,7 @@ using gfxgen::kField;
 using kolvane::PixelBuffer;
 
 constexpr int kColumns = 10, kRows = 7;
-constexpr gfxgen::Pixel kGridLine = gfxgen::Rgb(10, 10, 10);
+constexpr gfxgen::Pixel kGridLine = gfxgen::PixelRgb(10, 10, 10);
 constexpr int kArrowAlpha = 130;
 
 // The map: terrain 0 grass, 1 forest, 2 water; objects c cannon, f fort,
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   DrawQuad(frame, wagon, 1 + 2 * kField, 1 + 1 * kField, 255, gfxgen::kKeyMagenta);
   // The status panel's light grey behind the convoy icon.
   for (int y = kRows * kField + 1; y < frame.height; ++y) {
-    for (int x = 0; x < 200; ++x) frame.Row(y)[x] = gfxgen::Rgb(200, 200, 200);
+    for (int x = 0; x < 200; ++x) frame.Row(y)[x] = gfxgen::PixelRgb(200, 200, 200);
   }
   DrawQuad(frame, icon, 20, kRows * kField + 7, 255, gfxgen::kKeyMagenta);
   return kolvane::WritePng(argv[1], frame) ? 0 : 1;

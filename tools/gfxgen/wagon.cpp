@@ -19,13 +19,13 @@ using namespace palette;
 
 namespace {
 
-constexpr Pixel kOutline = Rgb(22, 14, 8);
-constexpr Pixel kOx = Rgb(150, 96, 54);
-constexpr Pixel kOxLight = Rgb(188, 134, 82);
-constexpr Pixel kOxDark = Rgb(96, 58, 32);
-constexpr Pixel kMuzzle = Rgb(214, 178, 146);
-constexpr Pixel kHorn = Rgb(236, 224, 196);
-constexpr Pixel kHoof = Rgb(44, 30, 22);
+constexpr Pixel kOutline = PixelRgb(22, 14, 8);
+constexpr Pixel kOx = PixelRgb(150, 96, 54);
+constexpr Pixel kOxLight = PixelRgb(188, 134, 82);
+constexpr Pixel kOxDark = PixelRgb(96, 58, 32);
+constexpr Pixel kMuzzle = PixelRgb(214, 178, 146);
+constexpr Pixel kHorn = PixelRgb(236, 224, 196);
+constexpr Pixel kHoof = PixelRgb(44, 30, 22);
 
 // Twelve spoke directions, 15 degrees apart over half a turn (each spoke
 // crosses the hub), written out so no maths library picks the digits.

@@ -197,7 +197,7 @@ void PlaceBattery(MapGrid& map, LevelRandom& rng, int x, int y, int count, int r
 // Opens a ford across the river at column x: every water field of the
 // river in that column (and the next, for a wide ford) becomes passable.
 void OpenFord(MapGrid& map, LevelRandom& rng, const std::vector<int>& rows, int x, int width) {
-  const int8_t ground = rng.Chance(30) ? kForest : kGrass;
+  const Terrain ground = rng.Chance(30) ? kForest : kGrass;
   for (int c = x; c < x + width && c < kMapSize; ++c) {
     const int row = rows[static_cast<size_t>(c)];
     const int before = c > 0 ? rows[static_cast<size_t>(c - 1)] : row;
@@ -229,7 +229,7 @@ void DrawRivers(MapGrid& map, LevelRandom& rng, const Recipe& recipe, int startY
   }
 }
 
-void DrawPatch(MapGrid& map, int x0, int y0, int width, int height, int8_t terrain) {
+void DrawPatch(MapGrid& map, int x0, int y0, int width, int height, Terrain terrain) {
   for (int x = x0; x < x0 + width; ++x)
     for (int y = y0; y < y0 + height; ++y)
       if (MapGrid::Contains(x, y) && IsPlainGrass(map, x, y)) map.cell(x, y).terrain = terrain;
@@ -250,7 +250,7 @@ void DrawScenery(MapGrid& map, LevelRandom& rng, const Recipe& recipe) {
     PlaceBattery(map, rng, rng.Between(0, kLast), rng.Between(0, kLast), rng.Between(1, 3), 1);
 }
 
-void PlaceObject(MapGrid& map, int x, int y, int8_t object) {
+void PlaceObject(MapGrid& map, int x, int y, Object object) {
   map.cell(x, y) = MapCell{kGrass, object, kNoArrow, 0};
 }
 
@@ -307,7 +307,7 @@ bool UsesWholeMap(const MapGrid& map) {
     for (int y = 0; y < kMapSize; ++y) {
       const MapCell& cell = map.cell(x, y);
       if (cell.terrain != kGrass || cell.object == kCannon)
-        ++scenery[static_cast<size_t>((x < kMapSize / 2 ? 0 : 1) + (y < kMapSize / 2 ? 0 : 2))];
+        ++scenery[(x < kMapSize / 2 ? 0U : 1U) + (y < kMapSize / 2 ? 0U : 2U)];
     }
   }
   return std::ranges::all_of(scenery, [](int count) { return count >= kSceneryPerQuarter; });

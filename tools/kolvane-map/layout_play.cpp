@@ -23,7 +23,7 @@ struct HeadlessGame : HeadlessPlatform {
 
 // Clicks the middle of field (x, y) until it shows the arrow; false when four
 // clicks never show it (the field takes no arrow).
-bool LayArrow(Game& game, int x, int y, int8_t arrow) {
+bool LayArrow(Game& game, int x, int y, Arrow arrow) {
   GameState& s = game.state;
   s.cursorMapX = x * kFieldPixels + kFieldPixels / 2;
   s.cursorMapY = y * kFieldPixels + kFieldPixels / 2;
@@ -37,7 +37,7 @@ bool LayArrow(Game& game, int x, int y, int8_t arrow) {
 bool LayAll(Game& game, const MapGrid& layout, std::string& problem) {
   for (int x = 0; x < kMapSize; ++x) {
     for (int y = 0; y < kMapSize; ++y) {
-      const int8_t arrow = layout.cell(x, y).arrow;
+      const Arrow arrow = layout.cell(x, y).arrow;
       if (arrow == kNoArrow || LayArrow(game, x, y, arrow)) continue;
       problem =
           "no arrow can be laid on field (" + std::to_string(x) + ", " + std::to_string(y) + ")";

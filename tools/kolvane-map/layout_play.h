@@ -12,11 +12,11 @@
 namespace kolvane {
 
 struct PlayResult {
-  bool laid = false;    // every arrow of the layout could be laid
-  int8_t outcome = 0;   // kWon, kLost, or kRunning when the game went on too long
-  int seconds = 0;      // ticks from unpausing to the frame that ended the game
-  int health = 0;       // health at that frame
-  std::string problem;  // why not, when an arrow could not be laid
+  bool laid = false;           // every arrow of the layout could be laid
+  Outcome outcome = kRunning;  // kWon, kLost, or kRunning when the game went on too long
+  int seconds = 0;             // ticks from unpausing to the frame that ended the game
+  int health = 0;              // health at that frame
+  std::string problem;         // why not, when an arrow could not be laid
 };
 
 PlayResult PlayLayout(const std::string& levelPath, const MapGrid& layout);

@@ -21,7 +21,7 @@ constexpr int kScreenHeight = 600;
 constexpr std::array<std::array<int, 2>, 2> kPanelViews{
     {{-1, -1}, {-1, kMapPixels - kScreenHeight}}};
 constexpr int kUnreached = std::numeric_limits<int>::max();
-constexpr std::array<int8_t, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
+constexpr std::array<Arrow, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
 
 int Overlap(int a0, int a1, int b0, int b1) {
   return std::max(0, std::min(a1, b1) - std::max(a0, b0));
@@ -41,15 +41,15 @@ std::vector<int> FieldsToFort(const StepTable& table, const MapGrid& map) {
     const int field = todo[next];
     const int x = field / kMapSize, y = field % kMapSize;
     // The four neighbours that could step onto this field.
-    const std::array<std::array<int, 3>, 4> from{{{x, y + 1, kArrowUp},
-                                                  {x - 1, y, kArrowRight},
-                                                  {x, y - 1, kArrowDown},
-                                                  {x + 1, y, kArrowLeft}}};
+    const std::array<std::array<int, 3>, 4> from{{{x, y + 1, CodeByte(kArrowUp)},
+                                                  {x - 1, y, CodeByte(kArrowRight)},
+                                                  {x, y - 1, CodeByte(kArrowDown)},
+                                                  {x + 1, y, CodeByte(kArrowLeft)}}};
     for (const auto& [fx, fy, arrow] : from) {
       if (!map.Contains(fx, fy)) continue;
       const int source = FieldIndex(fx, fy);
       if (distance[static_cast<size_t>(source)] != kUnreached) continue;
-      if (!table.at(source, static_cast<int8_t>(arrow)).moves) continue;
+      if (!table.at(source, static_cast<Arrow>(arrow)).moves) continue;
       distance[static_cast<size_t>(source)] = distance[static_cast<size_t>(field)] + 1;
       todo.push_back(source);
     }
@@ -70,8 +70,8 @@ bool HiddenByStatusPanel(int x, int y) {
   return false;
 }
 
-int ClicksFor(int8_t arrow) {
-  return arrow;  // none -> up -> right -> down -> left, one click each
+int ClicksFor(Arrow arrow) {
+  return CodeByte(arrow);  // none -> up -> right -> down -> left, one click each
 }
 
 int CountWrongWays(const GameState& state, const StepTable& table, const Route& route) {
@@ -81,9 +81,9 @@ int CountWrongWays(const GameState& state, const StepTable& table, const Route& 
   int time = 0, health = state.health, wrong = 0;
   for (int i = 0; i < steps; ++i) {
     const int field = route.fields[static_cast<size_t>(i)];
-    const int8_t taken = route.arrows[static_cast<size_t>(i)];
+    const Arrow taken = route.arrows[static_cast<size_t>(i)];
     passed.set(static_cast<size_t>(field));
-    for (int8_t arrow : kArrows) {
+    for (Arrow arrow : kArrows) {
       if (arrow == taken) continue;
       const StepTable::Entry& turn = table.at(field, arrow);
       if (!turn.moves) continue;
@@ -117,7 +117,7 @@ LevelMeasures MeasureLevel(const GameState& state) {
   const Route& route = m.solution.route;
   m.spare = static_cast<double>(m.timeLimit - m.solution.seconds) / m.solution.seconds;
   m.arrows = static_cast<int>(route.arrows.size());
-  for (int8_t arrow : route.arrows) m.clicks += ClicksFor(arrow);
+  for (Arrow arrow : route.arrows) m.clicks += ClicksFor(arrow);
   for (int field : route.fields)
     m.routeHidden = m.routeHidden || HiddenByStatusPanel(field / kMapSize, field % kMapSize);
   m.wrongWays = CountWrongWays(state, MeasureSteps(state.map), route);

@@ -30,7 +30,7 @@ struct LevelMeasures {
 bool HiddenByStatusPanel(int x, int y);
 
 // Left clicks that turn an empty field's arrow to `arrow` (up 1 ... left 4).
-int ClicksFor(int8_t arrow);
+int ClicksFor(Arrow arrow);
 
 // Tempting wrong ways of a winnable level: turns off the fastest route. On
 // each field of the route but the fort, every other arrow that moves the

@@ -19,9 +19,9 @@ constexpr int32_t kScratchTime = 1'000'000;
 // The health a step table is measured with: far above any level's, so that
 // the damage is simply the difference.
 constexpr int kMeasureHealth = 100;
-constexpr std::array<int8_t, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
+constexpr std::array<Arrow, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
 
-bool AnyObject(const MapGrid& map, int8_t object) {
+bool AnyObject(const MapGrid& map, Object object) {
   for (const MapCell& cell : map.cells)
     if (cell.object == object) return true;
   return false;
@@ -30,9 +30,9 @@ bool AnyObject(const MapGrid& map, int8_t object) {
 // Puts the convoy on (x, y) of scratch with only that arrow laid and runs the
 // game's tick and step until it moves or plainly never will. The arrow is
 // taken up again afterwards, so one scratch state serves a whole table.
-FieldStep RunFieldStep(GameState& scratch, int x, int y, int8_t arrow, int health) {
+FieldStep RunFieldStep(GameState& scratch, int x, int y, Arrow arrow, int health) {
   MapCell& cell = scratch.map.cell(x, y);
-  const int8_t before = cell.arrow;
+  const Arrow before = cell.arrow;
   cell.arrow = arrow;
   scratch.convoyX = x;
   scratch.convoyY = y;
@@ -69,7 +69,7 @@ struct Node {
 struct Arrival {
   int time = -1;  // -1: not reached
   int fromState = -1;
-  int8_t arrow = kNoArrow;  // laid on the previous field
+  Arrow arrow = kNoArrow;  // laid on the previous field
 };
 
 Route TraceRoute(const std::vector<Arrival>& arrivals, int goalState, int healthStates) {
@@ -97,7 +97,7 @@ bool FortReachable(const StepTable& table, const MapGrid& map, int from) {
     const int field = todo.back();
     todo.pop_back();
     if (map.cells[static_cast<size_t>(field)].object == kFort) return true;
-    for (int8_t arrow : kArrows) {
+    for (Arrow arrow : kArrows) {
       if (!table.at(field, arrow).moves) continue;
       const int target = FieldAfter(field, arrow);
       if (seen.test(static_cast<size_t>(target))) continue;
@@ -110,13 +110,13 @@ bool FortReachable(const StepTable& table, const MapGrid& map, int from) {
 
 }  // namespace
 
-int FieldAfter(int field, int8_t arrow) {
+int FieldAfter(int field, Arrow arrow) {
   const int x = field / kMapSize, y = field % kMapSize;
   return FieldIndex(x + (arrow == kArrowRight) - (arrow == kArrowLeft),
                     y + (arrow == kArrowDown) - (arrow == kArrowUp));
 }
 
-FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, int8_t arrow, int health) {
+FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, Arrow arrow, int health) {
   GameState scratch;
   scratch.map = map;
   return RunFieldStep(scratch, x, y, arrow, health);
@@ -128,10 +128,10 @@ StepTable MeasureSteps(const MapGrid& map) {
   StepTable table;
   for (int x = 0; x < kMapSize; ++x) {
     for (int y = 0; y < kMapSize; ++y) {
-      for (int8_t arrow : kArrows) {
+      for (Arrow arrow : kArrows) {
         const FieldStep step = RunFieldStep(scratch, x, y, arrow, kMeasureHealth);
-        StepTable::Entry& entry =
-            table.entries[static_cast<size_t>(FieldIndex(x, y))][static_cast<size_t>(arrow - 1)];
+        StepTable::Entry& entry = table.entries[static_cast<size_t>(FieldIndex(x, y))]
+                                               [static_cast<size_t>(CodeByte(arrow) - 1)];
         entry = {step.moves, step.ticks, kMeasureHealth - step.healthAfter};
       }
     }
@@ -146,7 +146,7 @@ Route FastestRoute(const StepTable& table, const MapGrid& map, int from, int hea
   std::vector<Arrival> arrivals(static_cast<size_t>(kFieldCount * healthStates));
   std::vector<bool> done(arrivals.size(), false);
   std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
-  arrivals[static_cast<size_t>(from * healthStates + health)].time = 0;
+  arrivals[static_cast<size_t>(from) * healthStates + static_cast<size_t>(health)].time = 0;
   open.push({0, health, from});
   while (!open.empty()) {
     const Node node = open.top();
@@ -156,7 +156,7 @@ Route FastestRoute(const StepTable& table, const MapGrid& map, int from, int hea
     done[static_cast<size_t>(index)] = true;
     if (map.cells[static_cast<size_t>(node.field)].object == kFort)
       return TraceRoute(arrivals, index, healthStates);
-    for (int8_t arrow : kArrows) {
+    for (Arrow arrow : kArrows) {
       const StepTable::Entry& step = table.at(node.field, arrow);
       const int healthAfter = node.health - step.damage;
       if (!step.moves || healthAfter <= 0) continue;

@@ -32,7 +32,7 @@ struct FieldStep {
 
 // Runs ClockTickLocked and StepConvoyLocked on a scratch state with only
 // that arrow laid until the convoy steps or plainly never will.
-FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, int8_t arrow, int health);
+FieldStep MeasureFieldStep(const MapGrid& map, int x, int y, Arrow arrow, int health);
 
 // MeasureFieldStep for every field and arrow of a level, taken once so that
 // searches that try many routes need not run the clock again. The damage of
@@ -44,8 +44,8 @@ struct StepTable {
     int damage = 0;
   };
   std::array<std::array<Entry, 4>, kFieldCount> entries;  // [field][arrow - 1]
-  const Entry& at(int field, int8_t arrow) const {
-    return entries[static_cast<size_t>(field)][static_cast<size_t>(arrow - 1)];
+  const Entry& at(int field, Arrow arrow) const {
+    return entries[static_cast<size_t>(field)][static_cast<size_t>(CodeByte(arrow) - 1)];
   }
 };
 StepTable MeasureSteps(const MapGrid& map);
@@ -55,7 +55,7 @@ StepTable MeasureSteps(const MapGrid& map);
 inline int FieldIndex(int x, int y) {
   return x * kMapSize + y;
 }
-int FieldAfter(int field, int8_t arrow);
+int FieldAfter(int field, Arrow arrow);
 
 using FieldSet = std::bitset<kFieldCount>;
 
@@ -66,7 +66,7 @@ struct Route {
   int seconds = 0;  // ticks from leaving the first field to standing on the fort
   int health = 0;   // health left on the fort
   std::vector<int> fields;
-  std::vector<int8_t> arrows;
+  std::vector<Arrow> arrows;
 };
 
 // The fastest route from field `from` with `health` that never enters a

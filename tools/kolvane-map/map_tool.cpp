@@ -161,7 +161,7 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& err) {
   return kToolOk;
 }
 
-int CountObjects(const MapGrid& map, int8_t object) {
+int CountObjects(const MapGrid& map, Object object) {
   int count = 0;
   for (const MapCell& cell : map.cells) count += cell.object == object;
   return count;
@@ -206,8 +206,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
       played.health != solution.health) {
     err << "kolvane-map: internal error: the solver found a win in " << solution.seconds
         << " s with health " << solution.health << ", but the game gave outcome "
-        << int{played.outcome} << " after " << played.seconds << " s with health " << played.health
-        << " " << played.problem << "\n";
+        << int{CodeByte(played.outcome)} << " after " << played.seconds << " s with health "
+        << played.health << " " << played.problem << "\n";
     return kToolInternal;
   }
   out << "winnable: " << played.seconds << " s, health " << played.health << "\n";
