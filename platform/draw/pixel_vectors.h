@@ -70,4 +70,21 @@ constexpr int kVectorPixels = 16;
   return rb | (g << 8);
 }
 
+// 16 key bits (composite_rows.h) from bit position `bit` of a row: three
+// bytes always suffice.
+[[gnu::always_inline]] inline uint32_t Bits16(const uint8_t* row, int64_t bit) {
+  const uint8_t* at = row + (bit >> 3);
+  const uint32_t word =
+      at[0] | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16);
+  return (word >> (bit & 7)) & 0xFFFFu;
+}
+
+// All ones in the lanes whose bit is set.
+[[gnu::always_inline]] inline Pixels16 LaneMask(uint32_t bits) {
+  const Pixels16 lane = {1u << 0,  1u << 1,  1u << 2,  1u << 3, 1u << 4,  1u << 5,
+                         1u << 6,  1u << 7,  1u << 8,  1u << 9, 1u << 10, 1u << 11,
+                         1u << 12, 1u << 13, 1u << 14, 1u << 15};
+  return (Pixels16)((lane & bits) != 0);
+}
+
 }  // namespace kolvane::vectors
