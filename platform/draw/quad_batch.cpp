@@ -113,9 +113,7 @@ StackLayer LayerOf(const QuadDraw& d, const QuadDraw& bottom) {
 
 // Composites every stack of the plan straight into the frame. Stacks on the
 // same rows (a row of fields) are composited together, frame row by frame
-// row, so that the frame is written front to back: going down one field
-// after another strides 3.2 KB a row, which the processor's prefetching does
-// not follow, and the frame's lines then come from memory one by one.
+// row, so that the frame is written front to back as the bands write it.
 void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
   const StackPlan& plan = batch.stacks;
   const size_t count = plan.starts.size() - 1;
