@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/e2e/x_property.h"
+
 namespace kolvane::e2e {
 
 namespace {
@@ -222,19 +224,8 @@ XWindowId XClient::TransientFor(XWindowId window) {
 }
 
 long XClient::WindowPid(XWindowId window) {
-  const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  long pid = 0;
-  if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                         &items, &after, &data) == Success &&
-      data != nullptr && format == 32 && items == 1) {
-    pid = *reinterpret_cast<long*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  return pid;
+  return static_cast<long>(
+      ReadSingleItem32(display_, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
 }
 
 bool XClient::AnswersPing(XWindowId window, Seconds deadline) {
