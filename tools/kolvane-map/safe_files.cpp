@@ -106,7 +106,7 @@ std::string RefusalFor(const std::string& out, const std::vector<InputFile>& inp
 std::string MakeTempBeside(const std::string& out, std::string& error) {
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string temp = out + ".tmp" + std::to_string(random());
+    std::string temp = out + ".tmp" + std::to_string(random());
     const FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.valid()) return temp;
     if (errno != EEXIST) break;
