@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
@@ -95,6 +96,17 @@ bool SavePeerFrames(const SDL_Surface* peer, const PixelBuffer& frame, const std
       SDL_SaveBMP(const_cast<SDL_Surface*>(peer), (folder + "/" + name).c_str()) == 0;
   if (ours != nullptr) SDL_FreeSurface(ours);
   return saved;
+}
+
+SDL_Surface* OpenPeerTarget() {
+  static std::once_flag ttfOnce;
+  std::call_once(ttfOnce, [] { TTF_Init(); });
+  return SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_RGB888);
+}
+
+TTF_Font* OpenPeerFont() {
+  const std::string fontFile = MatchPeerFontFile(kFontFace);
+  return fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), kPeerTextPixels);
 }
 
 }  // namespace kolvane::bench

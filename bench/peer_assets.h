@@ -6,6 +6,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <array>
 #include <string>
@@ -64,6 +65,12 @@ void ForEachPeerField(const GameState& s, Draw draw) {
   });
 }
 
+// Starts SDL_ttf once and makes the 800 x 600 RGB888 surface a yardstick
+// draws into, or nullptr (SDL_GetError says why).
+SDL_Surface* OpenPeerTarget();
+// The game's text face at the size the scripted host draws it, or nullptr
+// when fontconfig knows no file for it; the time text is then left out.
+TTF_Font* OpenPeerFont();
 // A game picture as an RGB888 surface, or nullptr.
 SDL_Surface* LoadPeerBmp(const char* gamePath);
 

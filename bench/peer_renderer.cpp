@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <mutex>
 #include <string_view>
 
 #include "assets/catalogue.h"
@@ -117,10 +116,7 @@ PeerRenderer::~PeerRenderer() = default;
 
 bool PeerRenderer::Open(const Canvas& canvas, std::string& error) {
   Impl& p = *impl_;
-  static std::once_flag ttfOnce;
-  std::call_once(ttfOnce, [] { TTF_Init(); });
-  p.target =
-      SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_RGB888);
+  p.target = OpenPeerTarget();
   if (p.target != nullptr) p.renderer = SDL_CreateSoftwareRenderer(p.target);
   if (p.renderer == nullptr) {
     error = SDL_GetError();
@@ -141,8 +137,7 @@ bool PeerRenderer::Open(const Canvas& canvas, std::string& error) {
   if (const PixelBuffer* pointer = canvas.SpritePixels(kPlayPointerSprite))
     p.pointer =
         MakeTexture(p.renderer, PeerSurfaceFrom(*pointer), kBlack, true, SDL_ScaleModeNearest);
-  const std::string fontFile = MatchPeerFontFile(kFontFace);
-  if (!fontFile.empty()) p.font = TTF_OpenFont(fontFile.c_str(), kPeerTextPixels);
+  p.font = OpenPeerFont();
   return true;
 }
 

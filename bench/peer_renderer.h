@@ -9,28 +9,22 @@
 #include <memory>
 #include <string>
 
-#include "core/game.h"
+#include "bench/yardstick.h"
 
 namespace kolvane::bench {
 
-class PeerRenderer {
+// Saves its frame as "peer.bmp".
+class PeerRenderer final : public Yardstick {
  public:
   PeerRenderer();
-  ~PeerRenderer();
+  ~PeerRenderer() override;
   PeerRenderer(const PeerRenderer&) = delete;
   PeerRenderer& operator=(const PeerRenderer&) = delete;
 
-  // Makes the surface, the renderer and every texture; the game's canvas must
-  // already hold its playfield sprites. False with a reason on failure.
-  bool Open(const Canvas& canvas, std::string& error);
-  // Draws the scene from the state and waits until SDL has drawn it all.
-  void DrawFrame(const GameState& state, int pointerX, int pointerY);
-  // Share of frame pixels that differ from the canvas frame by more than a
-  // small tolerance, 0..1: shows both sides draw the same scene.
-  double DifferenceFrom(const PixelBuffer& frame) const;
-  // Writes the canvas frame and the peer's frame as BMP files "ours.bmp" and
-  // "peer.bmp" into the folder, for a look by eye.
-  bool SaveFrames(const PixelBuffer& frame, const std::string& folder) const;
+  bool Open(const Canvas& canvas, std::string& error) override;
+  void DrawFrame(const GameState& state, int pointerX, int pointerY) override;
+  double DifferenceFrom(const PixelBuffer& frame) const override;
+  bool SaveFrames(const PixelBuffer& frame, const std::string& folder) const override;
 
  private:
   struct Impl;

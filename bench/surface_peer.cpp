@@ -5,7 +5,6 @@
 
 #include <array>
 #include <map>
-#include <mutex>
 #include <utility>
 
 #include "assets/catalogue.h"
@@ -113,10 +112,7 @@ SurfacePeer::~SurfacePeer() = default;
 
 bool SurfacePeer::Open(const Canvas& canvas, std::string& error) {
   Impl& p = *impl_;
-  static std::once_flag ttfOnce;
-  std::call_once(ttfOnce, [] { TTF_Init(); });
-  p.target =
-      SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_RGB888);
+  p.target = OpenPeerTarget();
   if (p.target == nullptr) {
     error = SDL_GetError();
     return false;
@@ -154,8 +150,7 @@ bool SurfacePeer::Open(const Canvas& canvas, std::string& error) {
     if (plain != nullptr) p.pointer = KeyedCopy(plain, kBlack, 255);
     FreeSurface(plain);
   }
-  const std::string fontFile = MatchPeerFontFile(kFontFace);
-  if (!fontFile.empty()) p.font = TTF_OpenFont(fontFile.c_str(), kPeerTextPixels);
+  p.font = OpenPeerFont();
   return true;
 }
 

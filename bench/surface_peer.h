@@ -9,25 +9,22 @@
 #include <memory>
 #include <string>
 
-#include "core/game.h"
+#include "bench/yardstick.h"
 
 namespace kolvane::bench {
 
-class SurfacePeer {
+// Saves its frame as "surfaces.bmp".
+class SurfacePeer final : public Yardstick {
  public:
   SurfacePeer();
-  ~SurfacePeer();
+  ~SurfacePeer() override;
   SurfacePeer(const SurfacePeer&) = delete;
   SurfacePeer& operator=(const SurfacePeer&) = delete;
 
-  // Makes the target and every surface; the game's canvas must already hold
-  // its playfield sprites. False with a reason on failure.
-  bool Open(const Canvas& canvas, std::string& error);
-  void DrawFrame(const GameState& state, int pointerX, int pointerY);
-  // Share of pixels differing from the canvas frame by more than 3 per channel.
-  double DifferenceFrom(const PixelBuffer& frame) const;
-  // Writes "ours.bmp" and "surfaces.bmp" into the folder.
-  bool SaveFrames(const PixelBuffer& frame, const std::string& folder) const;
+  bool Open(const Canvas& canvas, std::string& error) override;
+  void DrawFrame(const GameState& state, int pointerX, int pointerY) override;
+  double DifferenceFrom(const PixelBuffer& frame) const override;
+  bool SaveFrames(const PixelBuffer& frame, const std::string& folder) const override;
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "level/level_loader.h"
+#include "platform/c_handle.h"
 #include "platform/files/data_files.h"
 
 namespace kolvane {
@@ -31,13 +32,14 @@ std::string TempPathBeside(const std::string& path) {
 // Writes bytes to path; on failure error tells why, without the path: the
 // caller names the file the user asked for, not its temporary stand-in.
 bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  FileHandle file(std::fopen(path.c_str(), "wb"));
   if (file == nullptr) {
     error = std::strerror(errno);
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  // The last buffered write can fail in the close, so its result counts.
+  const bool closed = std::fclose(file.release()) == 0;
   if (!written || !closed) error = "write failed";
   return written && closed;
 }

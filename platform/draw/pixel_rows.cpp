@@ -58,6 +58,22 @@ template <typename Vector, typename Single>
   Store16(out + last, tail);
 }
 
+// One row through EachRow where `keep` decides pixel by pixel: the value
+// `vector` or `single` makes where its mask pixel is all ones, the old pixel
+// where it is zero. Both masked operations draw through here, so the mask is
+// applied one way only.
+template <typename Vector, typename Single>
+[[gnu::always_inline]] inline void EachMaskedRow(uint32_t* out, const uint32_t* keep, int width,
+                                                 Vector vector, Single single) {
+  EachRow(
+      out, width,
+      [&](int x, Pixels16 p) {
+        const Pixels16 m = Load16(keep + x);
+        return (vector(x, p) & m) | (p & ~m);
+      },
+      [&](int x) { out[x] = (single(x) & keep[x]) | (out[x] & ~keep[x]); });
+}
+
 }  // namespace
 
 KOLVANE_VECTOR_KERNEL
@@ -67,13 +83,9 @@ void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, 
     uint32_t* out = dst.first + y * dst.stride;
     const uint32_t* in = src.first + y * src.stride;
     const uint32_t* keep = mask.first + y * mask.stride;
-    EachRow(
-        out, width,
-        [&](int x, Pixels16 p) {
-          const Pixels16 m = Load16(keep + x);
-          return (Load16(in + x) & m) | (p & ~m);
-        },
-        [&](int x) { out[x] = (in[x] & keep[x]) | (out[x] & ~keep[x]); });
+    EachMaskedRow(
+        out, keep, width, [&](int x, Pixels16) { return Load16(in + x); },
+        [&](int x) { return in[x]; });
   }
 }
 
@@ -97,15 +109,10 @@ void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask,
     uint32_t* out = dst.first + y * dst.stride;
     const uint32_t* top = src.first + y * src.stride;
     const uint32_t* keep = mask.first + y * mask.stride;
-    EachRow(
-        out, width,
-        [&](int x, Pixels16 p) {
-          const Pixels16 m = Load16(keep + x);
-          return (Blend16(Load16(top + x), p, a, inverse) & m) | (p & ~m);
-        },
-        [&](int x) {
-          out[x] = (BlendPixel(top[x], out[x], alpha) & keep[x]) | (out[x] & ~keep[x]);
-        });
+    EachMaskedRow(
+        out, keep, width,
+        [&](int x, Pixels16 p) { return Blend16(Load16(top + x), p, a, inverse); },
+        [&](int x) { return BlendPixel(top[x], out[x], alpha); });
   }
 }
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/e2e/x_property.h"
+
 namespace kolvane::e2e {
 
 namespace {
@@ -24,19 +26,7 @@ Clock::time_point After(double seconds) {
 
 // The window that _NET_SUPPORTING_WM_CHECK on `owner` names, or 0.
 Window CheckWindow(Display* d, Window owner) {
-  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window named = 0;
-  if (XGetWindowProperty(d, owner, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                         &data) == Success &&
-      type == XA_WINDOW && count == 1) {
-    named = *reinterpret_cast<Window*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  return named;
+  return ReadSingleItem32(d, owner, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(0);
 }
 
 bool ManagerRuns(const std::string& display) {

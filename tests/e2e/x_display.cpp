@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/c_handle.h"
+#include "tests/e2e/x_property.h"
+
 namespace kolvane::e2e {
 
 namespace {
@@ -84,10 +87,13 @@ std::string StartXServerInRange(const std::vector<std::string>& argv,
     std::vector<std::string> args = argv;
     args.insert(args.begin() + 1, name);
     args.insert(args.end(), {"-displayfd", std::to_string(fds[1])});
-    server = std::make_unique<Child>(args, env, "", logPath, fds[1]);
-    ::close(fds[1]);
-    const std::string number = ReadLineFrom(fds[0], *server, Seconds(kServerStartSeconds));
-    ::close(fds[0]);
+    const FileDescriptor readEnd(fds[0]);
+    FileDescriptor writeEnd(fds[1]);
+    server = std::make_unique<Child>(args, env, "", logPath, writeEnd.get());
+    // Only the server may hold the write end now, so a server that dies
+    // before it names its display ends the read instead of leaving it waiting.
+    writeEnd.Reset();
+    const std::string number = ReadLineFrom(readEnd.get(), *server, Seconds(kServerStartSeconds));
     if (!number.empty()) return name;
     server.reset();
   }
@@ -123,16 +129,15 @@ bool Screenshot::AnyIn(int x, int y, int w, int h, Rgb8 colour) const {
 }
 
 void Screenshot::SavePpm(const std::string& path) const {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  const FileHandle out(std::fopen(path.c_str(), "wb"));
   if (out == nullptr) return;
-  std::fprintf(out, "P6 %d %d 255\n", width_, height_);
+  std::fprintf(out.get(), "P6 %d %d 255\n", width_, height_);
   for (const uint32_t p : pixels_) {
     const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
                                   static_cast<unsigned char>(p >> 8),
                                   static_cast<unsigned char>(p)};
-    std::fwrite(rgb, 1, 3, out);
+    std::fwrite(rgb, 1, 3, out.get());
   }
-  std::fclose(out);
 }
 
 XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
@@ -222,19 +227,8 @@ XWindowId XClient::TransientFor(XWindowId window) {
 }
 
 long XClient::WindowPid(XWindowId window) {
-  const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  long pid = 0;
-  if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                         &items, &after, &data) == Success &&
-      data != nullptr && format == 32 && items == 1) {
-    pid = *reinterpret_cast<long*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  return pid;
+  return static_cast<long>(
+      ReadSingleItem32(display_, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
 }
 
 bool XClient::AnswersPing(XWindowId window, Seconds deadline) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/c_handle.h"
+
 namespace kolvane {
 
 namespace {
@@ -39,20 +41,20 @@ std::string TooLarge(uintmax_t size) {
 }
 
 // Opens path for reading without waiting for a FIFO's writer and keeps it
-// only when it is a regular file of at most kMaxInputBytes; -1 otherwise.
-int OpenInput(const std::string& path, InputFile& input, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
+// only when it is a regular file of at most kMaxInputBytes; holds none
+// otherwise.
+FileDescriptor OpenInput(const std::string& path, InputFile& input, std::string& error) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) {
     error = path.empty() ? "no file named" : ReasonOf(errno);
-    return -1;
+    return fd;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<uintmax_t>(info.st_size) > kMaxInputBytes) {
     error = !S_ISREG(info.st_mode) ? KindOf(info.st_mode)
                                    : TooLarge(static_cast<uintmax_t>(info.st_size));
-    ::close(fd);
-    return -1;
+    return FileDescriptor();
   }
   input = InputFile{path, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
                     static_cast<uintmax_t>(info.st_size)};
@@ -104,9 +106,9 @@ std::string RefusalFor(const std::string& out, const std::vector<InputFile>& inp
 std::string MakeTempBeside(const std::string& out, std::string& error) {
   std::random_device random;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string temp = out + ".tmp" + std::to_string(random());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return ::close(fd), temp;
+    std::string temp = out + ".tmp" + std::to_string(random());
+    const FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.valid()) return temp;
     if (errno != EEXIST) break;
   }
   error = std::strerror(errno);
@@ -116,19 +118,13 @@ std::string MakeTempBeside(const std::string& out, std::string& error) {
 }  // namespace
 
 bool InspectInput(const std::string& path, InputFile& input, std::string& error) {
-  const int fd = OpenInput(path, input, error);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  return OpenInput(path, input, error).valid();
 }
 
 bool ReadInput(const std::string& path, InputFile& input, std::string& content,
                std::string& error) {
-  const int fd = OpenInput(path, input, error);
-  if (fd < 0) return false;
-  const bool read = ReadAll(fd, content, error);
-  ::close(fd);
-  return read;
+  const FileDescriptor fd = OpenInput(path, input, error);
+  return fd.valid() && ReadAll(fd.get(), content, error);
 }
 
 bool CheckOutput(const std::string& out, const std::vector<InputFile>& inputs, std::string& error) {
@@ -161,10 +157,11 @@ bool WriteOutputBytes(const std::string& out, const std::vector<InputFile>& inpu
   return WriteOutput(
       out, inputs,
       [&bytes](const std::string& temp) {
-        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        FileHandle file(std::fopen(temp.c_str(), "wb"));
         if (file == nullptr) return false;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        return std::fclose(file) == 0 && written;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+        // The last buffered write can fail in the close, so its result counts.
+        return std::fclose(file.release()) == 0 && written;
       },
       error);
 }
