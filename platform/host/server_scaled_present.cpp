@@ -8,6 +8,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cstdint>
+
 namespace kolvane {
 
 struct ServerScaling {
@@ -63,14 +65,12 @@ bool AttachSharedImage(ServerScaling& s, Visual* visual, int depth) {
   s.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s.image->bytes_per_line) * s.height,
                        IPC_CREAT | 0600);
   if (s.shm.shmid < 0) return false;
-  s.shm.shmaddr = static_cast<char*>(shmat(s.shm.shmid, nullptr, 0));
+  void* const address = shmat(s.shm.shmid, nullptr, 0);
   // Marked for removal at once: the segment then goes when both sides
   // detach, even if the game dies.
   shmctl(s.shm.shmid, IPC_RMID, nullptr);
-  if (s.shm.shmaddr == reinterpret_cast<char*>(-1)) {
-    s.shm.shmaddr = nullptr;
-    return false;
-  }
+  if (reinterpret_cast<intptr_t>(address) == -1) return false;  // shmat's failure value
+  s.shm.shmaddr = static_cast<char*>(address);
   s.image->data = s.shm.shmaddr;
   s.shm.readOnly = False;
   XShmAttach(s.display, &s.shm);
