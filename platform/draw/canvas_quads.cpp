@@ -41,7 +41,6 @@ void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
 void Canvas::SetQuadDrawing(QuadDrawing drawing) {
   impl_->SettledFrame();
   ForgetBatchMemo(impl_->batch);
-  impl_->batch.remember = drawing != QuadDrawing::kDirect;
   impl_->quadDrawing = drawing;
   impl_->batch.kernel =
       drawing == QuadDrawing::kCompositedScalar ? CompositeLayerScalar : CompositeLayerVector;

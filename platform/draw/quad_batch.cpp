@@ -184,8 +184,8 @@ bool SameDraw(const QuadDraw& a, const QuadDraw& b) {
 // Whether the pending batch is the one the memo was made from.
 bool RepeatsMemo(const QuadBatch& batch, const PixelBuffer& frame) {
   const BatchMemo& memo = batch.memo;
-  return batch.remember && batch.clearPending && !batch.draws.empty() &&
-         memo.clearPixel == batch.clearPixel && memo.draws.size() == batch.draws.size() &&
+  return batch.clearPending && !batch.draws.empty() && memo.clearPixel == batch.clearPixel &&
+         memo.draws.size() == batch.draws.size() &&
          memo.dirty.size() == static_cast<size_t>(frame.height) &&
          std::equal(batch.draws.begin(), batch.draws.end(), memo.draws.begin(), SameDraw);
 }
@@ -204,10 +204,6 @@ void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame) {
 // over what the frame held, or a clear alone, only drew on the frame.
 void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated) {
   BatchMemo& memo = batch.memo;
-  if (!batch.remember) {
-    memo.stored = false;
-    return;
-  }
   if (!batch.clearPending || batch.draws.empty()) {
     if (batch.draws.empty()) MarkFrameRows(batch, 0, frame.height);
     for (const QuadDraw& d : batch.draws) MarkFrameRows(batch, d.frameY, d.height);

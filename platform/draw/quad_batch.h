@@ -58,7 +58,6 @@ struct QuadBatch {
   uint32_t clearPixel = 0;
   CompositeKernel kernel = CompositeLayerVector;
   StackKernel stackKernel = CompositeStackVector;
-  bool remember = true;  // whether repeated batches use the memo
   BatchMemo memo;
   // Reused from one batch to the next.
   std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
