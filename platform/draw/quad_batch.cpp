@@ -19,6 +19,17 @@ bool DrawnRows(const QuadTexture& quad, int& first, int& end) {
   return true;
 }
 
+// The key bits of `quad` from texture pixel (x, y) on; none when the texture
+// has no key pixels. The band path and the stack path read them alike.
+KeyBits KeyBitsAt(const QuadTexture& quad, int x, int y) {
+  KeyBits bits;
+  if (!quad.Keyed()) return bits;
+  bits.first = &quad.keyBits[static_cast<size_t>(y * quad.keyBitStride)];
+  bits.stride = quad.keyBitStride;
+  bits.firstBit = x;
+  return bits;
+}
+
 // Lays the part of `draw` inside frame rows [bandFirst, bandFirst + rows)
 // onto the band buffer.
 void LayDraw(const QuadBatch& batch, const QuadDraw& draw, int bandFirst, int rows, uint32_t* band,
@@ -33,11 +44,7 @@ void LayDraw(const QuadBatch& batch, const QuadDraw& draw, int bandFirst, int ro
   layer.src = pixels.Row(sy) + draw.sourceX;
   layer.srcEnd = pixels.pixels.data() + pixels.pixels.size();
   layer.srcStride = pixels.width;
-  if (quad.Keyed()) {
-    layer.bits.first = &quad.keyBits[static_cast<size_t>(sy * quad.keyBitStride)];
-    layer.bits.stride = quad.keyBitStride;
-    layer.bits.firstBit = draw.sourceX;
-  }
+  layer.bits = KeyBitsAt(quad, draw.sourceX, sy);
   layer.width = draw.width;
   layer.height = bottom - top;
   layer.alpha = draw.alpha;
@@ -100,11 +107,7 @@ StackLayer LayerOf(const QuadDraw& d, const QuadDraw& bottom) {
   StackLayer layer;
   layer.src = quad.Pixels().Row(d.sourceY) + d.sourceX;
   layer.srcStride = quad.Pixels().width;
-  if (quad.Keyed()) {
-    layer.bits.first = &quad.keyBits[static_cast<size_t>(d.sourceY * quad.keyBitStride)];
-    layer.bits.stride = quad.keyBitStride;
-    layer.bits.firstBit = d.sourceX;
-  }
+  layer.bits = KeyBitsAt(quad, d.sourceX, d.sourceY);
   layer.alpha = d.alpha;
   layer.firstRow = d.frameY - bottom.frameY;
   layer.endRow = layer.firstRow + d.height;
