@@ -65,6 +65,18 @@ void MergeSpans(std::vector<std::pair<int, int>>& spans) {
   spans.resize(kept);
 }
 
+// Calls `each(begin, end)` for every run of columns in [0, width) that the
+// sorted, merged `spans` leave free.
+template <typename Each>
+void ForEachGap(const std::vector<std::pair<int, int>>& spans, int width, Each each) {
+  int column = 0;
+  for (const auto& [begin, end] : spans) {
+    if (begin > column) each(column, begin);
+    column = std::max(column, end);
+  }
+  if (width > column) each(column, width);
+}
+
 // The columns [begin, end) of the band that some opaque quad without key
 // pixels covers in every row, sorted and merged: whatever lies beneath them
 // never shows. Those a stack covers are also kept apart: the stack writes
@@ -88,17 +100,10 @@ void FindCovered(QuadBatch& batch, const std::vector<int>& list, int first, int 
 // Stores the band's rows into the frame, but for the columns stacks fill.
 void StoreBand(const QuadBatch& batch, PixelBuffer& frame, int first, int rows,
                const uint32_t* band, int64_t stride) {
-  int column = 0;
-  const auto store = [&](int end) {
-    if (end <= column) return;
+  ForEachGap(batch.stacked, frame.width, [&](int begin, int end) {
     for (int r = 0; r < rows; ++r)
-      CopyRow(frame.Row(first + r) + column, band + r * stride + column, end - column);
-  };
-  for (const auto& [begin, end] : batch.stacked) {
-    store(begin);
-    column = std::max(column, end);
-  }
-  store(frame.width);
+      CopyRow(frame.Row(first + r) + begin, band + r * stride + begin, end - begin);
+  });
 }
 
 // The layer of draw `d` in a stack over `bottom`.
@@ -160,22 +165,15 @@ void StartBand(QuadBatch& batch, const PixelBuffer& frame, int first, int rows, 
                int64_t stride) {
   const std::vector<int>& list = batch.bandDraws[static_cast<size_t>(first / kBandRows)];
   FindCovered(batch, list, first, rows);
-  int column = 0;
-  const auto start = [&](int end) {
-    if (end <= column) return;
+  ForEachGap(batch.covered, frame.width, [&](int begin, int end) {
     for (int r = 0; r < rows; ++r) {
-      uint32_t* to = band + r * stride + column;
+      uint32_t* to = band + r * stride + begin;
       if (batch.clearPending)
-        FillRow(to, end - column, batch.clearPixel);
+        FillRow(to, end - begin, batch.clearPixel);
       else
-        CopyRow(to, frame.Row(first + r) + column, end - column);
+        CopyRow(to, frame.Row(first + r) + begin, end - begin);
     }
-  };
-  for (const auto& [begin, end] : batch.covered) {
-    start(begin);
-    column = std::max(column, end);
-  }
-  start(frame.width);
+  });
 }
 
 bool SameDraw(const QuadDraw& a, const QuadDraw& b) {
