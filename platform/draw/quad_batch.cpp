@@ -216,7 +216,9 @@ void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated) {
     memo.frame = frame;
     return;
   }
-  memo.draws = batch.draws;
+  // The batch is emptied right after; its draws move into the memo, which
+  // hands back its old vector's room for the next batch.
+  memo.draws.swap(batch.draws);
   memo.clearPixel = batch.clearPixel;
 }
 
