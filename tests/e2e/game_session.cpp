@@ -181,12 +181,10 @@ bool GameSession::WaitForPixel(int x, int y, Rgb8 colour, double seconds) {
 }
 
 std::optional<XWindowId> GameSession::WaitForDialog() {
-  const auto end = After(kStepSeconds);
-  while (Clock::now() < end) {
-    if (auto dialog = client_->FindWindow(kDialogTitlePart)) return dialog;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return std::nullopt;
+  std::optional<XWindowId> dialog;
+  WaitUntil([&] { return (dialog = client_->FindWindow(kDialogTitlePart)).has_value(); },
+            kStepSeconds, kPollInterval);
+  return dialog;
 }
 
 bool GameSession::DialogOpen() {
@@ -216,12 +214,7 @@ bool GameSession::WaitDialogSettled(XWindowId dialog, const std::optional<Screen
 }
 
 bool GameSession::WaitFocusOn(XWindowId window, double seconds) {
-  const auto end = After(seconds);
-  while (client_->FocusedWindow() != window) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return true;
+  return WaitUntil([&] { return client_->FocusedWindow() == window; }, seconds, kPollInterval);
 }
 
 // Each step waits until the dialog shows it has taken the one before: the
@@ -245,11 +238,7 @@ bool GameSession::AnswerDialog(const std::string& path) {
 }
 
 bool GameSession::WaitDialogClosed() {
-  const auto end = After(kStepSeconds);
-  while (DialogOpen()) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  if (!WaitUntil([this] { return !DialogOpen(); }, kStepSeconds, kPollInterval)) return false;
   Focus();
   return true;
 }
