@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
@@ -79,12 +78,7 @@ std::optional<Screenshot> Unscaled(const Screenshot& shot, int factor, std::stri
 }
 
 void SaveForLooking(const Screenshot& shot, const std::string& log) {
-  const std::filesystem::path folder = KOLVANE_E2E_ARTIFACTS;
-  std::filesystem::create_directories(folder);
-  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  shot.SavePpm((folder / (name + ".ppm")).string());
-  std::ofstream((folder / (name + ".log")).string()) << log;
+  SaveArtifacts(::testing::UnitTest::GetInstance()->current_test_info()->name(), &shot, log);
 }
 
 // The environment a player's session gives the game: its own HOME, the

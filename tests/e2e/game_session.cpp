@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace kolvane::e2e {
@@ -274,10 +273,7 @@ std::string GameSession::Log() const {
 }
 
 void GameSession::SaveArtifacts(const std::string& name) const {
-  const std::filesystem::path folder = KOLVANE_E2E_ARTIFACTS;
-  std::filesystem::create_directories(folder);
-  if (lastShot) lastShot->SavePpm((folder / (name + ".ppm")).string());
-  std::ofstream((folder / (name + ".log")).string()) << Log();
+  ::kolvane::e2e::SaveArtifacts(name, lastShot ? &*lastShot : nullptr, Log());
 }
 
 }  // namespace kolvane::e2e
