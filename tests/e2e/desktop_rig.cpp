@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "tests/e2e/x_property.h"
 
@@ -19,10 +18,6 @@ namespace {
 constexpr double kServerStartSeconds = 20;
 constexpr double kManagerStartSeconds = 15;
 constexpr auto kPoll = std::chrono::milliseconds(50);
-
-Clock::time_point After(double seconds) {
-  return Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
-}
 
 // The window that _NET_SUPPORTING_WM_CHECK on `owner` names, or 0.
 Window CheckWindow(Display* d, Window owner) {
@@ -95,12 +90,10 @@ std::unique_ptr<Child> StartWindowManager(WindowManager manager,
   }
   auto child = std::make_unique<Child>(argv, env, "", logPath);
   const std::string display = env.at("DISPLAY");
-  const auto end = After(kManagerStartSeconds);
-  while (Clock::now() < end) {
-    if (ManagerRuns(display)) return child;
-    if (child->WaitExit(Seconds(0))) break;
-    std::this_thread::sleep_for(kPoll);
-  }
+  bool runs = false;
+  WaitUntil([&] { return (runs = ManagerRuns(display)) || child->WaitExit(Seconds(0)); },
+            kManagerStartSeconds, kPoll);
+  if (runs) return child;
   why = std::string(NameOf(manager)) + " did not take the screen: " + ReadFile(logPath);
   return nullptr;
 }
@@ -145,17 +138,16 @@ Weston::Weston(const std::string& runtimeDir, const std::string& nestedInDisplay
   }
   compositor_ = std::make_unique<Child>(argv, env, "", logPath);
   const std::filesystem::path socketFile = std::filesystem::path(runtimeDir) / socket_;
-  const auto end = After(kServerStartSeconds);
-  while (Clock::now() < end && !compositor_->WaitExit(Seconds(0))) {
-    // The socket appears before the compositor is done setting up; its
-    // desktop shell reports in the log once it is.
-    if (std::filesystem::exists(socketFile) &&
-        ReadFile(logPath).find("launching") != std::string::npos) {
-      running_ = true;
-      return;
-    }
-    std::this_thread::sleep_for(kPoll);
-  }
+  WaitUntil(
+      [&] {
+        // The socket appears before the compositor is done setting up; its
+        // desktop shell reports in the log once it is.
+        if (compositor_->WaitExit(Seconds(0))) return true;
+        running_ = std::filesystem::exists(socketFile) &&
+                   ReadFile(logPath).find("launching") != std::string::npos;
+        return running_;
+      },
+      kServerStartSeconds, kPoll);
 }
 
 namespace {

@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <thread>
 
 #include "tests/e2e/desktop_rig.h"
 #include "tests/support/scripted_game.h"
@@ -80,21 +78,7 @@ std::optional<Screenshot> Unscaled(const Screenshot& shot, int factor, std::stri
 }
 
 void SaveForLooking(const Screenshot& shot, const std::string& log) {
-  const std::filesystem::path folder = KOLVANE_E2E_ARTIFACTS;
-  std::filesystem::create_directories(folder);
-  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  shot.SavePpm((folder / (name + ".ppm")).string());
-  std::ofstream((folder / (name + ".log")).string()) << log;
-}
-
-bool WaitUntil(const std::function<bool()>& done, double seconds) {
-  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
-  while (!done()) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(kPoll);
-  }
-  return true;
+  SaveArtifacts(::testing::UnitTest::GetInstance()->current_test_info()->name(), &shot, log);
 }
 
 // The environment a player's session gives the game: its own HOME, the
@@ -204,7 +188,7 @@ class RealDesktop : public ::testing::TestWithParam<Desktop> {
           auto picture = Picture(why);
           return picture && check(*picture);
         },
-        kStepSeconds);
+        kStepSeconds, kPoll);
   }
 
   void Click(int x, int y, int button) {
@@ -254,7 +238,7 @@ TEST_P(RealDesktop, MenuAndPanelsStayIntactInAWindowScaledByTheDesktop) {
         if (found) window_ = *found;
         return found.has_value() || game_->WaitExit(Seconds(0)).has_value();
       },
-      kWindowSeconds))
+      kWindowSeconds, kPoll))
       << "no game window. " << Log();
   ASSERT_NE(window_, 0u) << "the game ended: " << Log();
   int x = 0, y = 0, width = 0, height = 0;
@@ -379,7 +363,7 @@ TEST_P(OnWayland, NeverCrashesAndRunsWhereAWindowCanOpen) {
             window = FindClientWindow(xwayland->display(), "KOLVANE");
             return window.has_value() || game.WaitExit(Seconds(0)).has_value();
           },
-          kWindowSeconds));
+          kWindowSeconds, kPoll));
       ASSERT_TRUE(window.has_value()) << "no window on Xwayland: " << log();
       XClient x(xwayland->display());
       x.SendCloseRequest(*window);
@@ -399,7 +383,7 @@ TEST_P(OnWayland, NeverCrashesAndRunsWhereAWindowCanOpen) {
             // Four button frames hold 4 x 2,300 frame pixels.
             return red >= 4 * 2300 || game.WaitExit(Seconds(0)).has_value();
           },
-          kWindowSeconds);
+          kWindowSeconds, kPoll);
       if (!shown && shot) SaveForLooking(*shot, log());
       ASSERT_FALSE(game.WaitExit(Seconds(0)).has_value()) << "the game ended: " << log();
       EXPECT_TRUE(shown) << "no title menu in the compositor's window";

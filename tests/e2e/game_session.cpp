@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace kolvane::e2e {
@@ -181,12 +180,10 @@ bool GameSession::WaitForPixel(int x, int y, Rgb8 colour, double seconds) {
 }
 
 std::optional<XWindowId> GameSession::WaitForDialog() {
-  const auto end = After(kStepSeconds);
-  while (Clock::now() < end) {
-    if (auto dialog = client_->FindWindow(kDialogTitlePart)) return dialog;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return std::nullopt;
+  std::optional<XWindowId> dialog;
+  WaitUntil([&] { return (dialog = client_->FindWindow(kDialogTitlePart)).has_value(); },
+            kStepSeconds, kPollInterval);
+  return dialog;
 }
 
 bool GameSession::DialogOpen() {
@@ -216,12 +213,7 @@ bool GameSession::WaitDialogSettled(XWindowId dialog, const std::optional<Screen
 }
 
 bool GameSession::WaitFocusOn(XWindowId window, double seconds) {
-  const auto end = After(seconds);
-  while (client_->FocusedWindow() != window) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return true;
+  return WaitUntil([&] { return client_->FocusedWindow() == window; }, seconds, kPollInterval);
 }
 
 // Each step waits until the dialog shows it has taken the one before: the
@@ -245,11 +237,7 @@ bool GameSession::AnswerDialog(const std::string& path) {
 }
 
 bool GameSession::WaitDialogClosed() {
-  const auto end = After(kStepSeconds);
-  while (DialogOpen()) {
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  if (!WaitUntil([this] { return !DialogOpen(); }, kStepSeconds, kPollInterval)) return false;
   Focus();
   return true;
 }
@@ -285,10 +273,7 @@ std::string GameSession::Log() const {
 }
 
 void GameSession::SaveArtifacts(const std::string& name) const {
-  const std::filesystem::path folder = KOLVANE_E2E_ARTIFACTS;
-  std::filesystem::create_directories(folder);
-  if (lastShot) lastShot->SavePpm((folder / (name + ".ppm")).string());
-  std::ofstream((folder / (name + ".log")).string()) << Log();
+  ::kolvane::e2e::SaveArtifacts(name, lastShot ? &*lastShot : nullptr, Log());
 }
 
 }  // namespace kolvane::e2e

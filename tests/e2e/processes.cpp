@@ -111,4 +111,13 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+bool WaitUntil(const std::function<bool()>& done, double seconds, std::chrono::milliseconds poll) {
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds));
+  while (!done()) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(poll);
+  }
+  return true;
+}
+
 }  // namespace kolvane::e2e

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +47,11 @@ int RunTool(const std::vector<std::string>& argv, const std::map<std::string, st
             Seconds deadline = Seconds(10));
 
 std::string ReadFile(const std::string& path);
+
+// Asks `done` every `poll` until it holds (true) or `seconds` have passed
+// (false); it is asked first, before any sleep. The real-window tests wait
+// this way for windows, focus and dialogs to come and go.
+bool WaitUntil(const std::function<bool()>& done, double seconds, std::chrono::milliseconds poll);
 
 // One line (without its newline) that `writer` writes to the pipe `fd`, as a
 // server says that it is ready; empty when the writer ended first or the

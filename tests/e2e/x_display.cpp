@@ -6,9 +6,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/c_handle.h"
@@ -138,6 +140,14 @@ void Screenshot::SavePpm(const std::string& path) const {
                                   static_cast<unsigned char>(p)};
     std::fwrite(rgb, 1, 3, out.get());
   }
+}
+
+void SaveArtifacts(std::string name, const Screenshot* shot, const std::string& log) {
+  const std::filesystem::path folder = KOLVANE_E2E_ARTIFACTS;
+  std::filesystem::create_directories(folder);
+  std::replace(name.begin(), name.end(), '/', '_');
+  if (shot != nullptr) shot->SavePpm((folder / (name + ".ppm")).string());
+  std::ofstream((folder / (name + ".log")).string()) << log;
 }
 
 XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {

@@ -73,6 +73,11 @@ class Screenshot {
   std::vector<uint32_t> pixels_;
 };
 
+// Keeps what a failed test saw in the tests' artifacts folder: NAME.ppm (when
+// there is a picture) and NAME.log. A '/' of a parameterised test's name
+// becomes '_'. Called by the game session and the desktop tests.
+void SaveArtifacts(std::string name, const Screenshot* shot, const std::string& log);
+
 class XClient {
  public:
   explicit XClient(const std::string& display);
