@@ -76,7 +76,7 @@ TEST(FrameScale, EveryFramePixelBecomesABlockOfTheFactor) {
   for (const int factor : {1, 2, 3}) {
     const PixelBuffer frame = Pattern(7, 5);
     Window window(7 * factor, 5 * factor);
-    PixelBuffer shown;
+    std::vector<RowSignature> shown;
     std::vector<RowBand> bands;
     ScaleChangedRows(frame, window.View(), factor, false, shown, bands);
     for (int y = 0; y < window.height; ++y)
@@ -94,7 +94,7 @@ TEST(FrameScale, EveryFramePixelBecomesABlockOfTheFactor) {
 TEST(FrameScale, OnlyChangedRowsAreRewrittenAndReported) {
   PixelBuffer frame = Pattern(6, 6);
   Window window(12, 12);
-  PixelBuffer shown;
+  std::vector<RowSignature> shown;
   std::vector<RowBand> bands;
   ScaleChangedRows(frame, window.View(), 2, false, shown, bands);
 
@@ -122,7 +122,7 @@ TEST(FrameScale, OnlyChangedRowsAreRewrittenAndReported) {
 TEST(FrameScale, ClipsToWholeBlocksOfASmallerWindow) {
   const PixelBuffer frame = Pattern(8, 8);
   Window window(9, 5);  // room for 4 x 2 whole blocks of 2
-  PixelBuffer shown;
+  std::vector<RowSignature> shown;
   std::vector<RowBand> bands;
   ScaleChangedRows(frame, window.View(), 2, false, shown, bands);
   EXPECT_EQ(window.At(7, 3), frame.Row(1)[3]);

@@ -14,11 +14,11 @@
 namespace kolvane {
 
 // Scales the frame's top-left part into the window's pixels (clipped to
-// whole blocks). `shown` holds the frame as last scaled (any content on the
-// first call); rows equal to it are skipped unless `everyRow`, and it is
-// updated. Fills `bands` with the window rows rewritten, top to bottom,
-// adjacent ones merged.
+// whole blocks). The changed frame rows are found as for the 1:1 copy
+// (FindChangedRows, with `shown` the row signatures as last scaled); rows
+// whose signature is unchanged are skipped unless `everyRow`. Fills `bands`
+// with the window rows rewritten, top to bottom, adjacent ones merged.
 void ScaleChangedRows(const PixelBuffer& frame, const WindowPixels& window, int factor,
-                      bool everyRow, PixelBuffer& shown, std::vector<RowBand>& bands);
+                      bool everyRow, std::vector<RowSignature>& shown, std::vector<RowBand>& bands);
 
 }  // namespace kolvane

@@ -95,17 +95,6 @@ void FindChangedRows(const PixelBuffer& frame, int height, bool everyRow,
     if (TakeRow(frame, y, everyRow, shown)) AddRow(bands, y);
 }
 
-void CopyRowBands(const PixelBuffer& frame, const WindowPixels& window,
-                  const std::vector<RowBand>& bands) {
-  const int width = std::min(frame.width, window.width);
-  const int height = std::min(frame.height, window.height);
-  if (width <= 0 || height <= 0 || window.first == nullptr) return;
-  const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
-  for (const RowBand& band : bands)
-    for (int y = band.first; y < std::min(band.first + band.count, height); ++y)
-      std::memcpy(window.first + y * window.pitch, frame.Row(y), rowBytes);
-}
-
 // Each changed row is copied right after it is signed, while it is still in
 // the first-level cache.
 void CopyChangedRows(const PixelBuffer& frame, const WindowPixels& window, bool everyRow,

@@ -51,14 +51,9 @@ RowSignature SignRowScalar(const uint32_t* row, int count);
 void FindChangedRows(const PixelBuffer& frame, int height, bool everyRow,
                      std::vector<RowSignature>& shown, std::vector<RowBand>& bands);
 
-// Copies the bands' rows of the frame's top-left part into the window, 1:1.
-void CopyRowBands(const PixelBuffer& frame, const WindowPixels& window,
-                  const std::vector<RowBand>& bands);
-
-// FindChangedRows over the rows the window shows and CopyRowBands, in one
-// pass. Fills
-// `bands` with the rows copied; empty when nothing changed or there is
-// nothing to copy.
+// FindChangedRows over the rows the window shows, copying each changed row
+// 1:1 into the window's top-left part in the same pass. Fills `bands` with
+// the rows copied; empty when nothing changed or there is nothing to copy.
 void CopyChangedRows(const PixelBuffer& frame, const WindowPixels& window, bool everyRow,
                      std::vector<RowSignature>& shown, std::vector<RowBand>& bands);
 

@@ -31,7 +31,7 @@ void ConvertScaled(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface&
   const WindowPixels staging{reinterpret_cast<uint8_t*>(screen.staging.pixels.data()),
                              static_cast<int64_t>(screen.staging.width) * 4, screen.staging.width,
                              screen.staging.height};
-  ScaleChangedRows(frame, staging, factor, true, screen.scaledShown, screen.bands);
+  ScaleChangedRows(frame, staging, factor, true, screen.shown, screen.bands);
   ConvertWhole(screen, screen.staging, surface);
 }
 
@@ -88,7 +88,7 @@ void ShowFrame(WindowSurface& screen, const PixelBuffer& frame) {
     const WindowPixels pixels{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
                               surface->h};
     if (scaled) {
-      ScaleChangedRows(frame, pixels, screen.scale, screen.sendEveryRow, screen.scaledShown,
+      ScaleChangedRows(frame, pixels, screen.scale, screen.sendEveryRow, screen.shown,
                        screen.bands);
     } else {
       CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.shown, screen.bands);

@@ -25,10 +25,9 @@ struct WindowSurface {
   // (a new surface, an exposed window): the next present sends every row.
   bool sendEveryRow = true;
   std::vector<RowBand> bands;       // reused from present to present
-  std::vector<RowSignature> shown;  // the signatures of the rows last sent
+  std::vector<RowSignature> shown;  // the signatures of the frame rows last sent
   // The desktop's scale: each frame pixel is shown as a scale x scale block.
   int scale = 1;
-  PixelBuffer scaledShown;     // the frame as last shown, when scaled
   PixelBuffer staging;         // the scaled frame, for a surface of another format
   ServerScalingHandle server;  // set when the X server does the scaling
 };

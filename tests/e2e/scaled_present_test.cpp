@@ -50,7 +50,7 @@ PixelBuffer KernelPicture(const PixelBuffer& frame, int factor) {
   PixelBuffer picture(kWidth * factor, kHeight * factor);
   const WindowPixels pixels{reinterpret_cast<uint8_t*>(picture.pixels.data()),
                             static_cast<int64_t>(picture.width) * 4, picture.width, picture.height};
-  PixelBuffer shown;
+  std::vector<RowSignature> shown;
   std::vector<RowBand> bands;
   ScaleChangedRows(frame, pixels, factor, true, shown, bands);
   return picture;
