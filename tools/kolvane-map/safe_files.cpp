@@ -118,10 +118,6 @@ std::string MakeTempBeside(const std::string& out, std::string& error) {
 
 }  // namespace
 
-bool InspectInput(const std::string& path, InputFile& input, std::string& error) {
-  return OpenInput(path, input, error).valid();
-}
-
 bool ReadInput(const std::string& path, InputFile& input, std::string& content,
                std::string& error) {
   const FileDescriptor fd = OpenInput(path, input, error);
