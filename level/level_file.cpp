@@ -29,9 +29,10 @@ std::string TempPathBeside(const std::string& path) {
   return path + ".tmp" + std::to_string(random());
 }
 
-// Writes bytes to path; on failure error tells why, without the path: the
-// caller names the file the user asked for, not its temporary stand-in.
-bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+}  // namespace
+
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes,
+                    std::string& error) {
   FileHandle file(std::fopen(path.c_str(), "wb"));
   if (file == nullptr) {
     error = std::strerror(errno);
@@ -43,8 +44,6 @@ bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::s
   if (!written || !closed) error = "write failed";
   return written && closed;
 }
-
-}  // namespace
 
 std::vector<uint8_t> LevelFileBytes(const LevelData& level) {
   std::vector<uint8_t> bytes;
@@ -61,7 +60,7 @@ std::vector<uint8_t> LevelFileBytes(const LevelData& level) {
 
 bool WriteLevelFile(const std::string& path, const LevelData& level, std::string& error) {
   const std::string temp = TempPathBeside(path);
-  if (!WriteAll(temp, LevelFileBytes(level), error)) {
+  if (!WriteFileBytes(temp, LevelFileBytes(level), error)) {
     error = path + ": " + error;
     std::remove(temp.c_str());
     return false;

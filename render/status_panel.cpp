@@ -9,7 +9,6 @@ namespace kolvane {
 
 namespace {
 
-constexpr int kPanelX = 0, kPanelY = 440;
 constexpr int kTimeX = 40, kTimeY = 455;
 constexpr Colour kTimeColour = Rgb(200, 40, 40);
 constexpr int kIconX = 20, kIconY = 490, kIconWidth = 150, kIconHeight = 78;
@@ -62,7 +61,7 @@ void DrawTimeLeft(Game& game) {
 
 void DrawStatusPanel(Game& game) {
   Canvas& canvas = game.pf.canvas();
-  canvas.BlitSprite(kPanelSprite, kPanelX, kPanelY);
+  canvas.BlitSprite(kPanelSprite, kStatusPanelX, kStatusPanelY);
   DrawTimeLeft(game);
   canvas.BeginQuads();
   canvas.SetQuadFiltering(true);

@@ -8,6 +8,11 @@
 
 namespace kolvane {
 
+// Where the panel's picture lies on the frame. The level tool measures which
+// fields it hides from the same figures.
+inline constexpr int kStatusPanelX = 0, kStatusPanelY = 440;
+inline constexpr int kStatusPanelWidth = 200, kStatusPanelHeight = 160;
+
 // Panel background, the time, the convoy icon at 150 x 78 and the health bar.
 void DrawStatusPanel(Game& game);
 // "Zeit: <seconds>s", timeLeft read under clockLock.

@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "core/codes.h"
+#include "render/status_panel.h"
 
 namespace kolvane {
 
 namespace {
 
-// Where the status panel sits on the 800 x 600 screen.
-constexpr int kPanelLeft = 0, kPanelTop = 440, kPanelWidth = 200, kPanelHeight = 160;
-constexpr int kScreenHeight = 600;
 // The view the game opens with, and the same view scrolled down until the
 // map's bottom edge meets the screen's: the two in which the bottom-left
 // fields cannot be brought out from under the panel without scrolling away.
 constexpr std::array<std::array<int, 2>, 2> kPanelViews{
-    {{-1, -1}, {-1, kMapPixels - kScreenHeight}}};
+    {{-1, -1}, {-1, kMapPixels - kFrameHeight}}};
 constexpr int kUnreached = std::numeric_limits<int>::max();
 constexpr std::array<Arrow, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
 
@@ -63,8 +61,9 @@ bool HiddenByStatusPanel(int x, int y) {
   const int half = kFieldPixels * kFieldPixels / 2;
   for (const auto& [scrollX, scrollY] : kPanelViews) {
     const int left = x * kFieldPixels - scrollX, top = y * kFieldPixels - scrollY;
-    const int covered = Overlap(left, left + kFieldPixels, kPanelLeft, kPanelLeft + kPanelWidth) *
-                        Overlap(top, top + kFieldPixels, kPanelTop, kPanelTop + kPanelHeight);
+    const int covered =
+        Overlap(left, left + kFieldPixels, kStatusPanelX, kStatusPanelX + kStatusPanelWidth) *
+        Overlap(top, top + kFieldPixels, kStatusPanelY, kStatusPanelY + kStatusPanelHeight);
     if (covered >= half) return true;
   }
   return false;

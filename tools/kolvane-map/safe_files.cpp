@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "level/level_file.h"
 #include "platform/c_handle.h"
 
 namespace kolvane {
@@ -117,10 +118,6 @@ std::string MakeTempBeside(const std::string& out, std::string& error) {
 
 }  // namespace
 
-bool InspectInput(const std::string& path, InputFile& input, std::string& error) {
-  return OpenInput(path, input, error).valid();
-}
-
 bool ReadInput(const std::string& path, InputFile& input, std::string& content,
                std::string& error) {
   const FileDescriptor fd = OpenInput(path, input, error);
@@ -157,11 +154,9 @@ bool WriteOutputBytes(const std::string& out, const std::vector<InputFile>& inpu
   return WriteOutput(
       out, inputs,
       [&bytes](const std::string& temp) {
-        FileHandle file(std::fopen(temp.c_str(), "wb"));
-        if (file == nullptr) return false;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-        // The last buffered write can fail in the close, so its result counts.
-        return std::fclose(file.release()) == 0 && written;
+        // WriteOutput words the failure itself from errno.
+        std::string ignored;
+        return WriteFileBytes(temp, bytes, ignored);
       },
       error);
 }

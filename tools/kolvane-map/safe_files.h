@@ -19,7 +19,7 @@ namespace kolvane {
 // is read, so /dev/zero or a huge file cannot exhaust memory.
 inline constexpr uintmax_t kMaxInputBytes = uintmax_t{1} << 20;
 
-// A file that InspectInput accepted. device and inode identify it whatever
+// A file that ReadInput accepted. device and inode identify it whatever
 // name reaches it (./name, a hard link, a symbolic link).
 struct InputFile {
   std::string path;
@@ -29,14 +29,11 @@ struct InputFile {
 };
 
 // Checks that path is a regular file the tool may read, at most
-// kMaxInputBytes long; it is opened non-blocking to find out, so a FIFO
-// never hangs. False with the reason in error, without the path: "does not
-// exist", "is a folder", "is a FIFO, not a regular file", "no permission to
-// read it", ...
-bool InspectInput(const std::string& path, InputFile& input, std::string& error);
-
-// InspectInput, then the whole file into content; it stops at the limit even
-// when the file grows while it is read. Same errors.
+// kMaxInputBytes long (it is opened non-blocking, so a FIFO never hangs),
+// then reads the whole file into content; it stops at the limit even when
+// the file grows while it is read. False with the reason in error, without
+// the path: "does not exist", "is a folder", "is a FIFO, not a regular
+// file", "no permission to read it", ...
 bool ReadInput(const std::string& path, InputFile& input, std::string& content, std::string& error);
 
 // Whether out may be written: a new name in an existing folder, or a
