@@ -9,6 +9,7 @@
 // that the checks can read the game's state.
 //
 //   kolvane_soak [frames [seed]]     run from the repository root
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,7 +44,13 @@ constexpr int kNewGameX = 400, kNewGameY = 175;
 
 const int kKeys[] = {kKeyEsc, kKeyE, kKeyC, kKeySpace, kKeyUp, kKeyLeft, kKeyRight, kKeyDown};
 
+// Resident memory once the allocator has handed its free pages back. Each
+// game of the soak frees megabytes of pictures and frames; how many of those
+// pages malloc keeps for later depends on the order threads freed them in,
+// and without the trim that alone moved the figure by up to 2 MB between two
+// runs of the same seed.
 long ResidentBytes() {
+  ::malloc_trim(0);
   long pages = 0, resident = 0;
   std::ifstream statm("/proc/self/statm");
   statm >> pages >> resident;
