@@ -142,12 +142,18 @@ TEST(FindChangedRows, FindsRowsBeyondTheWindowOnlyWhenAskedFor) {
   EXPECT_EQ(bands[0].first, 8);
 }
 
-TEST(RowSignature, VectorAndScalarFormsAgreeAtEveryWidth) {
+TEST(RowSignature, EveryVectorBuildAgreesWithTheScalarFormAtEveryWidth) {
   std::mt19937 random(77);
   std::vector<uint32_t> row(1000);
   for (uint32_t& p : row) p = random() & 0xFFFFFFu;
-  for (int count : {0, 1, 15, 16, 17, 48, 63, 64, 65, 127, 128, 200, 799, 800, 1000}) {
-    EXPECT_EQ(SignRowVector(row.data(), count), SignRowScalar(row.data(), count)) << count;
+  for (const auto& build : SignRowVersions()) {
+    if (!CpuRuns(build.isa)) continue;
+    for (int count : {0, 1, 15, 16, 17, 48, 63, 64, 65, 127, 128, 200, 799, 800, 1000}) {
+      RowSignature signature;
+      build.run(row.data(), count, signature);
+      EXPECT_EQ(signature, SignRowScalar(row.data(), count))
+          << VectorIsaName(build.isa) << " " << count;
+    }
   }
 }
 

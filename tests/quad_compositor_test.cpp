@@ -1,8 +1,8 @@
 // The quad compositor against the plain drawing it replaces: every scene is
-// drawn three times, with each quad drawn at once (the reference), with the
-// compositor and with the compositor's scalar kernel, and the frames must
-// agree bit for bit. The layer kernel's vector form and its scalar twin are
-// also checked against the per-pixel rule on their own.
+// drawn with each quad drawn at once (the reference), with the compositor's
+// scalar kernels and with every build of its vector kernels the processor
+// runs, and the frames must agree bit for bit. The layer kernel's builds and
+// its scalar twin are also checked against the per-pixel rule on their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,13 +81,17 @@ TEST(CompositeLayer, VectorAndScalarFormsFollowThePerPixelRule) {
     const int64_t dstStride = c.width + 16 + 3;
     std::vector<uint32_t> start(static_cast<size_t>(dstStride * c.height));
     for (uint32_t& p : start) p = random() & 0xFFFFFFu;
-    std::vector<uint32_t> expected = start, vector = start, scalar = start;
+    std::vector<uint32_t> expected = start, scalar = start;
     ReferenceLayer(expected.data(), dstStride, layer);
-    CompositeLayerVector(vector.data(), dstStride, layer);
     CompositeLayerScalar(scalar.data(), dstStride, layer);
-    EXPECT_EQ(vector, expected);
     EXPECT_EQ(scalar, expected);
     EXPECT_NE(expected, start);  // the case draws something
+    for (const auto& build : CompositeLayerVersions()) {
+      if (!CpuRuns(build.isa)) continue;
+      std::vector<uint32_t> vector = start;
+      build.run(vector.data(), dstStride, layer);
+      EXPECT_EQ(vector, expected) << VectorIsaName(build.isa);
+    }
   }
 }
 
@@ -325,9 +329,10 @@ std::vector<Scene> Scenes() {
   return scenes;
 }
 
-std::vector<uint32_t> DrawScene(const Scene& scene, QuadDrawing drawing) {
+std::vector<uint32_t> DrawScene(const Scene& scene, QuadDrawing drawing,
+                                VectorIsa build = WidestVectorIsa()) {
   Canvas canvas;
-  canvas.SetQuadDrawing(drawing);
+  canvas.SetQuadDrawing(drawing, build);
   MakeSceneQuads(canvas);
   scene.draw(canvas);
   return canvas.Frame().pixels;
@@ -337,15 +342,18 @@ TEST(QuadCompositor, EverySceneMatchesDrawingEachQuadAtOnce) {
   for (const Scene& scene : Scenes()) {
     SCOPED_TRACE(scene.name);
     const std::vector<uint32_t> reference = DrawScene(scene, QuadDrawing::kDirect);
-    const std::vector<uint32_t> composited = DrawScene(scene, QuadDrawing::kComposited);
     const std::vector<uint32_t> scalar = DrawScene(scene, QuadDrawing::kCompositedScalar);
-    ASSERT_EQ(composited.size(), reference.size());
     const auto firstDifference = [&](const std::vector<uint32_t>& frame) {
+      if (frame.size() != reference.size()) return -2;
       const auto at = std::mismatch(frame.begin(), frame.end(), reference.begin()).first;
       return at == frame.end() ? -1 : static_cast<int>(at - frame.begin());
     };
-    EXPECT_EQ(firstDifference(composited), -1) << "first differing pixel index";
-    EXPECT_EQ(firstDifference(scalar), -1) << "first differing pixel index";
+    EXPECT_EQ(firstDifference(scalar), -1) << "first differing pixel index, scalar";
+    for (VectorIsa build : {VectorIsa::kAvx512, VectorIsa::kAvx2, VectorIsa::kBaseline}) {
+      if (!CpuRuns(build)) continue;
+      EXPECT_EQ(firstDifference(DrawScene(scene, QuadDrawing::kComposited, build)), -1)
+          << "first differing pixel index, " << VectorIsaName(build);
+    }
   }
 }
 

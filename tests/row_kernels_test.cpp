@@ -1,9 +1,9 @@
-// The row kernels of the drawing core against their per-pixel rules, for one
-// instruction set: this file is built once per clone the library carries
-// (tests/CMakeLists.txt), so each clone is called directly on a processor
-// that can run it, whichever one the loader would pick. Block widths cross
-// the 16-pixel vectors' edges and rows lie in wider buffers, so a vector that
-// reads or writes past a row's end is caught.
+// The row kernels of the drawing core against their per-pixel rules, once
+// for every build of them (kernel_versions.h) that this processor runs, so
+// each build is checked wherever it can run, whichever one the drawing core
+// would pick here. Block widths cross the edges of every build's vectors and
+// rows lie in wider buffers, so a vector that reads or writes past a row's
+// end is caught.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,25 +16,6 @@
 
 namespace kolvane {
 namespace {
-
-// Skips the test where the processor lacks the clone's instructions; the
-// baseline runs everywhere.
-bool CpuRunsThisClone() {
-#ifdef KOLVANE_KERNEL_CPU
-  __builtin_cpu_init();
-  return __builtin_cpu_supports(KOLVANE_KERNEL_CPU);
-#else
-  return true;
-#endif
-}
-
-const char* CloneName() {
-#ifdef KOLVANE_KERNEL_CPU
-  return KOLVANE_KERNEL_CPU;
-#else
-  return "baseline";
-#endif
-}
 
 // The blend's rule channel by channel, from the reference BlendChannel.
 uint32_t ReferenceBlend(uint32_t top, uint32_t bottom, uint32_t alpha) {
@@ -69,8 +50,9 @@ Pixels MakePixels(int width, int height, std::mt19937& random) {
 
 struct Kernel {
   const char* name;
-  // Runs the kernel on the block width x height at the start of the buffers.
-  std::function<void(Pixels&, int width, int height, uint32_t alpha)> run;
+  // Runs the kernel's build for the instruction set on the block width x
+  // height at the start of the buffers.
+  std::function<void(VectorIsa, Pixels&, int width, int height, uint32_t alpha)> run;
   // The pixel it must leave, from the pixel before and the inputs at i.
   std::function<uint32_t(const Pixels&, size_t i, uint32_t alpha)> expect;
   bool oneRow;  // takes a single row
@@ -88,46 +70,63 @@ ConstPixelBlock Mask(const Pixels& p, int width) {
 
 const Kernel kKernels[] = {
     {.name = "CopyBlockKeyed",
-     .run = [](Pixels& p, int w, int h,
-               uint32_t) { CopyBlockKeyed(Dst(p, w), Src(p, w), w, h, kKey); },
+     .run =
+         [](VectorIsa isa, Pixels& p, int w, int h, uint32_t) {
+           VersionFor(CopyBlockKeyedVersions(), isa)(Dst(p, w), Src(p, w), w, h, kKey);
+         },
      .expect = [](const Pixels& p, size_t i,
                   uint32_t) { return p.src[i] == kKey ? p.dst[i] : p.src[i]; },
      .oneRow = false},
     {.name = "CopyBlockMasked",
-     .run = [](Pixels& p, int w, int h,
-               uint32_t) { CopyBlockMasked(Dst(p, w), Src(p, w), Mask(p, w), w, h); },
+     .run =
+         [](VectorIsa isa, Pixels& p, int w, int h, uint32_t) {
+           VersionFor(CopyBlockMaskedVersions(), isa)(Dst(p, w), Src(p, w), Mask(p, w), w, h);
+         },
      .expect = [](const Pixels& p, size_t i,
                   uint32_t) { return p.mask[i] != 0 ? p.src[i] : p.dst[i]; },
      .oneRow = false},
     {.name = "CopyBlock",
-     .run = [](Pixels& p, int w, int h, uint32_t) { CopyBlock(Dst(p, w), Src(p, w), w, h); },
+     .run = [](VectorIsa isa, Pixels& p, int w, int h,
+               uint32_t) { VersionFor(CopyBlockVersions(), isa)(Dst(p, w), Src(p, w), w, h); },
      .expect = [](const Pixels& p, size_t i, uint32_t) { return p.src[i]; },
      .oneRow = false},
     {.name = "BlendBlock",
-     .run = [](Pixels& p, int w, int h,
-               uint32_t alpha) { BlendBlock(Dst(p, w), Src(p, w), w, h, alpha); },
+     .run =
+         [](VectorIsa isa, Pixels& p, int w, int h, uint32_t alpha) {
+           VersionFor(BlendBlockVersions(), isa)(Dst(p, w), Src(p, w), w, h, alpha);
+         },
      .expect = [](const Pixels& p, size_t i,
                   uint32_t alpha) { return ReferenceBlend(p.src[i], p.dst[i], alpha); },
      .oneRow = false},
     {.name = "BlendBlockMasked",
-     .run = [](Pixels& p, int w, int h,
-               uint32_t alpha) { BlendBlockMasked(Dst(p, w), Src(p, w), Mask(p, w), w, h, alpha); },
+     .run =
+         [](VectorIsa isa, Pixels& p, int w, int h, uint32_t alpha) {
+           VersionFor(BlendBlockMaskedVersions(), isa)(Dst(p, w), Src(p, w), Mask(p, w), w, h,
+                                                       alpha);
+         },
      .expect =
          [](const Pixels& p, size_t i, uint32_t alpha) {
            return p.mask[i] != 0 ? ReferenceBlend(p.src[i], p.dst[i], alpha) : p.dst[i];
          },
      .oneRow = false},
     {.name = "BlendRowPerPixel",
-     .run = [](Pixels& p, int w, int,
-               uint32_t) { BlendRowPerPixel(p.dst.data(), p.src.data(), p.alphas.data(), w); },
+     .run =
+         [](VectorIsa isa, Pixels& p, int w, int, uint32_t) {
+           VersionFor(BlendRowPerPixelVersions(), isa)(p.dst.data(), p.src.data(), p.alphas.data(),
+                                                       w);
+         },
      .expect = [](const Pixels& p, size_t i,
                   uint32_t) { return ReferenceBlend(p.src[i], p.dst[i], p.alphas[i]); },
      .oneRow = true},
 };
 
-TEST(RowKernels, EveryKernelFollowsItsPerPixelRuleAndStaysInsideItsBlock) {
-  if (!CpuRunsThisClone()) GTEST_SKIP() << "this processor lacks " << CloneName();
-  const int widths[] = {1, 2, 15, 16, 17, 31, 32, 33, 47, 64, 100};
+class RowKernels : public ::testing::TestWithParam<VectorIsa> {};
+
+TEST_P(RowKernels, EveryKernelFollowsItsPerPixelRuleAndStaysInsideItsBlock) {
+  const VectorIsa isa = GetParam();
+  if (!CpuRuns(isa))
+    GTEST_SKIP() << "this processor does not run the " << VectorIsaName(isa) << " build";
+  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 64, 100};
   const uint32_t alphas[] = {0, 1, 70, 128, 254, 255};
   std::mt19937 random(20261218);
   for (const Kernel& kernel : kKernels) {
@@ -136,7 +135,7 @@ TEST(RowKernels, EveryKernelFollowsItsPerPixelRuleAndStaysInsideItsBlock) {
         const int height = kernel.oneRow ? 1 : 3;
         Pixels p = MakePixels(width, height, random);
         const Pixels before = p;
-        kernel.run(p, width, height, alpha);
+        kernel.run(isa, p, width, height, alpha);
         int wrong = 0, spilled = 0;
         for (int y = 0; y < height; ++y) {
           for (int x = 0; x < width + kGap; ++x) {
@@ -154,6 +153,24 @@ TEST(RowKernels, EveryKernelFollowsItsPerPixelRuleAndStaysInsideItsBlock) {
     }
   }
 }
+
+// Test names take letters and digits only.
+std::string BuildName(const ::testing::TestParamInfo<VectorIsa>& param) {
+  switch (param.param) {
+    case VectorIsa::kAvx512:
+      return "Avx512";
+    case VectorIsa::kAvx2:
+      return "Avx2";
+    case VectorIsa::kBaseline:
+      break;
+  }
+  return "Baseline";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBuild, RowKernels,
+                         ::testing::Values(VectorIsa::kAvx512, VectorIsa::kAvx2,
+                                           VectorIsa::kBaseline),
+                         BuildName);
 
 }  // namespace
 }  // namespace kolvane

@@ -14,6 +14,7 @@
 
 #include "platform/draw/colour.h"
 #include "platform/draw/glyph_source.h"
+#include "platform/draw/kernel_versions.h"
 #include "platform/draw/pixel_buffer.h"
 
 namespace kolvane {
@@ -94,8 +95,9 @@ class Canvas {
   void ResizeQuad(int quad, int width, int height);
   void SetQuadFiltering(bool smooth);
   bool QuadExists(int quad) const;
-  // Composited unless told otherwise; for tests and benchmarks.
-  void SetQuadDrawing(QuadDrawing drawing);
+  // Composited, with the kernels' widest build the processor runs, unless
+  // told otherwise; for tests and benchmarks.
+  void SetQuadDrawing(QuadDrawing drawing, VectorIsa build = WidestVectorIsa());
 
   // 2D drawing, between BeginDrawing and EndDrawing; outside such a pair these
   // draw nothing. Each BeginDrawing starts in mode 0. BlitSprite and

@@ -38,14 +38,14 @@ void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
                   impl_->smoothQuads, impl_->scratch);
 }
 
-void Canvas::SetQuadDrawing(QuadDrawing drawing) {
+void Canvas::SetQuadDrawing(QuadDrawing drawing, VectorIsa build) {
   impl_->SettledFrame();
   ForgetBatchMemo(impl_->batch);
   impl_->quadDrawing = drawing;
-  impl_->batch.kernel =
-      drawing == QuadDrawing::kCompositedScalar ? CompositeLayerScalar : CompositeLayerVector;
+  const bool scalar = drawing == QuadDrawing::kCompositedScalar;
+  impl_->batch.kernel = scalar ? CompositeLayerScalar : VersionFor(CompositeLayerVersions(), build);
   impl_->batch.stackKernel =
-      drawing == QuadDrawing::kCompositedScalar ? CompositeStackScalar : CompositeStackVector;
+      scalar ? CompositeStackScalar : VersionFor(CompositeStackVersions(), build);
 }
 
 void Canvas::ResizeQuad(int quad, int width, int height) {

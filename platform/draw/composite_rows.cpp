@@ -8,7 +8,6 @@ namespace kolvane {
 namespace {
 
 using namespace vectors;
-constexpr int kLanes = kVectorPixels;
 
 // One row in whole vectors. A row's last, partial vector keeps the band
 // buffer's pixels beyond the row by its lane mask; its texture pixels are
@@ -16,45 +15,46 @@ constexpr int kLanes = kVectorPixels;
 // (`srcEnd`), then through a copy. Vectors with no drawn pixel (the key
 // around the arrows and objects) are skipped. `Keyed` and `Opaque` are
 // fixed per layer, so each combination gets its own loop.
-template <bool Keyed, bool Opaque>
+template <int N, bool Keyed, bool Opaque>
 [[gnu::always_inline]] inline void LayRow(uint32_t* __restrict out, const uint32_t* in,
                                           const uint32_t* srcEnd, const uint8_t* bitRow,
                                           int64_t firstBit, int width, uint16_t alpha,
                                           uint16_t inverse) {
-  for (int x = 0; x < width; x += kLanes) {
-    const int count = width - x < kLanes ? width - x : kLanes;
-    uint32_t drawn = count == kLanes ? 0xFFFFu : (1u << count) - 1;
+  constexpr uint32_t kAll = Lanes<N>::kAll;
+  for (int x = 0; x < width; x += N) {
+    const int count = width - x < N ? width - x : N;
+    uint32_t drawn = count == N ? kAll : (1u << count) - 1;
     if constexpr (Keyed) {
-      drawn &= Bits16(bitRow, firstBit + x);
+      drawn &= Bits<N>(bitRow, firstBit + x);
       if (drawn == 0) continue;
     }
-    Pixels16 top;
-    if (in + x + kLanes <= srcEnd) {
-      top = Load16(in + x);
+    Pixels<N> top;
+    if (in + x + N <= srcEnd) {
+      top = Load<N>(in + x);
     } else {
       // Lane by lane, not through a stack buffer: the compiler gives such a
       // buffer the vector's 64-byte alignment, which AddressSanitizer's fake
       // stack does not keep.
-      top = Pixels16{};
+      top = Pixels<N>{};
       for (int i = 0; i < count; ++i) top[i] = in[x + i];
     }
-    if (Opaque && drawn == 0xFFFFu) {
-      Store16(out + x, top);
+    if (Opaque && drawn == kAll) {
+      Store<N>(out + x, top);
       continue;
     }
-    const Pixels16 bottom = Load16(out + x);
-    Pixels16 mixed = top;
-    if constexpr (!Opaque) mixed = Blend16(top, bottom, alpha, inverse);
-    if (drawn == 0xFFFFu) {
-      Store16(out + x, mixed);
+    const Pixels<N> bottom = Load<N>(out + x);
+    Pixels<N> mixed = top;
+    if constexpr (!Opaque) mixed = Blend<N>(top, bottom, alpha, inverse);
+    if (drawn == kAll) {
+      Store<N>(out + x, mixed);
     } else {
-      const Pixels16 keep = LaneMask(drawn);
-      Store16(out + x, (mixed & keep) | (bottom & ~keep));
+      const Pixels<N> keep = LaneMask<N>(drawn);
+      Store<N>(out + x, (mixed & keep) | (bottom & ~keep));
     }
   }
 }
 
-template <bool Keyed, bool Opaque>
+template <int N, bool Keyed, bool Opaque>
 [[gnu::always_inline]] inline void LayRows(uint32_t* dst, int64_t dstStride,
                                            const CompositeLayer& layer) {
   const uint32_t* const src = layer.src;
@@ -67,23 +67,33 @@ template <bool Keyed, bool Opaque>
   const auto alpha = static_cast<uint16_t>(layer.alpha);
   const auto inverse = static_cast<uint16_t>(255 - layer.alpha);
   for (int y = 0; y < height; ++y) {
-    LayRow<Keyed, Opaque>(dst + y * dstStride, src + y * srcStride, srcEnd,
-                          Keyed ? bits + y * bitStride : nullptr, firstBit, width, alpha, inverse);
+    LayRow<N, Keyed, Opaque>(dst + y * dstStride, src + y * srcStride, srcEnd,
+                             Keyed ? bits + y * bitStride : nullptr, firstBit, width, alpha,
+                             inverse);
+  }
+}
+
+template <int N>
+void CompositeLayerLanes(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {
+  const bool keyed = layer.bits.first != nullptr;
+  if (layer.alpha == 255) {
+    keyed ? LayRows<N, true, true>(dst, dstStride, layer)
+          : LayRows<N, false, true>(dst, dstStride, layer);
+  } else {
+    keyed ? LayRows<N, true, false>(dst, dstStride, layer)
+          : LayRows<N, false, false>(dst, dstStride, layer);
   }
 }
 
 }  // namespace
 
-KOLVANE_VECTOR_KERNEL
+KOLVANE_KERNEL_VERSIONS(CompositeLayer, CompositeLayerLanes,
+                        (uint32_t * dst, int64_t dstStride, const CompositeLayer& layer),
+                        (dst, dstStride, layer))
+
 void CompositeLayerVector(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {
-  const bool keyed = layer.bits.first != nullptr;
-  if (layer.alpha == 255) {
-    keyed ? LayRows<true, true>(dst, dstStride, layer)
-          : LayRows<false, true>(dst, dstStride, layer);
-  } else {
-    keyed ? LayRows<true, false>(dst, dstStride, layer)
-          : LayRows<false, false>(dst, dstStride, layer);
-  }
+  static const CompositeKernel best = BestVersion(CompositeLayerVersions());
+  best(dst, dstStride, layer);
 }
 
 void CompositeLayerScalar(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {

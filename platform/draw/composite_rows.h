@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "platform/draw/kernel_versions.h"
+
 namespace kolvane {
 
 // Key bits: row r of the block starts at bit `firstBit` of byte row
@@ -36,11 +38,13 @@ struct CompositeLayer {
 };
 
 // dst rows are `dstStride` pixels apart and may be read and written up to 16
-// pixels beyond `width` (the band buffer has that much spare room); pixels
+// pixels (a vector) beyond `width` (the band buffer has that much spare room); pixels
 // beyond `width` keep their values.
 using CompositeKernel = void (*)(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer);
 
+// The widest of the vector form's builds (kernel_versions.h) the processor runs.
 void CompositeLayerVector(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer);
+const KernelVersions<CompositeKernel>& CompositeLayerVersions();
 void CompositeLayerScalar(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer);
 
 // Whether bit `bit` of the key bit row is set.

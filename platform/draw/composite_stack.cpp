@@ -8,7 +8,6 @@ namespace kolvane {
 namespace {
 
 using namespace vectors;
-constexpr int kLanes = kVectorPixels;
 
 // A layer's part of one stack row, worked out once per row.
 struct RowLayer {
@@ -18,34 +17,37 @@ struct RowLayer {
   uint16_t alpha;
 };
 
-// Sixteen pixels from column x: the bottom layer, then every layer above it
-// where its key bits say it is drawn.
-[[gnu::always_inline]] inline Pixels16 StackVector(const uint32_t* bottom, const RowLayer* layers,
-                                                   int count, int64_t x) {
-  Pixels16 pixel = Load16(bottom + x);
+// N pixels from column x: the bottom layer, then every layer above it where
+// its key bits say it is drawn.
+template <int N>
+[[gnu::always_inline]] inline Pixels<N> StackVector(const uint32_t* bottom, const RowLayer* layers,
+                                                    int count, int64_t x) {
+  constexpr uint32_t kAll = Lanes<N>::kAll;
+  Pixels<N> pixel = Load<N>(bottom + x);
   for (int l = 0; l < count; ++l) {
     const RowLayer& layer = layers[l];
-    uint32_t drawn = 0xFFFFu;
+    uint32_t drawn = kAll;
     if (layer.bits != nullptr) {
-      drawn = Bits16(layer.bits, layer.firstBit + x);
+      drawn = Bits<N>(layer.bits, layer.firstBit + x);
       if (drawn == 0) continue;  // the key around an arrow or an object
     }
-    Pixels16 top = Load16(layer.src + x);
+    Pixels<N> top = Load<N>(layer.src + x);
     if (layer.alpha != 255)
-      top = Blend16(top, pixel, layer.alpha, static_cast<uint16_t>(255 - layer.alpha));
-    if (drawn == 0xFFFFu) {
+      top = Blend<N>(top, pixel, layer.alpha, static_cast<uint16_t>(255 - layer.alpha));
+    if (drawn == kAll) {
       pixel = top;
     } else {
-      const Pixels16 keep = LaneMask(drawn);
+      const Pixels<N> keep = LaneMask<N>(drawn);
       pixel = (top & keep) | (pixel & ~keep);
     }
   }
   return pixel;
 }
 
-// One row of a stack. The last vector of a row starts at width - 16 and so
+// One row of a stack. The last vector of a row starts at width - N and so
 // covers some pixels a second time; the stack alone decides them, so they
 // come out the same.
+template <int N>
 [[gnu::always_inline]] inline void StackRowVector(const CompositeStack& stack, int64_t y) {
   RowLayer layers[kMaxStackLayers];
   int count = 0;
@@ -60,10 +62,10 @@ struct RowLayer {
   }
   const uint32_t* bottom = stack.layers[0].src + y * stack.layers[0].srcStride;
   uint32_t* out = stack.dst + y * stack.dstStride;
-  const int64_t last = stack.width - kLanes;
-  for (int64_t x = 0;; x += kLanes) {
+  const int64_t last = stack.width - N;
+  for (int64_t x = 0;; x += N) {
     if (x > last) x = last;
-    Store16(out + x, StackVector(bottom, layers, count, x));
+    Store<N>(out + x, StackVector<N>(bottom, layers, count, x));
     if (x == last) break;
   }
 }
@@ -86,13 +88,21 @@ void StackRowScalar(const CompositeStack& stack, int64_t y) {
   }
 }
 
-}  // namespace
-
-KOLVANE_VECTOR_KERNEL
-void CompositeStackVector(const CompositeStack* stacks, int count) {
+template <int N>
+void CompositeStackLanes(const CompositeStack* stacks, int count) {
   if (count <= 0) return;
   for (int64_t y = 0; y < stacks[0].height; ++y)
-    for (int s = 0; s < count; ++s) StackRowVector(stacks[s], y);
+    for (int s = 0; s < count; ++s) StackRowVector<N>(stacks[s], y);
+}
+
+}  // namespace
+
+KOLVANE_KERNEL_VERSIONS(CompositeStack, CompositeStackLanes,
+                        (const CompositeStack* stacks, int count), (stacks, count))
+
+void CompositeStackVector(const CompositeStack* stacks, int count) {
+  static const StackKernel best = BestVersion(CompositeStackVersions());
+  best(stacks, count);
 }
 
 void CompositeStackScalar(const CompositeStack* stacks, int count) {

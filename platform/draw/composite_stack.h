@@ -1,7 +1,7 @@
 // The compositor's fast path for a stack of quads on one rectangle (a map
 // field: terrain, object, overlay, arrow): the bottom quad is opaque and has
 // no key pixels, so the stack alone decides every pixel of the rectangle.
-// Its layers are combined in registers, sixteen pixels at a time, and each
+// Its layers are combined in registers, a vector of pixels at a time, and each
 // frame pixel is stored once, with no band buffer between the layers. Used
 // by the quad compositor (quad_batch.cpp).
 //
@@ -16,12 +16,13 @@
 #include <cstdint>
 
 #include "platform/draw/composite_rows.h"
+#include "platform/draw/kernel_versions.h"
 
 namespace kolvane {
 
 // Stacks narrower than this go through the band buffer instead: the vector
-// form works in whole vectors and lets the last one of a row overlap the one
-// before it.
+// form works in whole vectors (16 pixels at the widest) and lets the last one
+// of a row overlap the one before it.
 inline constexpr int kStackMinWidth = 16;
 // Layers a stack holds at most, its bottom included; a field has four.
 inline constexpr int kMaxStackLayers = 8;
@@ -49,7 +50,9 @@ struct CompositeStack {
 // same height), row by row across all of them.
 using StackKernel = void (*)(const CompositeStack* stacks, int count);
 
+// The widest of the vector form's builds (kernel_versions.h) the processor runs.
 void CompositeStackVector(const CompositeStack* stacks, int count);
+const KernelVersions<StackKernel>& CompositeStackVersions();
 void CompositeStackScalar(const CompositeStack* stacks, int count);
 
 }  // namespace kolvane

@@ -26,8 +26,13 @@ void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
   std::copy(src, src + count, dst);
 }
 
-KOLVANE_VECTOR_KERNEL
-void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key) {
+namespace {
+
+using namespace vectors;
+
+// The vectoriser takes this one on by itself in each build.
+template <int N>
+void CopyBlockKeyedLanes(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key) {
   for (int y = 0; y < height; ++y) {
     uint32_t* __restrict out = dst.first + y * dst.stride;
     const uint32_t* __restrict in = src.first + y * src.stride;
@@ -35,104 +40,154 @@ void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, 
   }
 }
 
-namespace {
-
-using namespace vectors;
-
-// One row through a 16-pixel operation. A row whose width is not a multiple
-// of 16 ends with one more vector over its last 16 pixels, overlapping the
+// One row through an N-pixel operation. A row whose width is not a multiple
+// of N ends with one more vector over its last N pixels, overlapping the
 // one before; its inputs are read before the row is written, so the overlap
-// gets the very values the earlier vector stored. Rows under 16 pixels go
+// gets the very values the earlier vector stored. Rows under N pixels go
 // pixel by pixel through `single`.
-template <typename Vector, typename Single>
+template <int N, typename Vector, typename Single>
 [[gnu::always_inline]] inline void EachRow(uint32_t* out, int width, Vector vector, Single single) {
-  if (width < kVectorPixels) {
+  if (width < N) {
     for (int x = 0; x < width; ++x) single(x);
     return;
   }
-  const int last = width - kVectorPixels;
-  const Pixels16 tail = vector(last, Load16(out + last));
-  for (int x = 0; x + kVectorPixels <= width; x += kVectorPixels) {
-    Store16(out + x, vector(x, Load16(out + x)));
+  const int last = width - N;
+  const Pixels<N> tail = vector(last, Load<N>(out + last));
+  for (int x = 0; x + N <= width; x += N) {
+    Store<N>(out + x, vector(x, Load<N>(out + x)));
   }
-  Store16(out + last, tail);
+  Store<N>(out + last, tail);
 }
 
 // One row through EachRow where `keep` decides pixel by pixel: the value
 // `vector` or `single` makes where its mask pixel is all ones, the old pixel
 // where it is zero. Both masked operations draw through here, so the mask is
 // applied one way only.
-template <typename Vector, typename Single>
+template <int N, typename Vector, typename Single>
 [[gnu::always_inline]] inline void EachMaskedRow(uint32_t* out, const uint32_t* keep, int width,
                                                  Vector vector, Single single) {
-  EachRow(
+  EachRow<N>(
       out, width,
-      [&](int x, Pixels16 p) {
-        const Pixels16 m = Load16(keep + x);
+      [&](int x, Pixels<N> p) {
+        const Pixels<N> m = Load<N>(keep + x);
         return (vector(x, p) & m) | (p & ~m);
       },
       [&](int x) { out[x] = (single(x) & keep[x]) | (out[x] & ~keep[x]); });
 }
 
-}  // namespace
-
-KOLVANE_VECTOR_KERNEL
-void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
-                     int height) {
+template <int N>
+void CopyBlockMaskedLanes(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                          int height) {
   for (int y = 0; y < height; ++y) {
     uint32_t* out = dst.first + y * dst.stride;
     const uint32_t* in = src.first + y * src.stride;
     const uint32_t* keep = mask.first + y * mask.stride;
-    EachMaskedRow(
-        out, keep, width, [&](int x, Pixels16) { return Load16(in + x); },
+    EachMaskedRow<N>(
+        out, keep, width, [&](int x, Pixels<N>) { return Load<N>(in + x); },
         [&](int x) { return in[x]; });
   }
 }
 
-KOLVANE_VECTOR_KERNEL
-void CopyBlock(PixelBlock dst, ConstPixelBlock src, int width, int height) {
+template <int N>
+void CopyBlockLanes(PixelBlock dst, ConstPixelBlock src, int width, int height) {
   for (int y = 0; y < height; ++y) {
     uint32_t* out = dst.first + y * dst.stride;
     const uint32_t* in = src.first + y * src.stride;
-    EachRow(
-        out, width, [&](int x, Pixels16) { return Load16(in + x); },
+    EachRow<N>(
+        out, width, [&](int x, Pixels<N>) { return Load<N>(in + x); },
         [&](int x) { out[x] = in[x]; });
   }
 }
 
-KOLVANE_VECTOR_KERNEL
-void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
-                      int height, uint32_t alpha) {
+template <int N>
+void BlendBlockMaskedLanes(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                           int height, uint32_t alpha) {
   const auto a = static_cast<uint16_t>(alpha);
   const auto inverse = static_cast<uint16_t>(255 - alpha);
   for (int y = 0; y < height; ++y) {
     uint32_t* out = dst.first + y * dst.stride;
     const uint32_t* top = src.first + y * src.stride;
     const uint32_t* keep = mask.first + y * mask.stride;
-    EachMaskedRow(
+    EachMaskedRow<N>(
         out, keep, width,
-        [&](int x, Pixels16 p) { return Blend16(Load16(top + x), p, a, inverse); },
+        [&](int x, Pixels<N> p) { return Blend<N>(Load<N>(top + x), p, a, inverse); },
         [&](int x) { return BlendPixel(top[x], out[x], alpha); });
   }
 }
 
-KOLVANE_VECTOR_KERNEL
-void BlendBlock(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha) {
+template <int N>
+void BlendBlockLanes(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha) {
   const auto a = static_cast<uint16_t>(alpha);
   const auto inverse = static_cast<uint16_t>(255 - alpha);
   for (int y = 0; y < height; ++y) {
     uint32_t* out = dst.first + y * dst.stride;
     const uint32_t* top = src.first + y * src.stride;
-    EachRow(
-        out, width, [&](int x, Pixels16 p) { return Blend16(Load16(top + x), p, a, inverse); },
+    EachRow<N>(
+        out, width, [&](int x, Pixels<N> p) { return Blend<N>(Load<N>(top + x), p, a, inverse); },
         [&](int x) { out[x] = BlendPixel(top[x], out[x], alpha); });
   }
 }
 
-KOLVANE_VECTOR_KERNEL
-void BlendRowPerPixel(uint32_t* __restrict dst, const uint32_t* __restrict src,
-                      const uint8_t* __restrict alphas, int count) {
+template <int N>
+void BlendRowPerPixelLanes(uint32_t* __restrict dst, const uint32_t* __restrict src,
+                           const uint8_t* __restrict alphas, int count) {
   for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alphas[i]);
+}
+
+}  // namespace
+
+KOLVANE_KERNEL_VERSIONS(CopyBlockKeyed, CopyBlockKeyedLanes,
+                        (PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key),
+                        (dst, src, width, height, key))
+KOLVANE_KERNEL_VERSIONS(CopyBlockMasked, CopyBlockMaskedLanes,
+                        (PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                         int height),
+                        (dst, src, mask, width, height))
+KOLVANE_KERNEL_VERSIONS(CopyBlock, CopyBlockLanes,
+                        (PixelBlock dst, ConstPixelBlock src, int width, int height),
+                        (dst, src, width, height))
+KOLVANE_KERNEL_VERSIONS(BlendBlockMasked, BlendBlockMaskedLanes,
+                        (PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                         int height, uint32_t alpha),
+                        (dst, src, mask, width, height, alpha))
+KOLVANE_KERNEL_VERSIONS(BlendBlock, BlendBlockLanes,
+                        (PixelBlock dst, ConstPixelBlock src, int width, int height,
+                         uint32_t alpha),
+                        (dst, src, width, height, alpha))
+KOLVANE_KERNEL_VERSIONS(BlendRowPerPixel, BlendRowPerPixelLanes,
+                        (uint32_t * dst, const uint32_t* src, const uint8_t* alphas, int count),
+                        (dst, src, alphas, count))
+
+void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key) {
+  static const auto best = BestVersion(CopyBlockKeyedVersions());
+  best(dst, src, width, height, key);
+}
+
+void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                     int height) {
+  static const auto best = BestVersion(CopyBlockMaskedVersions());
+  best(dst, src, mask, width, height);
+}
+
+void CopyBlock(PixelBlock dst, ConstPixelBlock src, int width, int height) {
+  static const auto best = BestVersion(CopyBlockVersions());
+  best(dst, src, width, height);
+}
+
+void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                      int height, uint32_t alpha) {
+  static const auto best = BestVersion(BlendBlockMaskedVersions());
+  best(dst, src, mask, width, height, alpha);
+}
+
+void BlendBlock(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha) {
+  static const auto best = BestVersion(BlendBlockVersions());
+  best(dst, src, width, height, alpha);
+}
+
+void BlendRowPerPixel(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, int count) {
+  static const auto best = BestVersion(BlendRowPerPixelVersions());
+  best(dst, src, alphas, count);
 }
 
 }  // namespace kolvane

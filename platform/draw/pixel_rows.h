@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/draw/kernel_versions.h"
+
 namespace kolvane {
 
 // The visible part of one axis of a drawing: `count` pixels from target
@@ -71,5 +73,14 @@ void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask,
                       int height, uint32_t alpha);
 // dst = BlendPixel(src, dst, alphas[i]) with one alpha (0..255) per pixel.
 void BlendRowPerPixel(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, int count);
+
+// Each block kernel above calls the widest of its builds the processor runs;
+// these are all of them, for the kernel tests.
+const KernelVersions<decltype(&CopyBlockKeyed)>& CopyBlockKeyedVersions();
+const KernelVersions<decltype(&CopyBlockMasked)>& CopyBlockMaskedVersions();
+const KernelVersions<decltype(&CopyBlock)>& CopyBlockVersions();
+const KernelVersions<decltype(&BlendBlock)>& BlendBlockVersions();
+const KernelVersions<decltype(&BlendBlockMasked)>& BlendBlockMaskedVersions();
+const KernelVersions<decltype(&BlendRowPerPixel)>& BlendRowPerPixelVersions();
 
 }  // namespace kolvane

@@ -1,90 +1,128 @@
-// Sixteen pixels at once, for the drawing kernels (pixel_rows.cpp,
-// composite_rows.cpp) and the present's row signatures (frame_upload.cpp):
-// GCC's portable vector types, which the compiler turns into AVX-512, AVX2 or
-// SSE2 instructions as each clone of a kernel requires. Include it only in
-// a kernel's .cpp file: it also sets how the kernels are built.
+// Pixels a vector register at a time, for the drawing kernels (pixel_rows.cpp,
+// composite_rows.cpp, composite_stack.cpp): GCC's portable vector types at
+// the width of the instruction set each build of a kernel is for, 16 pixels
+// for AVX-512, 8 for AVX2 and 4 for the baseline (SSE2). Include it only in
+// a kernel's .cpp file.
+//
+// The width follows the instruction set on purpose. GCC splits a vector
+// wider than the registers into register-sized pieces, and does that badly
+// for casts between lane sizes, broadcasts and lane comparisons: 16-pixel
+// vectors made the AVX2 frame ten times slower than the AVX-512 one.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-// The hot kernels are built for AVX-512, AVX2 and the baseline, and the
-// loader picks the best one for the processor: a full playfield frame blends
-// about two million pixels.
-// Not under ThreadSanitizer: the loader runs the clone resolver before the
-// sanitizer is set up, and the instrumented resolver crashes there.
-// The kernel tests build the kernels once per instruction set instead, one
-// set of instructions per build (KOLVANE_KERNEL_ONE_CLONE, with the target in
-// KOLVANE_KERNEL_TARGET or none for the baseline), so that each clone can be
-// called directly on any processor that runs it (tests/CMakeLists.txt).
-#if defined(KOLVANE_KERNEL_ONE_CLONE) && defined(KOLVANE_KERNEL_TARGET)
-#define KOLVANE_VECTOR_KERNEL __attribute__((target(KOLVANE_KERNEL_TARGET)))
-#elif defined(KOLVANE_KERNEL_ONE_CLONE)
-#define KOLVANE_VECTOR_KERNEL
-#elif defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_THREAD__)
-#define KOLVANE_VECTOR_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#include "platform/draw/kernel_versions.h"
+
+// Each kernel is a template on its lane count, built once per instruction
+// set by KOLVANE_KERNEL_VERSIONS below; `flatten` pulls the template and the
+// helpers into each build, so they are compiled for that build's
+// instructions. Not on other compilers or processors: every build is then
+// the baseline's code.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KOLVANE_TARGET_AVX512 __attribute__((target("arch=x86-64-v4"), flatten))
+#define KOLVANE_TARGET_AVX2 __attribute__((target("avx2"), flatten))
 #else
-#define KOLVANE_VECTOR_KERNEL
+#define KOLVANE_TARGET_AVX512 __attribute__((flatten))
+#define KOLVANE_TARGET_AVX2 __attribute__((flatten))
 #endif
 
-// The 64-byte vector helpers below are inlined into every kernel and never
-// cross a library boundary, so the note that their calling convention
-// depends on AVX-512 does not apply.
+// Defines the three builds of a kernel, Name##Avx512, Name##Avx2 and
+// Name##Baseline, each calling Body<lanes> with the arguments it was given,
+// and the table of them, Name##Versions (kernel_versions.h).
+#define KOLVANE_KERNEL_VERSIONS(Name, Body, Params, Args)               \
+  namespace {                                                           \
+  KOLVANE_TARGET_AVX512 void Name##Avx512 Params {                      \
+    Body<16> Args;                                                      \
+  }                                                                     \
+  KOLVANE_TARGET_AVX2 void Name##Avx2 Params {                          \
+    Body<8> Args;                                                       \
+  }                                                                     \
+  __attribute__((flatten)) void Name##Baseline Params {                 \
+    Body<4> Args;                                                       \
+  }                                                                     \
+  }                                                                     \
+  const KernelVersions<decltype(&Name##Baseline)>& Name##Versions() {   \
+    static const KernelVersions<decltype(&Name##Baseline)> versions = { \
+        {{VectorIsa::kAvx512, Name##Avx512},                            \
+         {VectorIsa::kAvx2, Name##Avx2},                                \
+         {VectorIsa::kBaseline, Name##Baseline}}};                      \
+    return versions;                                                    \
+  }
+
+// The vector helpers are inlined into every kernel and never cross a
+// library boundary, so the note that their calling convention depends on
+// AVX or AVX-512 does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kolvane::vectors {
 
-using Pixels16 = uint32_t __attribute__((vector_size(64)));
-using Lanes32 = uint16_t __attribute__((vector_size(64)));
-constexpr int kVectorPixels = 16;
+template <int N>
+struct Lanes {
+  typedef uint32_t Pixels __attribute__((vector_size(4 * N)));
+  typedef int32_t Signed __attribute__((vector_size(4 * N)));
+  typedef uint16_t Halves __attribute__((vector_size(4 * N)));
+  static constexpr uint32_t kAll = (1u << N) - 1;  // a key bit per lane, all set
+};
 
-[[gnu::always_inline]] inline Pixels16 Load16(const uint32_t* from) {
-  Pixels16 v;
+template <int N>
+using Pixels = typename Lanes<N>::Pixels;
+
+template <int N>
+[[gnu::always_inline]] inline Pixels<N> Load(const uint32_t* from) {
+  Pixels<N> v;
   std::memcpy(&v, from, sizeof v);
   return v;
 }
 
-[[gnu::always_inline]] inline void Store16(uint32_t* to, Pixels16 v) {
+template <int N>
+[[gnu::always_inline]] inline void Store(uint32_t* to, Pixels<N> v) {
   std::memcpy(to, &v, sizeof v);
 }
 
 // BlendChannel on channels spread one per 16-bit lane (0x00RR00BB or
 // 0x000000GG per pixel): every product and sum fits the lane. The division
 // is exact; the compiler makes it a multiply-high and a shift.
-[[gnu::always_inline]] inline Lanes32 BlendLanes(Lanes32 top, Lanes32 bottom, uint16_t alpha,
-                                                 uint16_t inverse) {
-  const Lanes32 sum = top * alpha + bottom * inverse + 127;
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::Halves BlendLanes(typename Lanes<N>::Halves top,
+                                                                   typename Lanes<N>::Halves bottom,
+                                                                   uint16_t alpha,
+                                                                   uint16_t inverse) {
+  const typename Lanes<N>::Halves sum = top * alpha + bottom * inverse + 127;
   return sum / 255;
 }
 
 // Red and blue share one 32-bit word per pixel, one per 16-bit lane, and green
-// takes another, so each 16 pixels need just four 16-bit multiplies. Same
+// takes another, so each vector needs just four 16-bit multiplies. Same
 // result as BlendPixel.
-[[gnu::always_inline]] inline Pixels16 Blend16(Pixels16 top, Pixels16 bottom, uint16_t alpha,
-                                               uint16_t inverse) {
-  const auto rb = (Pixels16)BlendLanes((Lanes32)(top & 0xFF00FFu), (Lanes32)(bottom & 0xFF00FFu),
-                                       alpha, inverse);
-  const auto g = (Pixels16)BlendLanes((Lanes32)((top >> 8) & 0xFFu),
-                                      (Lanes32)((bottom >> 8) & 0xFFu), alpha, inverse);
+template <int N>
+[[gnu::always_inline]] inline Pixels<N> Blend(Pixels<N> top, Pixels<N> bottom, uint16_t alpha,
+                                              uint16_t inverse) {
+  using Halves = typename Lanes<N>::Halves;
+  const auto rb = (Pixels<N>)BlendLanes<N>((Halves)(top & 0xFF00FFu), (Halves)(bottom & 0xFF00FFu),
+                                           alpha, inverse);
+  const auto g = (Pixels<N>)BlendLanes<N>((Halves)((top >> 8) & 0xFFu),
+                                          (Halves)((bottom >> 8) & 0xFFu), alpha, inverse);
   return rb | (g << 8);
 }
 
-// 16 key bits (composite_rows.h) from bit position `bit` of a row: three
+// N key bits (composite_rows.h) from bit position `bit` of a row: three
 // bytes always suffice.
-[[gnu::always_inline]] inline uint32_t Bits16(const uint8_t* row, int64_t bit) {
+template <int N>
+[[gnu::always_inline]] inline uint32_t Bits(const uint8_t* row, int64_t bit) {
   const uint8_t* at = row + (bit >> 3);
   const uint32_t word =
       at[0] | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16);
-  return (word >> (bit & 7)) & 0xFFFFu;
+  return (word >> (bit & 7)) & Lanes<N>::kAll;
 }
 
 // All ones in the lanes whose bit is set.
-[[gnu::always_inline]] inline Pixels16 LaneMask(uint32_t bits) {
-  const Pixels16 lane = {1u << 0,  1u << 1,  1u << 2,  1u << 3, 1u << 4,  1u << 5,
-                         1u << 6,  1u << 7,  1u << 8,  1u << 9, 1u << 10, 1u << 11,
-                         1u << 12, 1u << 13, 1u << 14, 1u << 15};
-  return (Pixels16)((lane & bits) != 0);
+template <int N>
+[[gnu::always_inline]] inline Pixels<N> LaneMask(uint32_t bits) {
+  Pixels<N> lane;
+  for (int i = 0; i < N; ++i) lane[i] = 1u << i;
+  return (Pixels<N>)((lane & bits) != 0);
 }
 
 }  // namespace kolvane::vectors

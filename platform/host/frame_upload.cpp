@@ -10,30 +10,45 @@ namespace kolvane {
 namespace {
 
 using namespace vectors;
-constexpr int kLanes = kVectorPixels;
+constexpr int kLanes = RowSignature::kLanes;
 constexpr uint32_t kStep = 0x9E3779B1u;  // odd: multiplying by it is one-to-one
 constexpr uint32_t kSeed = 0x85EBCA77u;
 
-}  // namespace
-
-// Four accumulators side by side hide the multiply's latency; lane i of
-// accumulator k sees the columns 64 j + 16 k + i. Their lanes are folded by
-// xor, which keeps a change in one lane a change.
-KOLVANE_VECTOR_KERNEL
-RowSignature SignRowVector(const uint32_t* row, int count) {
-  Pixels16 acc[4];
-  for (Pixels16& a : acc) a = Pixels16{} + kSeed;
+// Four accumulators of 16 lanes side by side hide the multiply's latency;
+// lane i of accumulator k sees the columns 64 j + 16 k + i. Their lanes are
+// folded by xor, which keeps a change in one lane a change. A build with
+// N-pixel vectors holds each accumulator in 16 / N of them.
+template <int N>
+void SignRowLanes(const uint32_t* row, int count, RowSignature& signature) {
+  constexpr int kParts = kLanes / N;
+  Pixels<N> acc[4][kParts];
+  for (auto& a : acc)
+    for (Pixels<N>& part : a) part = Pixels<N>{} + kSeed;
   int x = 0;
   for (; x + 4 * kLanes <= count; x += 4 * kLanes)
     for (int k = 0; k < 4; ++k)
-      acc[k] = (acc[k] ^ Load16(row + x + static_cast<ptrdiff_t>(k) * kLanes)) * kStep;
+      for (int p = 0; p < kParts; ++p)
+        acc[k][p] = (acc[k][p] ^ Load<N>(row + x + k * kLanes + p * N)) * kStep;
   for (int k = 0; x + kLanes <= count; x += kLanes, ++k)
-    acc[k] = (acc[k] ^ Load16(row + x)) * kStep;
-  RowSignature signature;
-  const Pixels16 folded = acc[0] ^ acc[1] ^ acc[2] ^ acc[3];
-  std::memcpy(signature.lanes, &folded, sizeof signature.lanes);
+    for (int p = 0; p < kParts; ++p) acc[k][p] = (acc[k][p] ^ Load<N>(row + x + p * N)) * kStep;
+  for (int p = 0; p < kParts; ++p) {
+    const Pixels<N> folded = acc[0][p] ^ acc[1][p] ^ acc[2][p] ^ acc[3][p];
+    std::memcpy(signature.lanes + p * N, &folded, sizeof folded);
+  }
   // The last columns, fewer than 16, go into the folded lanes one by one.
   for (int i = 0; x < count; ++x, ++i) signature.lanes[i] = (signature.lanes[i] ^ row[x]) * kStep;
+}
+
+}  // namespace
+
+KOLVANE_KERNEL_VERSIONS(SignRow, SignRowLanes,
+                        (const uint32_t* row, int count, RowSignature& signature),
+                        (row, count, signature))
+
+RowSignature SignRowVector(const uint32_t* row, int count) {
+  static const auto best = BestVersion(SignRowVersions());
+  RowSignature signature;
+  best(row, count, signature);
   return signature;
 }
 

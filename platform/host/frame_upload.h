@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/draw/kernel_versions.h"
 #include "platform/draw/pixel_buffer.h"
 
 namespace kolvane {
@@ -36,12 +37,15 @@ struct WindowPixels {
 // signature; rows differing in several lanes collide with odds of about one
 // in 2^32 per lane.
 struct RowSignature {
-  uint32_t lanes[16];
+  static constexpr int kLanes = 16;
+  uint32_t lanes[kLanes];
   bool operator==(const RowSignature&) const = default;
 };
 
-// The vector form and its scalar twin give the same signature.
+// The vector form and its scalar twin give the same signature. The vector
+// form is the widest of its builds (kernel_versions.h) the processor runs.
 RowSignature SignRowVector(const uint32_t* row, int count);
+const KernelVersions<void (*)(const uint32_t*, int, RowSignature&)>& SignRowVersions();
 RowSignature SignRowScalar(const uint32_t* row, int count);
 
 // The rows of the frame, [0, height), to send: all of them when `everyRow`

@@ -1,0 +1,47 @@
+// The builds of a vector kernel, one per instruction set (pixel_vectors.h
+// makes them): the drawing core calls the widest one the processor runs,
+// and the kernel tests call every one it runs, so that each build is
+// checked on any machine that can run it, not only the one picked here.
+#pragma once
+
+#include <array>
+
+namespace kolvane {
+
+enum class VectorIsa { kAvx512, kAvx2, kBaseline };
+
+// "x86-64-v4", "avx2" or "baseline".
+const char* VectorIsaName(VectorIsa isa);
+
+// Whether this processor runs `isa`'s build, and whether that build really
+// uses its instructions (not so on other compilers and processors, where
+// every build is the baseline's code).
+bool CpuRuns(VectorIsa isa);
+
+template <typename Kernel>
+struct KernelVersion {
+  VectorIsa isa;
+  Kernel run;
+};
+
+// Widest first.
+template <typename Kernel>
+using KernelVersions = std::array<KernelVersion<Kernel>, 3>;
+
+// The widest instruction set this processor runs a build for.
+VectorIsa WidestVectorIsa();
+
+// The build for `isa`.
+template <typename Kernel>
+Kernel VersionFor(const KernelVersions<Kernel>& versions, VectorIsa isa) {
+  for (const auto& version : versions)
+    if (version.isa == isa) return version.run;
+  return versions.back().run;
+}
+
+template <typename Kernel>
+Kernel BestVersion(const KernelVersions<Kernel>& versions) {
+  return VersionFor(versions, WidestVectorIsa());
+}
+
+}  // namespace kolvane
