@@ -48,8 +48,7 @@ template <int N, bool Keyed, bool Opaque>
     if (drawn == kAll) {
       Store<N>(out + x, mixed);
     } else {
-      const Pixels<N> keep = LaneMask<N>(drawn);
-      Store<N>(out + x, (mixed & keep) | (bottom & ~keep));
+      Store<N>(out + x, Select<N>(drawn, mixed, bottom));
     }
   }
 }

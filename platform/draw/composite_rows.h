@@ -20,7 +20,8 @@ namespace kolvane {
 
 // Key bits: row r of the block starts at bit `firstBit` of byte row
 // `first + r * stride`. Rows carry three spare zero bytes at their end, so
-// that 16 bits can be read from any bit position inside the row.
+// that the four bytes from the one holding any bit of the row can be read
+// as one word.
 struct KeyBits {
   const uint8_t* first = nullptr;  // nullptr: every pixel is drawn
   int64_t stride = 0;

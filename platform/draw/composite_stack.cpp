@@ -1,5 +1,7 @@
 #include "platform/draw/composite_stack.h"
 
+#include <algorithm>
+
 #include "platform/draw/pixel_rows.h"
 #include "platform/draw/pixel_vectors.h"
 
@@ -17,31 +19,49 @@ struct RowLayer {
   uint16_t alpha;
 };
 
-// N pixels from column x: the bottom layer, then every layer above it where
-// its key bits say it is drawn.
-template <int N>
-[[gnu::always_inline]] inline Pixels<N> StackVector(const uint32_t* bottom, const RowLayer* layers,
-                                                    int count, int64_t x) {
-  constexpr uint32_t kAll = Lanes<N>::kAll;
-  Pixels<N> pixel = Load<N>(bottom + x);
+// K vectors of N pixels at columns xs: the bottom layer, then every layer
+// above it where its key bits say it is drawn. Each layer's vectors are
+// independent of one another, so the processor overlaps their blends, and
+// whether a layer is keyed or blended is decided once for all K. Nothing
+// branches on the pixels themselves: along the edges of arrows and objects
+// a test for vectors that are all key or all drawn goes the wrong way too
+// often to pay.
+template <int N, int K>
+[[gnu::always_inline]] inline void StackVectors(const uint32_t* bottom, const RowLayer* layers,
+                                                int count, const int64_t* xs, uint32_t* out) {
+  Pixels<N> pixel[K];
+  for (int k = 0; k < K; ++k) pixel[k] = Load<N>(bottom + xs[k]);
   for (int l = 0; l < count; ++l) {
     const RowLayer& layer = layers[l];
-    uint32_t drawn = kAll;
-    if (layer.bits != nullptr) {
-      drawn = Bits<N>(layer.bits, layer.firstBit + x);
-      if (drawn == 0) continue;  // the key around an arrow or an object
+    Pixels<N> top[K];
+    for (int k = 0; k < K; ++k) top[k] = Load<N>(layer.src + xs[k]);
+    if (layer.alpha != 255) {
+      const auto inverse = static_cast<uint16_t>(255 - layer.alpha);
+      for (int k = 0; k < K; ++k) top[k] = Blend<N>(top[k], pixel[k], layer.alpha, inverse);
     }
-    Pixels<N> top = Load<N>(layer.src + x);
-    if (layer.alpha != 255)
-      top = Blend<N>(top, pixel, layer.alpha, static_cast<uint16_t>(255 - layer.alpha));
-    if (drawn == kAll) {
-      pixel = top;
+    if (layer.bits == nullptr) {
+      for (int k = 0; k < K; ++k) pixel[k] = top[k];
     } else {
-      const Pixels<N> keep = LaneMask<N>(drawn);
-      pixel = (top & keep) | (pixel & ~keep);
+      for (int k = 0; k < K; ++k)
+        pixel[k] = Select<N>(Bits<N>(layer.bits, layer.firstBit + xs[k]), top[k], pixel[k]);
     }
   }
-  return pixel;
+  for (int k = 0; k < K; ++k) Store<N>(out + xs[k], pixel[k]);
+}
+
+// Vectors a row is worked on at once: enough to keep the multipliers busy,
+// few enough to stay in registers.
+constexpr int kVectorsAtOnce = 4;
+
+// StackVectors on `left` vectors, or on K when more are left.
+template <int N, int K>
+[[gnu::always_inline]] inline void StackVectorsUpTo(int64_t left, const uint32_t* bottom,
+                                                    const RowLayer* layers, int count,
+                                                    const int64_t* xs, uint32_t* out) {
+  if constexpr (K > 1) {
+    if (left < K) return StackVectorsUpTo<N, K - 1>(left, bottom, layers, count, xs, out);
+  }
+  StackVectors<N, K>(bottom, layers, count, xs, out);
 }
 
 // One row of a stack. The last vector of a row starts at width - N and so
@@ -63,10 +83,12 @@ template <int N>
   const uint32_t* bottom = stack.layers[0].src + y * stack.layers[0].srcStride;
   uint32_t* out = stack.dst + y * stack.dstStride;
   const int64_t last = stack.width - N;
-  for (int64_t x = 0;; x += N) {
-    if (x > last) x = last;
-    Store<N>(out + x, StackVector<N>(bottom, layers, count, x));
-    if (x == last) break;
+  const int64_t vectors = (stack.width + N - 1) / N;
+  int64_t xs[kVectorsAtOnce];
+  for (int64_t v = 0; v < vectors; v += kVectorsAtOnce) {
+    const int64_t left = vectors - v;
+    for (int k = 0; k < kVectorsAtOnce; ++k) xs[k] = std::min((v + k) * N, last);
+    StackVectorsUpTo<N, kVectorsAtOnce>(left, bottom, layers, count, xs, out);
   }
 }
 

@@ -107,13 +107,14 @@ template <int N>
   return rb | (g << 8);
 }
 
-// N key bits (composite_rows.h) from bit position `bit` of a row: three
-// bytes always suffice.
+// N key bits (composite_rows.h) from bit position `bit` of a row, read as
+// one little-endian word: the three spare bytes at the end of every key bit
+// row keep the word inside the row's bytes wherever `bit` lies in the row.
 template <int N>
 [[gnu::always_inline]] inline uint32_t Bits(const uint8_t* row, int64_t bit) {
-  const uint8_t* at = row + (bit >> 3);
-  const uint32_t word =
-      at[0] | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16);
+  uint32_t word;
+  std::memcpy(&word, row + (bit >> 3), sizeof word);
+  if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) word = __builtin_bswap32(word);
   return (word >> (bit & 7)) & Lanes<N>::kAll;
 }
 
@@ -123,6 +124,22 @@ template <int N>
   Pixels<N> lane;
   for (int i = 0; i < N; ++i) lane[i] = 1u << i;
   return (Pixels<N>)((lane & bits) != 0);
+}
+
+// `top` in the lanes whose bit is set, `bottom` in the others. With AVX2 the
+// bits are shifted to the top of their lanes and a blend picks by the top
+// bit alone; AVX-512 tests the bits straight into a mask register, and SSE2
+// has no per-lane shift, so both of those go through LaneMask.
+template <int N>
+[[gnu::always_inline]] inline Pixels<N> Select(uint32_t bits, Pixels<N> top, Pixels<N> bottom) {
+  if constexpr (N == 8) {
+    using Signed = typename Lanes<N>::Signed;
+    const Pixels<N> toTop = {31, 30, 29, 28, 27, 26, 25, 24};
+    return (Signed)((Pixels<N>{} + bits) << toTop) < 0 ? top : bottom;
+  } else {
+    const Pixels<N> keep = LaneMask<N>(bits);
+    return (top & keep) | (bottom & ~keep);
+  }
 }
 
 }  // namespace kolvane::vectors
