@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/draw/pixel_buffer.h"
 
@@ -38,8 +39,12 @@ class Host {
   virtual int PointerY() = 0;
 
   // Waits until more than 1/61 s has passed since the previous present, then
-  // shows the frame. The frame itself is left untouched.
-  virtual void PresentFrame(const PixelBuffer& frame) = 0;
+  // shows the frame. The frame itself is left untouched. `touched`, when
+  // given, has an entry per frame row, zero for a row that holds what it held
+  // at the previous present (Canvas::RowsTouched): such a row is not looked
+  // at again.
+  virtual void PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* touched) = 0;
+  void PresentFrame(const PixelBuffer& frame) { PresentFrame(frame, nullptr); }
   virtual void Sleep(int milliseconds) = 0;
 
   // Modal open-file dialog; the full path, or empty when cancelled or failed.

@@ -37,7 +37,9 @@ class Platform {
   bool ScreenIsActive() { return host_.ScreenIsActive(); }
   void PresentFrame() {
     canvas_.EndDrawing();
-    host_.PresentFrame(canvas_.Frame());
+    const PixelBuffer& frame = canvas_.Frame();
+    host_.PresentFrame(frame, &canvas_.RowsTouched());
+    canvas_.ForgetRowsTouched();
   }
   void Sleep(int milliseconds) { host_.Sleep(milliseconds); }
 

@@ -55,6 +55,28 @@ TEST(CopyChangedRows, FirstPresentSendsEveryRowAsOneBand) {
   ExpectWindowHoldsFrame(window, frame);
 }
 
+// Rows reported untouched are taken as unchanged, without being looked at;
+// every row is sent all the same when every row is asked for.
+TEST(CopyChangedRows, LooksOnlyAtTheRowsReportedTouched) {
+  PixelBuffer frame = Numbered(20, 6);
+  FakeWindow window(20, 6);
+  std::vector<RowBand> bands;
+  std::vector<RowSignature> shown;
+  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
+  frame.Row(1)[3] ^= 1u;
+  frame.Row(4)[3] ^= 1u;
+  std::vector<uint8_t> touched(6, 0);
+  touched[1] = touched[2] = 1;  // row 2 touched but unchanged, row 4 not reported
+  CopyChangedRows(frame, window.Pixels(), false, shown, bands, &touched);
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].first, 1);
+  EXPECT_EQ(bands[0].count, 1);
+  EXPECT_EQ(window.At(3, 1), frame.Row(1)[3]);
+  EXPECT_NE(window.At(3, 4), frame.Row(4)[3]);
+  CopyChangedRows(frame, window.Pixels(), true, shown, bands, &touched);
+  ExpectWindowHoldsFrame(window, frame);
+}
+
 TEST(CopyChangedRows, SameFrameAgainSendsNothingUnlessEveryRowIsAsked) {
   const PixelBuffer frame = Numbered(20, 6);
   FakeWindow window(20, 6);

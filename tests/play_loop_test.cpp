@@ -3,6 +3,7 @@
 // the background, and the ways the game ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/codes.h"
@@ -181,6 +182,46 @@ TEST_F(PlayLoop, AfterScrollingAClickLandsUnderThePointerUpToTheLastColumn) {
   g.PointAtField(16, 2);
   g.Click(kLeftButtonDown);
   EXPECT_EQ(g.state().map.cell(16, 2).arrow, kArrowUp);
+}
+
+// The present looks only at the rows the canvas reports drawn on since the
+// last one; a drawing that failed to report its rows would leave an old
+// picture on the screen. Frame by frame through a paused game, scrolling,
+// arrows, the running convoy under fire and the result banner, every row
+// that changed must have been reported.
+TEST_F(PlayLoop, EveryRowAFrameChangesIsReportedToThePresent) {
+  StartShortLevel(8, true);
+  PixelBuffer last;
+  int presents = 0, stale = 0, fewRows = 0;
+  g.host().onPresent = [&](ScriptedHost& h, const PixelBuffer& f) {
+    if (h.touched.size() == static_cast<size_t>(f.height) && last.height == f.height) {
+      ++presents;
+      int reported = 0;
+      for (int y = 0; y < f.height; ++y) {
+        if (h.touched[static_cast<size_t>(y)] != 0) {
+          ++reported;
+        } else if (!std::equal(f.Row(y), f.Row(y) + f.width, last.Row(y))) {
+          ++stale;
+        }
+      }
+      fewRows += reported < f.height / 2;
+    }
+    last = f;
+    if (ShowsResultBanner(f)) h.Queue(kCloseRequest);
+  };
+  g.PlayUntil([] { return false; }, 5);    // paused: the map stands still
+  for (int key : {kKeyRight, kKeyDown}) {  // scrolled
+    g.host().Press(key);
+    g.PlayUntil([] { return false; }, 4);
+    g.host().Release(key);
+  }
+  g.PlayUntil([] { return false; }, 3);
+  LayRightArrows();
+  TogglePause();
+  g.PlayUntil([this] { return banners > 0; }, 2000);  // lost under fire, or in time
+  EXPECT_GT(presents, 20);
+  EXPECT_GT(fewRows, 5);  // the check saw frames where most rows were left alone
+  EXPECT_EQ(stale, 0) << "rows changed without being reported";
 }
 
 TEST(RunGame, OpensTheWindowAndEndsWithZeroOnACloseRequest) {

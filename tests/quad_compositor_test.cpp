@@ -435,20 +435,26 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
   const QuadTexture quad = MakeQuadTexture(pixels, 0);
   PixelBuffer frame(64, 40);
   QuadBatch batch;
+  std::vector<uint8_t> touched;
   const auto composite = [&] {
     RecordFrameClear(batch, 0x000001u);
     RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
-    SettleFrame(batch, frame);
+    SettleFrame(batch, frame, touched);
   };
   composite();
   EXPECT_FALSE(batch.memo.stored);  // a first batch may never come again
+  EXPECT_EQ(std::count(touched.begin(), touched.end(), 1), frame.height);  // the clear
   composite();
   ASSERT_TRUE(batch.memo.stored);
   frame.Row(30)[1] = 0xFFFFFFu;  // drawn on and marked
   MarkFrameRows(batch, 30, 1);
   frame.Row(31)[1] = 0xFFFFFFu;  // drawn on behind the batch's back
+  std::fill(touched.begin(), touched.end(), uint8_t{0});
   composite();
   EXPECT_EQ(frame.Row(30)[1], 0x000001u);
+  // Putting row 30 back is the only change the settling made.
+  EXPECT_EQ(std::count(touched.begin(), touched.end(), 1), 1);
+  EXPECT_EQ(touched[30], 1);
   EXPECT_EQ(frame.Row(31)[1], 0xFFFFFFu);  // every drawing must mark its rows
   EXPECT_EQ(frame.Row(10)[10], 0x336699u);
   ForgetBatchMemo(batch);

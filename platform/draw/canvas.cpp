@@ -2,6 +2,7 @@
 // in canvas_quads.cpp, canvas_drawing.cpp and canvas_text.cpp.
 #include "platform/draw/canvas.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/draw/canvas_impl.h"
@@ -38,14 +39,22 @@ void Canvas::Impl::UnshareSprite(Sprite& sprite) {
 }
 
 PixelBuffer& Canvas::Impl::SettledFrame() {
-  SettleFrame(batch, frame);
+  SettleFrame(batch, frame, touched);
   return frame;
 }
 
 PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows) {
-  SettleFrame(batch, frame);
+  SettleFrame(batch, frame, touched);
   MarkFrameRows(batch, first, rows);
+  MarkTouched(first, rows);
   return frame;
+}
+
+void Canvas::Impl::MarkTouched(int64_t first, int64_t rows) {
+  touched.resize(static_cast<size_t>(frame.height));
+  const int64_t begin = std::max<int64_t>(first, 0);
+  const int64_t end = std::min<int64_t>(first + rows, frame.height);
+  for (int64_t y = begin; y < end; ++y) touched[static_cast<size_t>(y)] = 1;
 }
 
 Canvas::Canvas() : impl_(std::make_unique<Impl>()) {}
@@ -163,6 +172,7 @@ void Canvas::ClearFrame(Colour colour) {
   if (impl_->quadDrawing == QuadDrawing::kDirect) {
     FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
             PixelOf(colour));
+    impl_->MarkTouched(0, impl_->frame.height);
     return;
   }
   RecordFrameClear(impl_->batch, PixelOf(colour));
@@ -170,6 +180,16 @@ void Canvas::ClearFrame(Colour colour) {
 
 const PixelBuffer& Canvas::Frame() const {
   return impl_->SettledFrame();
+}
+
+const std::vector<uint8_t>& Canvas::RowsTouched() const {
+  impl_->SettledFrame();
+  impl_->touched.resize(static_cast<size_t>(impl_->frame.height));
+  return impl_->touched;
+}
+
+void Canvas::ForgetRowsTouched() {
+  std::fill(impl_->touched.begin(), impl_->touched.end(), uint8_t{0});
 }
 
 Colour Canvas::PixelAt(int x, int y) const {

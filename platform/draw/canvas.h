@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/draw/colour.h"
 #include "platform/draw/glyph_source.h"
@@ -126,6 +127,11 @@ class Canvas {
   // The frame.
   void ClearFrame(Colour colour);
   const PixelBuffer& Frame() const;
+  // Per frame row, whether anything drew on it since ForgetRowsTouched (or
+  // since the canvas was made): a row that is not marked holds what it held
+  // then. The present sends only marked rows that changed.
+  const std::vector<uint8_t>& RowsTouched() const;
+  void ForgetRowsTouched();
   Colour PixelAt(int x, int y) const;  // frame pixel, for tests and tools
 
   // Counts of objects ever created, for leak checks in long runs.

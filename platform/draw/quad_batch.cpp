@@ -192,11 +192,27 @@ bool RepeatsMemo(const QuadBatch& batch, const PixelBuffer& frame) {
 }
 
 // Puts the rows drawn on since back from the memo.
-void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame) {
+void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& touched) {
   for (int y = 0; y < frame.height; ++y) {
     if (!memo.dirty[static_cast<size_t>(y)]) continue;
     CopyRow(frame.Row(y), memo.frame.Row(y), frame.width);
     memo.dirty[static_cast<size_t>(y)] = 0;
+    touched[static_cast<size_t>(y)] = 1;
+  }
+}
+
+// The rows a composited batch writes: all of them under a clear, else those
+// of its draws.
+void MarkBatchRows(const QuadBatch& batch, const PixelBuffer& frame,
+                   std::vector<uint8_t>& touched) {
+  if (batch.clearPending) {
+    std::fill(touched.begin(), touched.end(), uint8_t{1});
+    return;
+  }
+  for (const QuadDraw& d : batch.draws) {
+    const auto first = static_cast<size_t>(std::max(d.frameY, 0));
+    const auto end = static_cast<size_t>(std::clamp(d.frameY + d.height, 0, frame.height));
+    for (size_t y = first; y < end; ++y) touched[y] = 1;
   }
 }
 
@@ -264,15 +280,17 @@ void RecordFrameClear(QuadBatch& batch, uint32_t pixel) {
   batch.clearPixel = pixel;
 }
 
-void SettleFrame(QuadBatch& batch, PixelBuffer& frame) {
+void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched) {
   if (!batch.Pending()) return;
+  touched.resize(static_cast<size_t>(frame.height));
   const bool repeated = RepeatsMemo(batch, frame);
   if (repeated && batch.memo.stored) {
-    RestoreFromMemo(batch.memo, frame);
+    RestoreFromMemo(batch.memo, frame, touched);
     batch.draws.clear();
     batch.clearPending = false;
     return;
   }
+  MarkBatchRows(batch, frame, touched);
   const int width = frame.width;
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
   batch.bandDraws.resize(static_cast<size_t>(bands));

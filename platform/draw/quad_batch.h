@@ -90,7 +90,8 @@ void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count);
 void ForgetBatchMemo(QuadBatch& batch);
 
 // Brings the frame up to date with the pending clear and the recorded draws
-// and empties the batch. Cheap when nothing is pending.
-void SettleFrame(QuadBatch& batch, PixelBuffer& frame);
+// and empties the batch. Cheap when nothing is pending. Sets the entry of
+// `touched` (one per frame row) of every row it may have changed.
+void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched);
 
 }  // namespace kolvane

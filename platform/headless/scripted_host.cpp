@@ -50,8 +50,13 @@ bool ScriptedHost::ReadKeys(KeySnapshot& out) {
   return true;
 }
 
-void ScriptedHost::PresentFrame(const PixelBuffer& frame) {
+void ScriptedHost::PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* rows) {
   ++presents;
+  if (rows != nullptr) {
+    touched = *rows;
+  } else {
+    touched.clear();
+  }
   if (realSleeps) std::this_thread::sleep_for(std::chrono::milliseconds(kFrameMs));
   if (timers != nullptr) timers->Advance(kFrameMs);
   if (onPresent) onPresent(*this, frame);

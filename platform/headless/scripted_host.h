@@ -47,6 +47,9 @@ class ScriptedHost : public Host {
 
   // --- What the game did ---
   long presents = 0;
+  // What the last present was told of the rows drawn on since the one
+  // before (Host::PresentFrame); empty when it was told nothing.
+  std::vector<uint8_t> touched;
   long sleptMs = 0;
   int longestSleepMs = 0;
   bool windowOpen = false, screenOpen = false, windowClosed = false;
@@ -70,7 +73,7 @@ class ScriptedHost : public Host {
   bool ReadKeys(KeySnapshot& out) override;
   int PointerX() override { return pointerX; }
   int PointerY() override { return pointerY; }
-  void PresentFrame(const PixelBuffer& frame) override;
+  void PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* touched) override;
   void Sleep(int milliseconds) override;
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
                           std::string_view filter, int filterIndex) override;

@@ -22,14 +22,14 @@ void WidenRow(const uint32_t* source, int count, int factor, uint32_t* target) {
 }  // namespace
 
 void ScaleChangedRows(const PixelBuffer& frame, const WindowPixels& window, int factor,
-                      bool everyRow, std::vector<RowSignature>& shown,
-                      std::vector<RowBand>& bands) {
+                      bool everyRow, std::vector<RowSignature>& shown, std::vector<RowBand>& bands,
+                      const std::vector<uint8_t>* touched) {
   bands.clear();
   if (factor < 1 || window.first == nullptr) return;
   const int columns = std::min(frame.width, window.width / factor);
   const int rows = std::min(frame.height, window.height / factor);
   if (columns <= 0 || rows <= 0) return;
-  FindChangedRows(frame, rows, everyRow, shown, bands);
+  FindChangedRows(frame, rows, everyRow, shown, bands, touched);
   const size_t targetBytes = static_cast<size_t>(columns) * factor * sizeof(uint32_t);
   for (RowBand& band : bands) {
     for (int y = band.first; y < band.first + band.count; ++y) {

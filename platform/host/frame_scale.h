@@ -19,6 +19,7 @@ namespace kolvane {
 // whose signature is unchanged are skipped unless `everyRow`. Fills `bands`
 // with the window rows rewritten, top to bottom, adjacent ones merged.
 void ScaleChangedRows(const PixelBuffer& frame, const WindowPixels& window, int factor,
-                      bool everyRow, std::vector<RowSignature>& shown, std::vector<RowBand>& bands);
+                      bool everyRow, std::vector<RowSignature>& shown, std::vector<RowBand>& bands,
+                      const std::vector<uint8_t>* touched = nullptr);
 
 }  // namespace kolvane

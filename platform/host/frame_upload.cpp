@@ -82,7 +82,11 @@ bool ShownFits(const PixelBuffer& frame, std::vector<RowSignature>& shown) {
 }
 
 // Whether row y is to be sent; records its signature.
-bool TakeRow(const PixelBuffer& frame, int y, bool everyRow, std::vector<RowSignature>& shown) {
+bool TakeRow(const PixelBuffer& frame, int y, bool everyRow, std::vector<RowSignature>& shown,
+             const std::vector<uint8_t>* touched) {
+  if (!everyRow && touched != nullptr && static_cast<size_t>(y) < touched->size() &&
+      (*touched)[static_cast<size_t>(y)] == 0)
+    return false;
   const RowSignature signature = SignRowVector(frame.Row(y), frame.width);
   RowSignature& last = shown[static_cast<size_t>(y)];
   if (!everyRow && signature == last) return false;
@@ -101,19 +105,21 @@ void AddRow(std::vector<RowBand>& bands, int y) {
 }  // namespace
 
 void FindChangedRows(const PixelBuffer& frame, int height, bool everyRow,
-                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands) {
+                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands,
+                     const std::vector<uint8_t>* touched) {
   bands.clear();
   height = std::min(height, frame.height);
   if (height <= 0 || frame.width <= 0) return;
   if (!ShownFits(frame, shown)) everyRow = true;
   for (int y = 0; y < height; ++y)
-    if (TakeRow(frame, y, everyRow, shown)) AddRow(bands, y);
+    if (TakeRow(frame, y, everyRow, shown, touched)) AddRow(bands, y);
 }
 
 // Each changed row is copied right after it is signed, while it is still in
 // the first-level cache.
 void CopyChangedRows(const PixelBuffer& frame, const WindowPixels& window, bool everyRow,
-                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands) {
+                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands,
+                     const std::vector<uint8_t>* touched) {
   bands.clear();
   const int width = std::min(frame.width, window.width);
   const int height = std::min(frame.height, window.height);
@@ -121,7 +127,7 @@ void CopyChangedRows(const PixelBuffer& frame, const WindowPixels& window, bool 
   if (!ShownFits(frame, shown)) everyRow = true;
   const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
   for (int y = 0; y < height; ++y) {
-    if (!TakeRow(frame, y, everyRow, shown)) continue;
+    if (!TakeRow(frame, y, everyRow, shown, touched)) continue;
     std::memcpy(window.first + y * window.pitch, frame.Row(y), rowBytes);
     AddRow(bands, y);
   }

@@ -51,14 +51,19 @@ RowSignature SignRowScalar(const uint32_t* row, int count);
 // The rows of the frame, [0, height), to send: all of them when `everyRow`
 // or when `shown` does not hold one signature per frame row, otherwise those
 // whose signature differs from `shown`. `shown` then holds the frame's
-// signatures. Fills `bands`, top to bottom, adjacent rows merged.
+// signatures. Fills `bands`, top to bottom, adjacent rows merged. A row
+// whose entry in `touched` (if given) is zero holds what it held at the
+// previous call, so it is neither signed nor sent; a paused game draws on a
+// third of its rows, and signing the rest cost a third of its idle time.
 void FindChangedRows(const PixelBuffer& frame, int height, bool everyRow,
-                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands);
+                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands,
+                     const std::vector<uint8_t>* touched = nullptr);
 
 // FindChangedRows over the rows the window shows, copying each changed row
 // 1:1 into the window's top-left part in the same pass. Fills `bands` with
 // the rows copied; empty when nothing changed or there is nothing to copy.
 void CopyChangedRows(const PixelBuffer& frame, const WindowPixels& window, bool everyRow,
-                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands);
+                     std::vector<RowSignature>& shown, std::vector<RowBand>& bands,
+                     const std::vector<uint8_t>* touched = nullptr);
 
 }  // namespace kolvane

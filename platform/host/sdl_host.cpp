@@ -95,7 +95,7 @@ class SdlHost final : public Host {
   bool ReadKeys(KeySnapshot& keys) override;
   int PointerX() override;
   int PointerY() override;
-  void PresentFrame(const PixelBuffer& frame) override;
+  void PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* touched) override;
   void Sleep(int milliseconds) override;
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
                           std::string_view filter, int filterIndex) override;
@@ -303,9 +303,9 @@ int SdlHost::PointerY() {
 
 // The window's surface has no vertical sync; the pacer's 1/61 s wait alone
 // sets the pace of the frames.
-void SdlHost::PresentFrame(const PixelBuffer& frame) {
+void SdlHost::PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* touched) {
   pacer_.WaitForNextFrame();
-  if (screenOpen_) ShowFrame(screen_, frame);
+  if (screenOpen_) ShowFrame(screen_, frame, touched);
 }
 
 void SdlHost::Sleep(int milliseconds) {

@@ -46,9 +46,10 @@ void SendBands(WindowSurface& screen, int width) {
 
 // The server keeps the frame as last sent in its pixmap, so only changed
 // frame rows are copied into the shared memory and enlarged by the server.
-void ShowByServer(WindowSurface& screen, const PixelBuffer& frame) {
+void ShowByServer(WindowSurface& screen, const PixelBuffer& frame,
+                  const std::vector<uint8_t>* touched) {
   CopyChangedRows(frame, ServerFramePixels(*screen.server), screen.sendEveryRow, screen.shown,
-                  screen.bands);
+                  screen.bands, touched);
   ShowScaledBands(*screen.server, screen.bands);
   screen.sendEveryRow = false;
 }
@@ -72,10 +73,11 @@ bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, Win
   return true;
 }
 
-void ShowFrame(WindowSurface& screen, const PixelBuffer& frame) {
+void ShowFrame(WindowSurface& screen, const PixelBuffer& frame,
+               const std::vector<uint8_t>* touched) {
   if (screen.window == nullptr || frame.Empty()) return;
   if (screen.server) {
-    ShowByServer(screen, frame);
+    ShowByServer(screen, frame, touched);
     return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
@@ -88,10 +90,10 @@ void ShowFrame(WindowSurface& screen, const PixelBuffer& frame) {
     const WindowPixels pixels{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
                               surface->h};
     if (scaled) {
-      ScaleChangedRows(frame, pixels, screen.scale, screen.sendEveryRow, screen.shown,
-                       screen.bands);
+      ScaleChangedRows(frame, pixels, screen.scale, screen.sendEveryRow, screen.shown, screen.bands,
+                       touched);
     } else {
-      CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.shown, screen.bands);
+      CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.shown, screen.bands, touched);
     }
   } else if (scaled) {
     ConvertScaled(screen, frame, *surface);

@@ -40,6 +40,7 @@ bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, Win
 
 // Copies the frame 1:1, or scaled by `scale` (top-left, clipped to the
 // window), and sends the rows that changed.
-void ShowFrame(WindowSurface& screen, const PixelBuffer& frame);
+void ShowFrame(WindowSurface& screen, const PixelBuffer& frame,
+               const std::vector<uint8_t>* touched = nullptr);
 
 }  // namespace kolvane
