@@ -6,6 +6,7 @@
 // end is caught.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -156,15 +157,9 @@ TEST_P(RowKernels, EveryKernelFollowsItsPerPixelRuleAndStaysInsideItsBlock) {
 
 // Test names take letters and digits only.
 std::string BuildName(const ::testing::TestParamInfo<VectorIsa>& param) {
-  switch (param.param) {
-    case VectorIsa::kAvx512:
-      return "Avx512";
-    case VectorIsa::kAvx2:
-      return "Avx2";
-    case VectorIsa::kBaseline:
-      break;
-  }
-  return "Baseline";
+  std::string name = VectorIsaName(param.param);
+  std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, RowKernels,
