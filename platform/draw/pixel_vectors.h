@@ -30,7 +30,10 @@
 
 // Defines the three builds of a kernel, Name##Avx512, Name##Avx2 and
 // Name##Baseline, each calling Body<lanes> with the arguments it was given,
-// and the table of them, Name##Versions (kernel_versions.h).
+// and the table of them, Name##Versions (kernel_versions.h). Params and Args
+// are whole parenthesised lists and Body a template's name, so they cannot
+// be put in parentheses of their own.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define KOLVANE_KERNEL_VERSIONS(Name, Body, Params, Args)               \
   namespace {                                                           \
   KOLVANE_TARGET_AVX512 void Name##Avx512 Params {                      \
@@ -50,6 +53,7 @@
          {VectorIsa::kBaseline, Name##Baseline}}};                      \
     return versions;                                                    \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // The vector helpers are inlined into every kernel and never cross a
 // library boundary, so the note that their calling convention depends on

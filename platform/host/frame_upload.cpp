@@ -24,14 +24,16 @@ void SignRowLanes(const uint32_t* row, int count, RowSignature& signature) {
   Pixels<N> acc[4][kParts];
   for (auto& a : acc)
     for (Pixels<N>& part : a) part = Pixels<N>{} + kSeed;
-  int x = 0;
-  for (; x + 4 * kLanes <= count; x += 4 * kLanes)
-    for (int k = 0; k < 4; ++k)
-      for (int p = 0; p < kParts; ++p)
+  constexpr ptrdiff_t kGroup = 4 * ptrdiff_t{kLanes};  // columns of the four accumulators
+  ptrdiff_t x = 0;
+  for (; x + kGroup <= count; x += kGroup)
+    for (ptrdiff_t k = 0; k < 4; ++k)
+      for (ptrdiff_t p = 0; p < kParts; ++p)
         acc[k][p] = (acc[k][p] ^ Load<N>(row + x + k * kLanes + p * N)) * kStep;
   for (int k = 0; x + kLanes <= count; x += kLanes, ++k)
-    for (int p = 0; p < kParts; ++p) acc[k][p] = (acc[k][p] ^ Load<N>(row + x + p * N)) * kStep;
-  for (int p = 0; p < kParts; ++p) {
+    for (ptrdiff_t p = 0; p < kParts; ++p)
+      acc[k][p] = (acc[k][p] ^ Load<N>(row + x + p * N)) * kStep;
+  for (ptrdiff_t p = 0; p < kParts; ++p) {
     const Pixels<N> folded = acc[0][p] ^ acc[1][p] ^ acc[2][p] ^ acc[3][p];
     std::memcpy(signature.lanes + p * N, &folded, sizeof folded);
   }
