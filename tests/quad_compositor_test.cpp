@@ -349,7 +349,8 @@ TEST(QuadCompositor, EverySceneMatchesDrawingEachQuadAtOnce) {
       return at == frame.end() ? -1 : static_cast<int>(at - frame.begin());
     };
     EXPECT_EQ(firstDifference(scalar), -1) << "first differing pixel index, scalar";
-    for (VectorIsa build : {VectorIsa::kAvx512, VectorIsa::kAvx2, VectorIsa::kBaseline}) {
+    for (VectorIsa build :
+         {VectorIsa::kAvx512, VectorIsa::kAvx2, VectorIsa::kBaseline, VectorIsa::kWideOnBaseline}) {
       if (!CpuRuns(build)) continue;
       EXPECT_EQ(firstDifference(DrawScene(scene, QuadDrawing::kComposited, build)), -1)
           << "first differing pixel index, " << VectorIsaName(build);

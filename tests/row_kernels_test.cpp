@@ -164,7 +164,7 @@ std::string BuildName(const ::testing::TestParamInfo<VectorIsa>& param) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, RowKernels,
                          ::testing::Values(VectorIsa::kAvx512, VectorIsa::kAvx2,
-                                           VectorIsa::kBaseline),
+                                           VectorIsa::kBaseline, VectorIsa::kWideOnBaseline),
                          BuildName);
 
 }  // namespace

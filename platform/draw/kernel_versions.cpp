@@ -8,6 +8,8 @@ const char* VectorIsaName(VectorIsa isa) {
       return "x86-64-v4";
     case VectorIsa::kAvx2:
       return "avx2";
+    case VectorIsa::kWideOnBaseline:
+      return "wide-baseline";
     case VectorIsa::kBaseline:
       break;
   }
@@ -23,11 +25,12 @@ bool CpuRuns(VectorIsa isa) {
     case VectorIsa::kAvx2:
       return __builtin_cpu_supports("avx2");
     case VectorIsa::kBaseline:
+    case VectorIsa::kWideOnBaseline:
       break;
   }
   return true;
 #else
-  return isa == VectorIsa::kBaseline;
+  return isa == VectorIsa::kBaseline || isa == VectorIsa::kWideOnBaseline;
 #endif
 }
 

@@ -8,9 +8,12 @@
 
 namespace kolvane {
 
-enum class VectorIsa { kAvx512, kAvx2, kBaseline };
+// kWideOnBaseline is the AVX-512 build's 16-lane code compiled for the
+// baseline's instructions: never picked to draw, but runnable everywhere,
+// so the tests check the 16-lane code on processors without AVX-512 too.
+enum class VectorIsa { kAvx512, kAvx2, kBaseline, kWideOnBaseline };
 
-// "x86-64-v4", "avx2" or "baseline".
+// "x86-64-v4", "avx2", "baseline" or "wide-baseline".
 const char* VectorIsaName(VectorIsa isa);
 
 // Whether this processor runs `isa`'s build, and whether that build really
@@ -24,11 +27,12 @@ struct KernelVersion {
   Kernel run;
 };
 
-// Widest first.
+// Widest first, the tests' kWideOnBaseline last.
 template <typename Kernel>
-using KernelVersions = std::array<KernelVersion<Kernel>, 3>;
+using KernelVersions = std::array<KernelVersion<Kernel>, 4>;
 
-// The widest instruction set this processor runs a build for.
+// The widest instruction set this processor runs a build for; never
+// kWideOnBaseline.
 VectorIsa WidestVectorIsa();
 
 // The build for `isa`.

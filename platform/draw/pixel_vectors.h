@@ -28,9 +28,10 @@
 #define KOLVANE_TARGET_AVX2 __attribute__((flatten))
 #endif
 
-// Defines the three builds of a kernel, Name##Avx512, Name##Avx2 and
+// Defines the builds of a kernel, Name##Avx512, Name##Avx2 and
 // Name##Baseline, each calling Body<lanes> with the arguments it was given,
-// and the table of them, Name##Versions (kernel_versions.h). Params and Args
+// the tests' Name##WideOnBaseline, and the table of them, Name##Versions
+// (kernel_versions.h). Params and Args
 // are whole parenthesised lists and Body a template's name, so they cannot
 // be put in parentheses of their own.
 // NOLINTBEGIN(bugprone-macro-parentheses)
@@ -45,12 +46,16 @@
   __attribute__((flatten)) void Name##Baseline Params {                 \
     Body<4> Args;                                                       \
   }                                                                     \
+  __attribute__((flatten)) void Name##WideOnBaseline Params {           \
+    Body<16> Args;                                                      \
+  }                                                                     \
   }                                                                     \
   const KernelVersions<decltype(&Name##Baseline)>& Name##Versions() {   \
     static const KernelVersions<decltype(&Name##Baseline)> versions = { \
         {{VectorIsa::kAvx512, Name##Avx512},                            \
          {VectorIsa::kAvx2, Name##Avx2},                                \
-         {VectorIsa::kBaseline, Name##Baseline}}};                      \
+         {VectorIsa::kBaseline, Name##Baseline},                        \
+         {VectorIsa::kWideOnBaseline, Name##WideOnBaseline}}};          \
     return versions;                                                    \
   }
 // NOLINTEND(bugprone-macro-parentheses)
