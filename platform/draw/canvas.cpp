@@ -46,15 +46,8 @@ PixelBuffer& Canvas::Impl::SettledFrame() {
 PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows) {
   SettleFrame(batch, frame, touched);
   MarkFrameRows(batch, first, rows);
-  MarkTouched(first, rows);
+  SetRows(touched, first, rows);
   return frame;
-}
-
-void Canvas::Impl::MarkTouched(int64_t first, int64_t rows) {
-  touched.resize(static_cast<size_t>(frame.height));
-  const int64_t begin = std::max<int64_t>(first, 0);
-  const int64_t end = std::min<int64_t>(first + rows, frame.height);
-  for (int64_t y = begin; y < end; ++y) touched[static_cast<size_t>(y)] = 1;
 }
 
 Canvas::Canvas() : impl_(std::make_unique<Impl>()) {}
@@ -172,7 +165,7 @@ void Canvas::ClearFrame(Colour colour) {
   if (impl_->quadDrawing == QuadDrawing::kDirect) {
     FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
             PixelOf(colour));
-    impl_->MarkTouched(0, impl_->frame.height);
+    SetRows(impl_->touched, 0, impl_->frame.height);
     return;
   }
   RecordFrameClear(impl_->batch, PixelOf(colour));
@@ -184,7 +177,6 @@ const PixelBuffer& Canvas::Frame() const {
 
 const std::vector<uint8_t>& Canvas::RowsTouched() const {
   impl_->SettledFrame();
-  impl_->touched.resize(static_cast<size_t>(impl_->frame.height));
   return impl_->touched;
 }
 

@@ -42,7 +42,7 @@ struct Canvas::Impl {
   // other drawing of the frame settles them first (SettledFrame).
   QuadBatch batch;
   // Per frame row: drawn on since the last present (RowsTouched).
-  std::vector<uint8_t> touched;
+  std::vector<uint8_t> touched = std::vector<uint8_t>(kFrameHeight, 0);
 
   long spritesCreated = 0;
   long quadsCreated = 0;
@@ -62,7 +62,6 @@ struct Canvas::Impl {
   PixelBuffer& SettledFrame();
   // The same, to draw on in rows [first, first + rows) (clipped later).
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows);
-  void MarkTouched(int64_t first, int64_t rows);
 };
 
 // Fills the part of the rectangle [x, x + w) x [y, y + h) inside the target:

@@ -203,17 +203,12 @@ void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& 
 
 // The rows a composited batch writes: all of them under a clear, else those
 // of its draws.
-void MarkBatchRows(const QuadBatch& batch, const PixelBuffer& frame,
-                   std::vector<uint8_t>& touched) {
+void MarkBatchRows(const QuadBatch& batch, std::vector<uint8_t>& touched) {
   if (batch.clearPending) {
     std::fill(touched.begin(), touched.end(), uint8_t{1});
     return;
   }
-  for (const QuadDraw& d : batch.draws) {
-    const auto first = static_cast<size_t>(std::max(d.frameY, 0));
-    const auto end = static_cast<size_t>(std::clamp(d.frameY + d.height, 0, frame.height));
-    for (size_t y = first; y < end; ++y) touched[y] = 1;
-  }
+  for (const QuadDraw& d : batch.draws) SetRows(touched, d.frameY, d.height);
 }
 
 // After compositing: a batch over a cleared frame becomes the memo's
@@ -240,12 +235,14 @@ void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated) {
 
 }  // namespace
 
-void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count) {
-  std::vector<uint8_t>& dirty = batch.memo.dirty;
-  if (!batch.memo.stored) return;
+void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count) {
   const int64_t begin = std::max<int64_t>(first, 0);
-  const int64_t end = std::min<int64_t>(first + count, static_cast<int64_t>(dirty.size()));
-  for (int64_t y = begin; y < end; ++y) dirty[static_cast<size_t>(y)] = 1;
+  const int64_t end = std::min<int64_t>(first + count, static_cast<int64_t>(rows.size()));
+  for (int64_t y = begin; y < end; ++y) rows[static_cast<size_t>(y)] = 1;
+}
+
+void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count) {
+  if (batch.memo.stored) SetRows(batch.memo.dirty, first, count);
 }
 
 void ForgetBatchMemo(QuadBatch& batch) {
@@ -290,7 +287,7 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
     batch.clearPending = false;
     return;
   }
-  MarkBatchRows(batch, frame, touched);
+  MarkBatchRows(batch, touched);
   const int width = frame.width;
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
   batch.bandDraws.resize(static_cast<size_t>(bands));

@@ -81,6 +81,10 @@ void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int
 // the clear would cover them all.
 void RecordFrameClear(QuadBatch& batch, uint32_t pixel);
 
+// Sets the entries of `rows` (one per frame row) for rows [first, first +
+// count), those of them that exist.
+void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count);
+
 // Notes that frame rows [first, first + count) are drawn on outside the
 // batch; every drawing on the frame that is not a recorded quad calls it.
 void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count);
