@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -374,16 +375,30 @@ TEST(QuadCompositor, ScenesDrawWhatTheyClaim) {
 
 // ---- The same batch frame after frame ----
 
+// How one game frame's map differs from the plain one.
+struct MapChange {
+  int arrowAlpha = 130;
+  int scroll = 0;
+  int turned = -1;      // the field whose arrow is another shape (other rows)
+  bool opaque = false;  // that field's arrow is an opaque quad instead
+};
+
 // One game frame: the map, then what the play loop draws over it. `frame`
-// moves the pointer and the bar; `arrowAlpha` and `scroll` change the map.
-void DrawGameFrame(Canvas& c, int frame, int arrowAlpha, int scroll) {
+// moves the pointer and the bar.
+void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
   c.ClearFrame(kBlack);
   c.BeginQuads();
   for (int x = 0; x < 17; ++x)
     for (int y = 0; y < 13; ++y) {
-      c.DrawQuad(kOpaque50, x * 50 - scroll, y * 50, 255);
-      if ((x + y) % 2) c.DrawQuad(kObject50, x * 50 - scroll, y * 50, 255);
-      c.DrawQuad(kArrow50, x * 50 - scroll, y * 50, arrowAlpha);
+      const int sx = x * 50 - map.scroll;
+      c.DrawQuad(kOpaque50, sx, y * 50, 255);
+      if ((x + y) % 2) c.DrawQuad(kObject50, sx, y * 50, 255);
+      if (x * 13 + y != map.turned)
+        c.DrawQuad(kArrow50, sx, y * 50, map.arrowAlpha);
+      else if (map.opaque)
+        c.DrawQuad(kOdd63x5, sx - 5, y * 50 + 20, 255);
+      else
+        c.DrawQuad(kOverlay50, sx, y * 50, map.arrowAlpha);
     }
   c.EndQuads();
   c.BlitSprite(kOdd63x5, 10, 440);
@@ -401,18 +416,24 @@ void DrawGameFrame(Canvas& c, int frame, int arrowAlpha, int scroll) {
 }
 
 TEST(QuadCompositor, RepeatedBatchesGiveEveryFrameAsDrawnAtOnce) {
+  // Frames that repeat the one before (the memo), that change a few fields
+  // (kept plans and kept stacks), that change every field, scroll, or change
+  // a texture under the kept stacks.
   Canvas direct, composited;
   direct.SetQuadDrawing(QuadDrawing::kDirect);
   for (Canvas* c : {&direct, &composited}) MakeSceneQuads(*c);
-  // Frame by frame: (arrow alpha, scroll, what happens before the frame).
   struct Step {
-    int alpha;
-    int scroll;
+    MapChange map;
     int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite drawn on
   };
-  const Step steps[] = {{130, 0, 0},  {130, 0, 0},  {130, 0, 0},  {130, 0, 0},  {131, 0, 0},
-                        {131, 0, 0},  {131, 0, 0},  {131, 13, 0}, {131, 13, 0}, {131, 13, 2},
-                        {131, 13, 0}, {131, 13, 0}, {131, 13, 1}, {131, 13, 0}, {131, 13, 0}};
+  const Step steps[] = {
+      {{130, 0}, 0},      {{130, 0}, 0},          {{130, 0, 3}, 0},         {{130, 0, 4}, 0},
+      {{130, 0, 3}, 0},   {{130, 0, 5, true}, 0}, {{130, 0, 6}, 0},         {{130, 0, 6}, 0},
+      {{130, 0, 6}, 0},   {{131, 0, 6}, 0},       {{131, 0, 7}, 0},         {{131, 0, 8}, 0},
+      {{131, 13, 8}, 0},  {{131, 13, 9}, 0},      {{131, 13, 10}, 0},       {{131, 13, 11}, 2},
+      {{131, 13, 12}, 0}, {{131, 13, 12}, 0},     {{131, 13, 13}, 1},       {{131, 13, 14}, 0},
+      {{131, 13, 14}, 0}, {{131, 13, 14}, 0},     {{131, 13, 15, true}, 0}, {{131, 13, 16}, 0},
+  };
   int frame = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "frame " << frame);
@@ -423,11 +444,85 @@ TEST(QuadCompositor, RepeatedBatchesGiveEveryFrameAsDrawnAtOnce) {
         c->EndDrawing();
       }
       if (step.event == 1) c->MakeQuad(kArrow50, kArrow50);
-      DrawGameFrame(*c, frame % 5, step.alpha, step.scroll);
+      DrawGameFrame(*c, frame % 5, step.map);
     }
     ASSERT_EQ(composited.Frame().pixels, direct.Frame().pixels);
     ++frame;
   }
+}
+
+// Fields of a 4 x 2 grid on a 200 x 100 frame: an opaque bottom and a keyed
+// layer each; `layer` chooses the layer's texture per field. The clear
+// colour, which no field shows, keeps the memo out when a grid is repeated.
+void CompositeGrid(QuadBatch& batch, PixelBuffer& frame, const QuadTexture& bottom,
+                   const std::vector<const QuadTexture*>& layer, uint32_t clear = 0) {
+  std::vector<uint8_t> touched;
+  RecordFrameClear(batch, clear);
+  for (int f = 0; f < 8; ++f)
+    RecordQuadDraw(batch, bottom, f % 4 * 50, f / 4 * 50, 255, frame.width, frame.height);
+  for (int f = 0; f < 8; ++f)
+    RecordQuadDraw(batch, *layer[static_cast<size_t>(f)], f % 4 * 50, f / 4 * 50, 200, frame.width,
+                   frame.height);
+  SettleFrame(batch, frame, touched);
+}
+
+std::shared_ptr<PixelBuffer> Noise(int w, int h, uint32_t seed, uint32_t keyEvery) {
+  auto pixels = std::make_shared<PixelBuffer>(w, h);
+  std::mt19937 random(seed);
+  for (uint32_t& p : pixels->pixels) p = random() % keyEvery == 0 ? 0 : (random() & 0xFFFFFFu) | 1;
+  return pixels;
+}
+
+TEST(KeptStacks, AreKeptFromTheirSecondBatchCopiedAfterAndForgotten) {
+  const QuadTexture bottom = MakeQuadTexture(Noise(50, 50, 1, 0xFFFFFFFFu), 0);
+  const QuadTexture a = MakeQuadTexture(Noise(50, 50, 2, 3), 0);
+  const QuadTexture b = MakeQuadTexture(Noise(50, 50, 3, 5), 0);
+  const std::vector<const QuadTexture*> mixed = {&a, &b, &a, &a, &b, &a, &b, &b};
+  const std::vector<const QuadTexture*> turned = {&b, &b, &a, &a, &b, &a, &b, &a};
+  const std::vector<const QuadTexture*> allA(8, &a);
+
+  // The reference: every batch composited with nothing kept.
+  const auto expected = [&](const std::vector<const QuadTexture*>& layer) {
+    QuadBatch fresh;
+    fresh.keepStacks = false;
+    PixelBuffer frame(200, 100);
+    CompositeGrid(fresh, frame, bottom, layer);
+    return frame.pixels;
+  };
+  QuadBatch batch;
+  PixelBuffer frame(200, 100);
+  const auto keptCount = [&] {
+    return std::count_if(batch.keptStacks.stacks.begin(), batch.keptStacks.stacks.end(),
+                         [](const auto& entry) { return entry.second.kept; });
+  };
+
+  CompositeGrid(batch, frame, bottom, mixed);
+  EXPECT_EQ(frame.pixels, expected(mixed));
+  EXPECT_EQ(keptCount(), 0);  // two looks seen once: nothing kept yet
+  EXPECT_EQ(batch.keptStacks.stacks.size(), 2u);
+  CompositeGrid(batch, frame, bottom, turned);
+  EXPECT_EQ(frame.pixels, expected(turned));
+  EXPECT_EQ(keptCount(), 2);  // each look kept once, though drawn four times
+  EXPECT_EQ(batch.keptStacks.keptPixels, 2u * 50 * 50);
+  // Copied now: a frame scribbled over comes back whole.
+  std::fill(frame.pixels.begin(), frame.pixels.end(), 0x123456u);
+  CompositeGrid(batch, frame, bottom, mixed);
+  EXPECT_EQ(frame.pixels, expected(mixed));
+  CompositeGrid(batch, frame, bottom, allA);
+  EXPECT_EQ(frame.pixels, expected(allA));
+  // `b` has gone unused for as many batches as a stack may.
+  for (uint64_t i = 1; i < kStackUnusedBatches; ++i)
+    CompositeGrid(batch, frame, bottom, allA, static_cast<uint32_t>(i));
+  EXPECT_EQ(keptCount(), 2);
+  CompositeGrid(batch, frame, bottom, allA);
+  EXPECT_EQ(frame.pixels, expected(allA));
+  EXPECT_EQ(keptCount(), 1);
+  EXPECT_EQ(batch.keptStacks.keptPixels, 50u * 50);
+  ForgetBatchMemo(batch);  // a texture changed
+  EXPECT_TRUE(batch.keptStacks.stacks.empty());
+  EXPECT_EQ(batch.keptStacks.keptPixels, 0u);
+  CompositeGrid(batch, frame, bottom, turned);
+  EXPECT_EQ(frame.pixels, expected(turned));
 }
 
 TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {

@@ -77,33 +77,37 @@ void ForEachGap(const std::vector<std::pair<int, int>>& spans, int width, Each e
   if (width > column) each(column, width);
 }
 
-// The columns [begin, end) of the band that some opaque quad without key
-// pixels covers in every row, sorted and merged: whatever lies beneath them
-// never shows. Those a stack covers are also kept apart: the stack writes
-// them into the frame itself.
-void FindCovered(QuadBatch& batch, const std::vector<int>& list, int first, int rows) {
-  batch.covered.clear();
-  batch.stacked.clear();
-  for (int index : list) {
+bool Opaque(const QuadDraw& d) {
+  return d.alpha == 255 && !d.quad->Keyed();
+}
+
+// The columns of band `b` that opaque quads cover in every row of it, and
+// those of them stacks fill: whatever lies beneath them never shows, and the
+// stacks write theirs into the frame themselves.
+void FindCovered(QuadBatch& batch, int b, int first, int rows) {
+  BandSpans& spans = batch.plan->bandSpans[static_cast<size_t>(b)];
+  spans.covered.clear();
+  spans.stacked.clear();
+  for (int index : batch.plan->bandDraws[static_cast<size_t>(b)]) {
     const QuadDraw& d = batch.draws[static_cast<size_t>(index)];
-    if (d.alpha == 255 && !d.quad->Keyed() && d.frameY <= first &&
-        d.frameY + d.height >= first + rows) {
-      batch.covered.emplace_back(d.frameX, d.frameX + d.width);
-      if (batch.stacks.role[static_cast<size_t>(index)] == kStackBottom)
-        batch.stacked.emplace_back(d.frameX, d.frameX + d.width);
+    if (Opaque(d) && d.frameY <= first && d.frameY + d.height >= first + rows) {
+      spans.covered.emplace_back(d.frameX, d.frameX + d.width);
+      if (batch.plan->stacks.role[static_cast<size_t>(index)] == kStackBottom)
+        spans.stacked.emplace_back(d.frameX, d.frameX + d.width);
     }
   }
-  MergeSpans(batch.covered);
-  MergeSpans(batch.stacked);
+  MergeSpans(spans.covered);
+  MergeSpans(spans.stacked);
 }
 
 // Stores the band's rows into the frame, but for the columns stacks fill.
 void StoreBand(const QuadBatch& batch, PixelBuffer& frame, int first, int rows,
                const uint32_t* band, int64_t stride) {
-  ForEachGap(batch.stacked, frame.width, [&](int begin, int end) {
-    for (int r = 0; r < rows; ++r)
-      CopyRow(frame.Row(first + r) + begin, band + r * stride + begin, end - begin);
-  });
+  ForEachGap(batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)].stacked, frame.width,
+             [&](int begin, int end) {
+               for (int r = 0; r < rows; ++r)
+                 CopyRow(frame.Row(first + r) + begin, band + r * stride + begin, end - begin);
+             });
 }
 
 // The layer of draw `d` in a stack over `bottom`.
@@ -123,7 +127,7 @@ StackLayer LayerOf(const QuadDraw& d, const QuadDraw& bottom) {
 // same rows (a row of fields) are composited together, frame row by frame
 // row, so that the frame is written front to back as the bands write it.
 void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
-  const StackPlan& plan = batch.stacks;
+  const StackPlan& plan = batch.plan->stacks;
   const size_t count = plan.starts.size() - 1;
   batch.stackLayers.clear();
   batch.stackList.resize(count);
@@ -142,6 +146,7 @@ void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
   }
   for (size_t s = 0; s < count; ++s)
     batch.stackList[s].layers = batch.stackLayers.data() + plan.starts[s];
+  if (batch.keepStacks) UseKeptStacks(batch.keptStacks, batch.stackList.data(), count);
   // By frame position; stacks on the same rows form a run.
   std::sort(batch.stackList.begin(), batch.stackList.end(),
             [](const CompositeStack& a, const CompositeStack& b) {
@@ -157,23 +162,23 @@ void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
     batch.stackKernel(batch.stackList.data() + s, static_cast<int>(end - s));
     s = end;
   }
+  if (batch.keepStacks) KeepStacks(batch.keptStacks);
 }
 
 // What the band starts from: the pending clear colour or the frame's rows,
 // only in the columns no opaque quad covers.
 void StartBand(QuadBatch& batch, const PixelBuffer& frame, int first, int rows, uint32_t* band,
                int64_t stride) {
-  const std::vector<int>& list = batch.bandDraws[static_cast<size_t>(first / kBandRows)];
-  FindCovered(batch, list, first, rows);
-  ForEachGap(batch.covered, frame.width, [&](int begin, int end) {
-    for (int r = 0; r < rows; ++r) {
-      uint32_t* to = band + r * stride + begin;
-      if (batch.clearPending)
-        FillRow(to, end - begin, batch.clearPixel);
-      else
-        CopyRow(to, frame.Row(first + r) + begin, end - begin);
-    }
-  });
+  ForEachGap(batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)].covered, frame.width,
+             [&](int begin, int end) {
+               for (int r = 0; r < rows; ++r) {
+                 uint32_t* to = band + r * stride + begin;
+                 if (batch.clearPending)
+                   FillRow(to, end - begin, batch.clearPixel);
+                 else
+                   CopyRow(to, frame.Row(first + r) + begin, end - begin);
+               }
+             });
 }
 
 bool SameDraw(const QuadDraw& a, const QuadDraw& b) {
@@ -233,6 +238,75 @@ void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated) {
   memo.clearPixel = batch.clearPixel;
 }
 
+DrawShape ShapeOf(const QuadDraw& d) {
+  return {d.frameX, d.frameY, d.width, d.height, Opaque(d)};
+}
+
+// Whether `plan` holds for the batch: as many draws, each opaque where it
+// was opaque, and each where it was, but for the layers of stacks, which need
+// only lie inside their stack's bottom still (an arrow turned on its field
+// covers other rows of it). Every stack then still has its opaque bottom,
+// holds its layers, and has nothing else drawn over it.
+bool PlanHolds(const BatchPlan& plan, const QuadBatch& batch, int bands) {
+  const StackPlan& stacks = plan.stacks;
+  const size_t count = batch.draws.size();
+  if (plan.layout.size() != count || stacks.role.size() != count ||
+      plan.bandDraws.size() != static_cast<size_t>(bands))
+    return false;
+  for (size_t i = 0; i < count; ++i) {
+    const QuadDraw& d = batch.draws[i];
+    const DrawShape& was = plan.layout[i];
+    if (stacks.role[i] != kStackLayer) {
+      if (!(ShapeOf(d) == was)) return false;
+      continue;
+    }
+    const auto group = static_cast<size_t>(stacks.groupOf[i]);
+    const QuadDraw& bottom = batch.draws[static_cast<size_t>(stacks.groups[group].first)];
+    if (Opaque(d) != was.opaque || !Holds(bottom, d)) return false;
+  }
+  return true;
+}
+
+// Plans the batch into batch.plan.
+void PlanBatch(QuadBatch& batch, int bands, int frameHeight) {
+  BatchPlan& plan = *batch.plan;
+  plan.bandDraws.resize(static_cast<size_t>(bands));
+  plan.bandSpans.resize(static_cast<size_t>(bands));
+  for (auto& list : plan.bandDraws) list.clear();
+  PlanStacks(batch.draws, plan.stacks);
+  plan.layout.resize(batch.draws.size());
+  for (size_t i = 0; i < batch.draws.size(); ++i) {
+    const QuadDraw& d = batch.draws[i];
+    plan.layout[i] = ShapeOf(d);
+    if (plan.stacks.role[i] == kStackLayer) continue;
+    for (int b = d.frameY / kBandRows; b <= (d.frameY + d.height - 1) / kBandRows; ++b)
+      plan.bandDraws[static_cast<size_t>(b)].push_back(static_cast<int>(i));
+  }
+  for (int b = 0; b < bands; ++b) {
+    const int first = b * kBandRows;
+    FindCovered(batch, b, first, std::min(kBandRows, frameHeight - first));
+  }
+}
+
+// Points batch.plan at a kept plan that holds for the batch, or plans the
+// batch afresh in place of the plan used longest ago.
+void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame) {
+  const int bands = (frame.height + kBandRows - 1) / kBandRows;
+  ++batch.batchesPlanned;
+  BatchPlan* oldest = &batch.plans[0];
+  for (BatchPlan& plan : batch.plans) {
+    if (PlanHolds(plan, batch, bands)) {
+      plan.lastUsed = batch.batchesPlanned;
+      batch.plan = &plan;
+      return;
+    }
+    if (plan.lastUsed < oldest->lastUsed) oldest = &plan;
+  }
+  oldest->lastUsed = batch.batchesPlanned;
+  batch.plan = oldest;
+  PlanBatch(batch, bands, frame.height);
+}
+
 }  // namespace
 
 void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count) {
@@ -248,6 +322,7 @@ void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count) {
 void ForgetBatchMemo(QuadBatch& batch) {
   batch.memo.stored = false;
   batch.memo.draws.clear();
+  ForgetKeptStacks(batch.keptStacks);
 }
 
 void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int alpha,
@@ -290,29 +365,21 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
   MarkBatchRows(batch, touched);
   const int width = frame.width;
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
-  batch.bandDraws.resize(static_cast<size_t>(bands));
-  for (auto& list : batch.bandDraws) list.clear();
-  PlanStacks(batch.draws, batch.stacks);
-  for (size_t i = 0; i < batch.draws.size(); ++i) {
-    const QuadDraw& d = batch.draws[i];
-    if (batch.stacks.role[i] == kStackLayer) continue;
-    for (int b = d.frameY / kBandRows; b <= (d.frameY + d.height - 1) / kBandRows; ++b)
-      batch.bandDraws[static_cast<size_t>(b)].push_back(static_cast<int>(i));
-  }
+  ChoosePlan(batch, frame);
   const int64_t stride = width + kBandSpare;
   batch.band.resize(static_cast<size_t>(stride) * kBandRows);
   uint32_t* band = batch.band.data();
   for (int b = 0; b < bands; ++b) {
     const int first = b * kBandRows;
     const int rows = std::min(kBandRows, frame.height - first);
-    const std::vector<int>& list = batch.bandDraws[static_cast<size_t>(b)];
+    const std::vector<int>& list = batch.plan->bandDraws[static_cast<size_t>(b)];
     if (list.empty()) {
       if (batch.clearPending) FillRow(frame.Row(first), width * rows, batch.clearPixel);
       continue;
     }
     StartBand(batch, frame, first, rows, band, stride);
     for (int index : list) {
-      if (batch.stacks.role[static_cast<size_t>(index)] == kStackBottom) continue;
+      if (batch.plan->stacks.role[static_cast<size_t>(index)] == kStackBottom) continue;
       LayDraw(batch, batch.draws[static_cast<size_t>(index)], first, rows, band, stride);
     }
     StoreBand(batch, frame, first, rows, band, stride);

@@ -12,6 +12,7 @@
 // Canvas (canvas_quads.cpp, canvas.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/draw/pixel_buffer.h"
 #include "platform/draw/quad_raster.h"
 #include "platform/draw/quad_stacks.h"
+#include "platform/draw/stack_cache.h"
 
 namespace kolvane {
 
@@ -52,6 +54,39 @@ struct BatchMemo {
   std::vector<uint8_t> dirty;  // per frame row: drawn on since the result
 };
 
+// What the compositor's plan depends on in a recorded draw.
+struct DrawShape {
+  int frameX = 0;
+  int frameY = 0;
+  int width = 0;
+  int height = 0;
+  bool opaque = false;  // alpha 255 and no key pixels
+
+  bool operator==(const DrawShape&) const = default;
+};
+
+// A band's columns [begin, end) that opaque quads cover in every row of it,
+// sorted and merged, and those of them that stacks fill.
+struct BandSpans {
+  std::vector<std::pair<int, int>> covered;
+  std::vector<std::pair<int, int>> stacked;
+};
+
+// How a batch is composited: which draws form stacks, which draws each band
+// of rows lays, and the bands' covered columns.
+struct BatchPlan {
+  // Where the planned batch's draws lay and which were opaque: a batch laid
+  // out alike (a map whose arrows or objects changed, not its fields) keeps
+  // the plan.
+  std::vector<DrawShape> layout;
+  std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
+  std::vector<BandSpans> bandSpans;         // per band
+  StackPlan stacks;
+  uint64_t lastUsed = 0;
+};
+
+inline constexpr size_t kPlansKept = 4;
+
 struct QuadBatch {
   std::vector<QuadDraw> draws;
   bool clearPending = false;
@@ -59,12 +94,16 @@ struct QuadBatch {
   CompositeKernel kernel = CompositeLayerVector;
   StackKernel stackKernel = CompositeStackVector;
   BatchMemo memo;
+  StackCache keptStacks;
+  bool keepStacks = true;  // off only to measure or test compositing itself
+  // The plans of the last few batches: a frame composites the map and then
+  // the status panel's icon, and a batch laid out as one before it reuses
+  // that one's plan.
+  std::array<BatchPlan, kPlansKept> plans;
+  BatchPlan* plan = &plans[0];  // the current batch's
+  uint64_t batchesPlanned = 0;
   // Reused from one batch to the next.
-  std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
   std::vector<uint32_t> band;
-  std::vector<std::pair<int, int>> covered;  // a band's opaquely covered columns
-  std::vector<std::pair<int, int>> stacked;  // a band's columns that stacks fill
-  StackPlan stacks;
   std::vector<StackLayer> stackLayers;
   std::vector<CompositeStack> stackList;
 
@@ -89,8 +128,8 @@ void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count);
 // batch; every drawing on the frame that is not a recorded quad calls it.
 void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count);
 
-// Drops the memo: a texture changed (a new one may take an old one's
-// address), or the drawing mode did.
+// Drops the memo and the kept stacks: a texture changed (a new one may take
+// an old one's address), or the drawing mode did.
 void ForgetBatchMemo(QuadBatch& batch);
 
 // Brings the frame up to date with the pending clear and the recorded draws

@@ -9,12 +9,6 @@ namespace kolvane {
 
 namespace {
 
-// Whether `outer` covers every pixel of `inner` in the same columns.
-bool Holds(const QuadDraw& outer, const QuadDraw& inner) {
-  return outer.frameX == inner.frameX && outer.width == inner.width &&
-         outer.frameY <= inner.frameY && outer.frameY + outer.height >= inner.frameY + inner.height;
-}
-
 bool OpaqueBottom(const QuadDraw& d) {
   return d.alpha == 255 && !d.quad->Keyed() && d.width >= kStackMinWidth;
 }
@@ -101,6 +95,11 @@ void DropOverdrawnGroups(const std::vector<QuadDraw>& draws, StackPlan& plan) {
 }
 
 }  // namespace
+
+bool Holds(const QuadDraw& outer, const QuadDraw& inner) {
+  return outer.frameX == inner.frameX && outer.width == inner.width &&
+         outer.frameY <= inner.frameY && outer.frameY + outer.height >= inner.frameY + inner.height;
+}
 
 void PlanStacks(const std::vector<QuadDraw>& draws, StackPlan& plan) {
   GroupDraws(draws, plan);

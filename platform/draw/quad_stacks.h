@@ -40,4 +40,8 @@ struct StackPlan {
 // Plans the stacks of `draws` (RecordQuadDraw's clipped draws).
 void PlanStacks(const std::vector<QuadDraw>& draws, StackPlan& plan);
 
+// Whether `outer` covers every pixel of `inner` in the same columns, as a
+// stack's bottom must cover its layers.
+bool Holds(const QuadDraw& outer, const QuadDraw& inner);
+
 }  // namespace kolvane
