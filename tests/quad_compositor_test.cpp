@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/band_cover.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/composite_rows.h"
 #include "platform/draw/pixel_rows.h"
@@ -557,6 +558,38 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
   EXPECT_FALSE(batch.memo.stored);
   composite();
   EXPECT_EQ(frame.Row(31)[1], 0x000001u);  // composited afresh
+}
+
+// ---- Covered columns of a band ----
+
+TEST(BandCover, ColumnsCoveredInEveryRowByTheRectanglesTogether) {
+  using Runs = std::vector<std::pair<int, int>>;
+  struct Case {
+    const char* name;
+    std::vector<CoverRect> rects;
+    Runs covered;  // of rows [8, 16)
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"one rectangle over all rows", {{10, 60, 0, 50}}, {{10, 60}}},
+      {"one rectangle short of the last row", {{10, 60, 0, 15}}, {}},
+      {"two fields, one above the other", {{0, 50, 0, 12}, {0, 50, 12, 62}}, {{0, 50}}},
+      {"a row between them left out", {{0, 50, 0, 12}, {0, 50, 13, 62}}, {}},
+      {"fields of two rows side by side",
+       {{0, 50, 0, 12}, {50, 100, 0, 12}, {0, 50, 12, 62}, {50, 100, 12, 62}},
+       {{0, 100}}},
+      {"rows split at other columns", {{0, 40, 0, 12}, {20, 70, 12, 30}}, {{20, 40}}},
+      {"overlapping row runs", {{5, 30, 0, 14}, {5, 30, 10, 12}, {5, 30, 13, 20}}, {{5, 30}}},
+      {"outside the band", {{0, 800, 0, 8}, {0, 800, 16, 30}}, {}},
+      {"empty rectangle", {{30, 30, 0, 50}}, {}},
+  };
+  CoverScratch scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runs covered = {{1, 2}};  // whatever was there before goes
+    CoveredColumns(c.rects, 8, 8, scratch, covered);
+    EXPECT_EQ(covered, c.covered);
+  }
 }
 
 // ---- Quad textures ----

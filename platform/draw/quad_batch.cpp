@@ -51,63 +51,73 @@ void LayDraw(const QuadBatch& batch, const QuadDraw& draw, int bandFirst, int ro
   batch.kernel(band + (top - bandFirst) * stride + draw.frameX, stride, layer);
 }
 
-// Sorts spans of columns and merges those that touch or overlap.
-void MergeSpans(std::vector<std::pair<int, int>>& spans) {
-  std::sort(spans.begin(), spans.end());
+// Sorts runs of columns and merges those that touch or overlap.
+void MergeRuns(std::vector<std::pair<int, int>>& runs) {
+  std::sort(runs.begin(), runs.end());
   size_t kept = 0;
-  for (const auto& span : spans) {
-    if (kept > 0 && span.first <= spans[kept - 1].second) {
-      spans[kept - 1].second = std::max(spans[kept - 1].second, span.second);
-    } else {
-      spans[kept++] = span;
-    }
+  for (const auto& run : runs) {
+    if (kept > 0 && run.first <= runs[kept - 1].second)
+      runs[kept - 1].second = std::max(runs[kept - 1].second, run.second);
+    else
+      runs[kept++] = run;
   }
-  spans.resize(kept);
+  runs.resize(kept);
 }
 
-// Calls `each(begin, end)` for every run of columns in [0, width) that the
-// sorted, merged `spans` leave free.
-template <typename Each>
-void ForEachGap(const std::vector<std::pair<int, int>>& spans, int width, Each each) {
-  int column = 0;
-  for (const auto& [begin, end] : spans) {
-    if (begin > column) each(column, begin);
-    column = std::max(column, end);
+// The columns of the sorted, merged runs `from` that the sorted, merged runs
+// `minus` leave out.
+void RunsOutside(const std::vector<std::pair<int, int>>& from,
+                 const std::vector<std::pair<int, int>>& minus,
+                 std::vector<std::pair<int, int>>& out) {
+  out.clear();
+  size_t m = 0;
+  for (auto [begin, end] : from) {
+    while (m < minus.size() && minus[m].second <= begin) ++m;
+    for (size_t k = m; k < minus.size() && minus[k].first < end; ++k) {
+      if (minus[k].first > begin) out.emplace_back(begin, minus[k].first);
+      begin = std::max(begin, minus[k].second);
+    }
+    if (begin < end) out.emplace_back(begin, end);
   }
-  if (width > column) each(column, width);
 }
 
 bool Opaque(const QuadDraw& d) {
   return d.alpha == 255 && !d.quad->Keyed();
 }
 
-// The columns of band `b` that opaque quads cover in every row of it, and
-// those of them stacks fill: whatever lies beneath them never shows, and the
-// stacks write theirs into the frame themselves.
-void FindCovered(QuadBatch& batch, int b, int first, int rows) {
+// The columns band `b` must start from the clear or the frame, and those
+// it must store: only where its draws reach (everywhere under a clear), and
+// neither where opaque quads cover all its rows, since nothing beneath them
+// shows, nor, for the store, where stacks write the frame themselves.
+void PlanBand(QuadBatch& batch, int b, int first, int rows, int width) {
   BandSpans& spans = batch.plan->bandSpans[static_cast<size_t>(b)];
-  spans.covered.clear();
-  spans.stacked.clear();
+  batch.opaqueRects.clear();
+  batch.stackRects.clear();
+  batch.reach.clear();
   for (int index : batch.plan->bandDraws[static_cast<size_t>(b)]) {
     const QuadDraw& d = batch.draws[static_cast<size_t>(index)];
-    if (Opaque(d) && d.frameY <= first && d.frameY + d.height >= first + rows) {
-      spans.covered.emplace_back(d.frameX, d.frameX + d.width);
-      if (batch.plan->stacks.role[static_cast<size_t>(index)] == kStackBottom)
-        spans.stacked.emplace_back(d.frameX, d.frameX + d.width);
-    }
+    batch.reach.emplace_back(d.frameX, d.frameX + d.width);
+    if (!Opaque(d)) continue;
+    const CoverRect rect{d.frameX, d.frameX + d.width, d.frameY, d.frameY + d.height};
+    batch.opaqueRects.push_back(rect);
+    if (batch.plan->stacks.role[static_cast<size_t>(index)] == kStackBottom)
+      batch.stackRects.push_back(rect);
   }
-  MergeSpans(spans.covered);
-  MergeSpans(spans.stacked);
+  if (batch.clearPending) batch.reach.assign(1, {0, width});
+  MergeRuns(batch.reach);
+  CoveredColumns(batch.opaqueRects, first, rows, batch.coverScratch, batch.covered);
+  RunsOutside(batch.reach, batch.covered, spans.start);
+  CoveredColumns(batch.stackRects, first, rows, batch.coverScratch, batch.covered);
+  RunsOutside(batch.reach, batch.covered, spans.store);
 }
 
 // Stores the band's rows into the frame, but for the columns stacks fill.
 void StoreBand(const QuadBatch& batch, PixelBuffer& frame, int first, int rows,
                const uint32_t* band, int64_t stride) {
-  ForEachGap(batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)].stacked, frame.width,
-             [&](int begin, int end) {
-               for (int r = 0; r < rows; ++r)
-                 CopyRow(frame.Row(first + r) + begin, band + r * stride + begin, end - begin);
-             });
+  for (const auto& [begin, end] :
+       batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)].store)
+    for (int r = 0; r < rows; ++r)
+      CopyRow(frame.Row(first + r) + begin, band + r * stride + begin, end - begin);
 }
 
 // The layer of draw `d` in a stack over `bottom`.
@@ -169,16 +179,15 @@ void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
 // only in the columns no opaque quad covers.
 void StartBand(QuadBatch& batch, const PixelBuffer& frame, int first, int rows, uint32_t* band,
                int64_t stride) {
-  ForEachGap(batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)].covered, frame.width,
-             [&](int begin, int end) {
-               for (int r = 0; r < rows; ++r) {
-                 uint32_t* to = band + r * stride + begin;
-                 if (batch.clearPending)
-                   FillRow(to, end - begin, batch.clearPixel);
-                 else
-                   CopyRow(to, frame.Row(first + r) + begin, end - begin);
-               }
-             });
+  for (const auto& [begin, end] :
+       batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)].start)
+    for (int r = 0; r < rows; ++r) {
+      uint32_t* to = band + r * stride + begin;
+      if (batch.clearPending)
+        FillRow(to, end - begin, batch.clearPixel);
+      else
+        CopyRow(to, frame.Row(first + r) + begin, end - begin);
+    }
 }
 
 bool SameDraw(const QuadDraw& a, const QuadDraw& b) {
@@ -250,8 +259,8 @@ DrawShape ShapeOf(const QuadDraw& d) {
 bool PlanHolds(const BatchPlan& plan, const QuadBatch& batch, int bands) {
   const StackPlan& stacks = plan.stacks;
   const size_t count = batch.draws.size();
-  if (plan.layout.size() != count || stacks.role.size() != count ||
-      plan.bandDraws.size() != static_cast<size_t>(bands))
+  if (plan.clear != batch.clearPending || plan.layout.size() != count ||
+      stacks.role.size() != count || plan.bandDraws.size() != static_cast<size_t>(bands))
     return false;
   for (size_t i = 0; i < count; ++i) {
     const QuadDraw& d = batch.draws[i];
@@ -268,7 +277,8 @@ bool PlanHolds(const BatchPlan& plan, const QuadBatch& batch, int bands) {
 }
 
 // Plans the batch into batch.plan.
-void PlanBatch(QuadBatch& batch, int bands, int frameHeight) {
+void PlanBatch(QuadBatch& batch, int bands, const PixelBuffer& frame) {
+  batch.plan->clear = batch.clearPending;
   BatchPlan& plan = *batch.plan;
   plan.bandDraws.resize(static_cast<size_t>(bands));
   plan.bandSpans.resize(static_cast<size_t>(bands));
@@ -284,7 +294,7 @@ void PlanBatch(QuadBatch& batch, int bands, int frameHeight) {
   }
   for (int b = 0; b < bands; ++b) {
     const int first = b * kBandRows;
-    FindCovered(batch, b, first, std::min(kBandRows, frameHeight - first));
+    PlanBand(batch, b, first, std::min(kBandRows, frame.height - first), frame.width);
   }
 }
 
@@ -304,7 +314,7 @@ void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame) {
   }
   oldest->lastUsed = batch.batchesPlanned;
   batch.plan = oldest;
-  PlanBatch(batch, bands, frame.height);
+  PlanBatch(batch, bands, frame);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/draw/band_cover.h"
 #include "platform/draw/composite_rows.h"
 #include "platform/draw/composite_stack.h"
 #include "platform/draw/pixel_buffer.h"
@@ -65,11 +66,12 @@ struct DrawShape {
   bool operator==(const DrawShape&) const = default;
 };
 
-// A band's columns [begin, end) that opaque quads cover in every row of it,
-// sorted and merged, and those of them that stacks fill.
+// Runs of a band's columns [begin, end), sorted: where the band starts from
+// the clear or the frame before its draws are laid, and where it is stored
+// into the frame afterwards.
 struct BandSpans {
-  std::vector<std::pair<int, int>> covered;
-  std::vector<std::pair<int, int>> stacked;
+  std::vector<std::pair<int, int>> start;
+  std::vector<std::pair<int, int>> store;
 };
 
 // How a batch is composited: which draws form stacks, which draws each band
@@ -79,6 +81,7 @@ struct BatchPlan {
   // out alike (a map whose arrows or objects changed, not its fields) keeps
   // the plan.
   std::vector<DrawShape> layout;
+  bool clear = false;                       // whether the batch began with a clear
   std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
   std::vector<BandSpans> bandSpans;         // per band
   StackPlan stacks;
@@ -104,6 +107,11 @@ struct QuadBatch {
   uint64_t batchesPlanned = 0;
   // Reused from one batch to the next.
   std::vector<uint32_t> band;
+  std::vector<CoverRect> opaqueRects;  // a band's opaque draws
+  std::vector<CoverRect> stackRects;   // and stacks
+  std::vector<std::pair<int, int>> reach;
+  std::vector<std::pair<int, int>> covered;
+  CoverScratch coverScratch;
   std::vector<StackLayer> stackLayers;
   std::vector<CompositeStack> stackList;
 
