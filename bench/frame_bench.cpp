@@ -1,10 +1,12 @@
 // The drawing benchmarks on Google Benchmark:
 //  - PlayfieldFrame and PlayfieldFramePaced: the worst-case playfield frame
-//    drawn by the game's own passes on the drawing core, next to the same
+//    drawn by the game's own passes on the drawing core, as in play (fields
+//    that looked alike in the frames before are copied) and with every field
+//    composited afresh (as in a map's first two frames), next to the same
 //    scene drawn with careful SDL surfaces (surface_peer.h) and with SDL's
 //    software renderer (peer_renderer.h), and next to two floors: every
 //    frame pixel written once with the scene's blend, and a memcpy of the
-//    frame. All five take turns frame by frame, the first one rotating, so
+//    frame. All six take turns frame by frame, the first one rotating, so
 //    that noise hits them alike. "Warm" draws back to back; "paced" sleeps
 //    18 ms before each frame, as the game does between its frames, so the
 //    frame starts with cold caches. The manual time is ours; every median is
@@ -78,10 +80,26 @@ double TimeMs(F&& work) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The game on the scripted host: the drawing core without a window, and
-// every yardstick drawing the same scene.
-struct SceneRig : HeadlessPlatform {
+// The game on the scripted host: the drawing core without a window.
+struct GameRig : HeadlessPlatform {
   Game game{platform};
+
+  bool Open(std::string& error) {
+    host.MoveTo(kScenePointerX, kScenePointerY);
+    LoadSceneAssets(game);
+    FillWorstCaseCells(game.state);
+    if (platform.canvas().SpritePixels(kGrassSprite) == nullptr) {
+      error = "the scene's pictures did not load: run from the repository's root";
+      return false;
+    }
+    return true;
+  }
+};
+
+// The game twice, once as it plays and once compositing every field in
+// every frame, and every yardstick drawing the same scene.
+struct SceneRig : GameRig {
+  GameRig composited;
   PeerRenderer peer;
   SurfacePeer surfaces;
   FloorRows floorRows;
@@ -89,16 +107,14 @@ struct SceneRig : HeadlessPlatform {
   PixelBuffer copyFrame{kFrameWidth, kFrameHeight};
 
   bool Open(std::string& error) {
-    host.MoveTo(kScenePointerX, kScenePointerY);
-    LoadSceneAssets(game);
-    FillWorstCaseCells(game.state);
-    if (const PixelBuffer* grass = platform.canvas().SpritePixels(kGrassSprite))
-      floorRows = MakeFloorRows(*grass, kFrameWidth);
+    if (!GameRig::Open(error) || !composited.Open(error)) return false;
+    composited.platform.canvas().KeepFinishedFields(false);
+    floorRows = MakeFloorRows(*platform.canvas().SpritePixels(kGrassSprite), kFrameWidth);
     return peer.Open(platform.canvas(), error) && surfaces.Open(platform.canvas(), error);
   }
 };
 
-enum Contender { kOurs, kSurfaces, kRenderer, kFloor, kMemcpy, kContenders };
+enum Contender { kOurs, kOursComposited, kSurfaces, kRenderer, kFloor, kMemcpy, kContenders };
 
 void Draw(SceneRig& rig, int contender) {
   switch (contender) {
@@ -106,6 +122,10 @@ void Draw(SceneRig& rig, int contender) {
       DrawSceneFrame(rig.game);
       // The frame is finished when the host could read it.
       benchmark::DoNotOptimize(rig.platform.canvas().Frame().pixels.data());
+      break;
+    case kOursComposited:
+      DrawSceneFrame(rig.composited.game);
+      benchmark::DoNotOptimize(rig.composited.platform.canvas().Frame().pixels.data());
       break;
     case kSurfaces:
       rig.surfaces.DrawFrame(rig.game.state, kScenePointerX, kScenePointerY);
@@ -133,7 +153,8 @@ void Draw(SceneRig& rig, int contender) {
 // Turns one arrow of the map a quarter, as a click does, so that no frame
 // draws the same map as the frame before: the game keeps a batch it drew
 // twice running and does not composite it again, which a paused game gains
-// from (the idle figure) but the frame figure must not.
+// from (the idle figure) but the frame figure must not. Fields that look as
+// they did stay kept, as in play.
 void TurnAnArrow(GameState& state, int round) {
   MapCell& cell = state.map.cell(round % kMapSize, (round / kMapSize) % kMapSize);
   const int next = CodeByte(kArrowUp) + (CodeByte(cell.arrow) - CodeByte(kArrowUp) + 1) % 4;
@@ -142,7 +163,8 @@ void TurnAnArrow(GameState& state, int round) {
 
 double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples)[kContenders]) {
   static int round = 0;
-  TurnAnArrow(rig.game.state, round++);
+  TurnAnArrow(rig.game.state, round);
+  TurnAnArrow(rig.composited.game.state, round++);
   for (int i = 0; i < kContenders; ++i) {
     const int contender = (first + i) % kContenders;
     if (paced) std::this_thread::sleep_for(kPace);
@@ -151,8 +173,12 @@ double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples
   return samples[kOurs].back();
 }
 
-const char* const kNames[kContenders] = {"frame_ms", "frame_ms_sdl_surface", "frame_ms_peer",
-                                         "frame_ms_floor", "frame_ms_memcpy"};
+const char* const kNames[kContenders] = {"frame_ms",
+                                         "frame_ms_fields_composited",
+                                         "frame_ms_sdl_surface",
+                                         "frame_ms_peer",
+                                         "frame_ms_floor",
+                                         "frame_ms_memcpy"};
 
 void RunFrames(benchmark::State& state, bool paced) {
   SceneRig rig;

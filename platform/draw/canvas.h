@@ -99,6 +99,10 @@ class Canvas {
   // Composited, with the kernels' widest build the processor runs, unless
   // told otherwise; for tests and benchmarks.
   void SetQuadDrawing(QuadDrawing drawing, VectorIsa build = WidestVectorIsa());
+  // Whether finished map fields are kept and copied in later frames (on
+  // unless told otherwise); off, every field is composited in every frame,
+  // as in a map's first frames. For benchmarks.
+  void KeepFinishedFields(bool keep);
 
   // 2D drawing, between BeginDrawing and EndDrawing; outside such a pair these
   // draw nothing. Each BeginDrawing starts in mode 0. BlitSprite and

@@ -48,6 +48,12 @@ void Canvas::SetQuadDrawing(QuadDrawing drawing, VectorIsa build) {
       scalar ? CompositeStackScalar : VersionFor(CompositeStackVersions(), build);
 }
 
+void Canvas::KeepFinishedFields(bool keep) {
+  impl_->SettledFrame();
+  ForgetBatchMemo(impl_->batch);
+  impl_->batch.keepStacks = keep;
+}
+
 void Canvas::ResizeQuad(int quad, int width, int height) {
   auto found = impl_->quads.find(quad);
   if (found == impl_->quads.end()) return;
