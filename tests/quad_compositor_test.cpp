@@ -562,33 +562,42 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
 
 // ---- Covered columns of a band ----
 
-TEST(BandCover, ColumnsCoveredInEveryRowByTheRectanglesTogether) {
+TEST(BandCover, PartsOfTheBandNoRectangleCovers) {
+  // The band is rows [8, 16) and columns [0, 100) unless a case says otherwise.
   using Runs = std::vector<std::pair<int, int>>;
   struct Case {
     const char* name;
     std::vector<CoverRect> rects;
-    Runs covered;  // of rows [8, 16)
+    std::vector<CoverRect> parts;
+    Runs reach = {{0, 100}};
   };
   const Case cases[] = {
-      {"nothing", {}, {}},
-      {"one rectangle over all rows", {{10, 60, 0, 50}}, {{10, 60}}},
-      {"one rectangle short of the last row", {{10, 60, 0, 15}}, {}},
-      {"two fields, one above the other", {{0, 50, 0, 12}, {0, 50, 12, 62}}, {{0, 50}}},
-      {"a row between them left out", {{0, 50, 0, 12}, {0, 50, 13, 62}}, {}},
-      {"fields of two rows side by side",
-       {{0, 50, 0, 12}, {50, 100, 0, 12}, {0, 50, 12, 62}, {50, 100, 12, 62}},
-       {{0, 100}}},
-      {"rows split at other columns", {{0, 40, 0, 12}, {20, 70, 12, 30}}, {{20, 40}}},
-      {"overlapping row runs", {{5, 30, 0, 14}, {5, 30, 10, 12}, {5, 30, 13, 20}}, {{5, 30}}},
-      {"outside the band", {{0, 800, 0, 8}, {0, 800, 16, 30}}, {}},
-      {"empty rectangle", {{30, 30, 0, 50}}, {}},
+      {"nothing", {}, {{0, 100, 8, 16}}},
+      {"one rectangle over all rows", {{10, 60, 0, 50}}, {{0, 10, 8, 16}, {60, 100, 8, 16}}},
+      {"one short of the last row", {{0, 100, 0, 15}}, {{0, 100, 15, 16}}},
+      {"the border row above fields",
+       {{1, 51, 9, 59}, {51, 100, 9, 59}},
+       {{0, 1, 8, 16}, {1, 100, 8, 9}}},
+      {"two fields, one above the other", {{0, 100, 0, 12}, {0, 100, 12, 62}}, {}},
+      {"a row between them left out", {{0, 100, 0, 12}, {0, 100, 13, 62}}, {{0, 100, 12, 13}}},
+      {"rows split at other columns",
+       {{0, 40, 0, 12}, {20, 100, 12, 30}},
+       {{0, 20, 12, 16}, {40, 100, 8, 12}}},
+      {"overlapping row runs", {{0, 100, 0, 14}, {0, 100, 10, 12}, {0, 100, 13, 20}}, {}},
+      {"outside the band", {{0, 100, 0, 8}, {0, 100, 16, 30}}, {{0, 100, 8, 16}}},
+      {"an empty rectangle", {{30, 30, 0, 50}}, {{0, 100, 8, 16}}},
+      {"only where the band's draws reach",
+       {{10, 60, 0, 50}},
+       {{5, 10, 8, 16}, {60, 80, 8, 16}},
+       {{5, 20}, {40, 50}, {55, 80}}},
+      {"nowhere to reach", {}, {}, {}},
   };
   CoverScratch scratch;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Runs covered = {{1, 2}};  // whatever was there before goes
-    CoveredColumns(c.rects, 8, 8, scratch, covered);
-    EXPECT_EQ(covered, c.covered);
+    std::vector<CoverRect> parts = {{1, 2, 3, 4}};  // whatever was there before goes
+    UncoveredParts(c.rects, c.reach, 8, 8, scratch, parts);
+    EXPECT_EQ(parts, c.parts);
   }
 }
 

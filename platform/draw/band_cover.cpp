@@ -6,46 +6,60 @@ namespace kolvane {
 
 namespace {
 
-// Whether the row runs, sorted by their first row, leave no row of
-// [first, end) out.
-bool RowsCovered(const std::vector<std::pair<int, int>>& runs, int first, int end) {
+// Adds the part, joined to the one before it when that one has the same
+// rows and ends where it starts.
+void AddPart(std::vector<CoverRect>& parts, const CoverRect& part) {
+  if (!parts.empty()) {
+    CoverRect& last = parts.back();
+    if (last.right == part.left && last.top == part.top && last.bottom == part.bottom) {
+      last.right = part.right;
+      return;
+    }
+  }
+  parts.push_back(part);
+}
+
+// Adds the rows of [first, end) that the runs, sorted by their first row,
+// leave out, in columns [left, right).
+void AddRowGaps(const std::vector<std::pair<int, int>>& runs, int first, int end, int left,
+                int right, std::vector<CoverRect>& parts) {
   int row = first;
   for (const auto& [top, bottom] : runs) {
-    if (top > row) return false;
+    if (row >= end) return;
+    if (top > row) AddPart(parts, {left, right, row, std::min(top, end)});
     row = std::max(row, bottom);
-    if (row >= end) return true;
   }
-  return row >= end;
+  if (row < end) AddPart(parts, {left, right, row, end});
 }
 
 }  // namespace
 
-void CoveredColumns(const std::vector<CoverRect>& rects, int first, int count,
-                    CoverScratch& scratch, std::vector<std::pair<int, int>>& columns) {
-  columns.clear();
+void UncoveredParts(const std::vector<CoverRect>& rects,
+                    const std::vector<std::pair<int, int>>& reach, int first, int count,
+                    CoverScratch& scratch, std::vector<CoverRect>& parts) {
+  parts.clear();
   const int end = first + count;
-  // Between two neighbouring edges every column meets the same rectangles.
-  scratch.edges.clear();
-  for (const CoverRect& r : rects) {
-    if (r.top >= end || r.bottom <= first || r.left >= r.right) continue;
-    scratch.edges.push_back(r.left);
-    scratch.edges.push_back(r.right);
-  }
-  std::sort(scratch.edges.begin(), scratch.edges.end());
-  scratch.edges.erase(std::unique(scratch.edges.begin(), scratch.edges.end()), scratch.edges.end());
-  for (size_t e = 0; e + 1 < scratch.edges.size(); ++e) {
-    const int left = scratch.edges[e];
-    const int right = scratch.edges[e + 1];
-    scratch.rows.clear();
-    for (const CoverRect& r : rects)
-      if (r.left <= left && r.right >= right && r.top < end && r.bottom > first)
-        scratch.rows.emplace_back(r.top, r.bottom);
-    std::sort(scratch.rows.begin(), scratch.rows.end());
-    if (!RowsCovered(scratch.rows, first, end)) continue;
-    if (!columns.empty() && columns.back().second == left)
-      columns.back().second = right;
-    else
-      columns.emplace_back(left, right);
+  for (const auto& [runLeft, runRight] : reach) {
+    // Between two neighbouring edges every column meets the same rectangles.
+    scratch.edges.assign({runLeft, runRight});
+    for (const CoverRect& r : rects) {
+      if (r.top >= end || r.bottom <= first) continue;
+      if (r.left > runLeft && r.left < runRight) scratch.edges.push_back(r.left);
+      if (r.right > runLeft && r.right < runRight) scratch.edges.push_back(r.right);
+    }
+    std::sort(scratch.edges.begin(), scratch.edges.end());
+    scratch.edges.erase(std::unique(scratch.edges.begin(), scratch.edges.end()),
+                        scratch.edges.end());
+    for (size_t e = 0; e + 1 < scratch.edges.size(); ++e) {
+      const int left = scratch.edges[e];
+      const int right = scratch.edges[e + 1];
+      scratch.rows.clear();
+      for (const CoverRect& r : rects)
+        if (r.left <= left && r.right >= right && r.top < end && r.bottom > first)
+          scratch.rows.emplace_back(r.top, r.bottom);
+      std::sort(scratch.rows.begin(), scratch.rows.end());
+      AddRowGaps(scratch.rows, first, end, left, right, parts);
+    }
   }
 }
 

@@ -1,8 +1,9 @@
-// Which columns of a band of frame rows a set of opaque rectangles covers in
-// every row, together: the quad compositor (quad_batch.cpp) leaves a band's
-// covered columns alone, since nothing beneath them shows. A band that
-// straddles the edge between two rows of map fields is covered by the two
-// fields together, neither alone.
+// Which parts of a band of frame rows a set of opaque rectangles leaves
+// uncovered: the quad compositor (quad_batch.cpp) starts a band from the
+// clear or the frame, and stores it, only there, since nothing beneath the
+// covered parts shows. A band that straddles the edge between two rows of
+// map fields is covered by the two fields together, and a band holding the
+// map's one-pixel border row leaves only that row uncovered.
 #pragma once
 
 #include <utility>
@@ -16,6 +17,8 @@ struct CoverRect {
   int right = 0;
   int top = 0;
   int bottom = 0;
+
+  bool operator==(const CoverRect&) const = default;
 };
 
 // Buffers reused from one call to the next.
@@ -24,9 +27,11 @@ struct CoverScratch {
   std::vector<std::pair<int, int>> rows;
 };
 
-// Sets `columns` to the runs of columns [begin, end), sorted and merged, in
-// which `rects` together cover every row of [first, first + count).
-void CoveredColumns(const std::vector<CoverRect>& rects, int first, int count,
-                    CoverScratch& scratch, std::vector<std::pair<int, int>>& columns);
+// Sets `parts` to rectangles that together are the parts of rows
+// [first, first + count) and the columns of the sorted, merged runs `reach`
+// that no rectangle of `rects` covers; left to right, each once.
+void UncoveredParts(const std::vector<CoverRect>& rects,
+                    const std::vector<std::pair<int, int>>& reach, int first, int count,
+                    CoverScratch& scratch, std::vector<CoverRect>& parts);
 
 }  // namespace kolvane

@@ -64,23 +64,6 @@ void MergeRuns(std::vector<std::pair<int, int>>& runs) {
   runs.resize(kept);
 }
 
-// The columns of the sorted, merged runs `from` that the sorted, merged runs
-// `minus` leave out.
-void RunsOutside(const std::vector<std::pair<int, int>>& from,
-                 const std::vector<std::pair<int, int>>& minus,
-                 std::vector<std::pair<int, int>>& out) {
-  out.clear();
-  size_t m = 0;
-  for (auto [begin, end] : from) {
-    while (m < minus.size() && minus[m].second <= begin) ++m;
-    for (size_t k = m; k < minus.size() && minus[k].first < end; ++k) {
-      if (minus[k].first > begin) out.emplace_back(begin, minus[k].first);
-      begin = std::max(begin, minus[k].second);
-    }
-    if (begin < end) out.emplace_back(begin, end);
-  }
-}
-
 bool Opaque(const QuadDraw& d) {
   return d.alpha == 255 && !d.quad->Keyed();
 }
@@ -105,19 +88,18 @@ void PlanBand(QuadBatch& batch, int b, int first, int rows, int width) {
   }
   if (batch.clearPending) batch.reach.assign(1, {0, width});
   MergeRuns(batch.reach);
-  CoveredColumns(batch.opaqueRects, first, rows, batch.coverScratch, batch.covered);
-  RunsOutside(batch.reach, batch.covered, spans.start);
-  CoveredColumns(batch.stackRects, first, rows, batch.coverScratch, batch.covered);
-  RunsOutside(batch.reach, batch.covered, spans.store);
+  UncoveredParts(batch.opaqueRects, batch.reach, first, rows, batch.coverScratch, spans.start);
+  UncoveredParts(batch.stackRects, batch.reach, first, rows, batch.coverScratch, spans.store);
 }
 
-// Stores the band's rows into the frame, but for the columns stacks fill.
-void StoreBand(const QuadBatch& batch, PixelBuffer& frame, int first, int rows,
-               const uint32_t* band, int64_t stride) {
-  for (const auto& [begin, end] :
-       batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)].store)
-    for (int r = 0; r < rows; ++r)
-      CopyRow(frame.Row(first + r) + begin, band + r * stride + begin, end - begin);
+// Stores the band into the frame, but for the parts stacks fill.
+void StoreBand(const QuadBatch& batch, PixelBuffer& frame, int first, const uint32_t* band,
+               int64_t stride) {
+  const BandSpans& spans = batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)];
+  for (const CoverRect& part : spans.store)
+    for (int y = part.top; y < part.bottom; ++y)
+      CopyRow(frame.Row(y) + part.left, band + (y - first) * stride + part.left,
+              part.right - part.left);
 }
 
 // The layer of draw `d` in a stack over `bottom`.
@@ -176,17 +158,17 @@ void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
 }
 
 // What the band starts from: the pending clear colour or the frame's rows,
-// only in the columns no opaque quad covers.
-void StartBand(QuadBatch& batch, const PixelBuffer& frame, int first, int rows, uint32_t* band,
+// only where no opaque quad covers it.
+void StartBand(const QuadBatch& batch, const PixelBuffer& frame, int first, uint32_t* band,
                int64_t stride) {
-  for (const auto& [begin, end] :
-       batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)].start)
-    for (int r = 0; r < rows; ++r) {
-      uint32_t* to = band + r * stride + begin;
+  const BandSpans& spans = batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)];
+  for (const CoverRect& part : spans.start)
+    for (int y = part.top; y < part.bottom; ++y) {
+      uint32_t* to = band + (y - first) * stride + part.left;
       if (batch.clearPending)
-        FillRow(to, end - begin, batch.clearPixel);
+        FillRow(to, part.right - part.left, batch.clearPixel);
       else
-        CopyRow(to, frame.Row(first + r) + begin, end - begin);
+        CopyRow(to, frame.Row(y) + part.left, part.right - part.left);
     }
 }
 
@@ -387,12 +369,12 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
       if (batch.clearPending) FillRow(frame.Row(first), width * rows, batch.clearPixel);
       continue;
     }
-    StartBand(batch, frame, first, rows, band, stride);
+    StartBand(batch, frame, first, band, stride);
     for (int index : list) {
       if (batch.plan->stacks.role[static_cast<size_t>(index)] == kStackBottom) continue;
       LayDraw(batch, batch.draws[static_cast<size_t>(index)], first, rows, band, stride);
     }
-    StoreBand(batch, frame, first, rows, band, stride);
+    StoreBand(batch, frame, first, band, stride);
   }
   CompositeStacks(batch, frame);
   UpdateMemo(batch, frame, repeated);

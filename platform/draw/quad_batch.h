@@ -66,12 +66,12 @@ struct DrawShape {
   bool operator==(const DrawShape&) const = default;
 };
 
-// Runs of a band's columns [begin, end), sorted: where the band starts from
-// the clear or the frame before its draws are laid, and where it is stored
-// into the frame afterwards.
+// Parts of a band, left to right: where the band starts from the clear or
+// the frame before its draws are laid, and where it is stored into the frame
+// afterwards.
 struct BandSpans {
-  std::vector<std::pair<int, int>> start;
-  std::vector<std::pair<int, int>> store;
+  std::vector<CoverRect> start;
+  std::vector<CoverRect> store;
 };
 
 // How a batch is composited: which draws form stacks, which draws each band
@@ -110,7 +110,6 @@ struct QuadBatch {
   std::vector<CoverRect> opaqueRects;  // a band's opaque draws
   std::vector<CoverRect> stackRects;   // and stacks
   std::vector<std::pair<int, int>> reach;
-  std::vector<std::pair<int, int>> covered;
   CoverScratch coverScratch;
   std::vector<StackLayer> stackLayers;
   std::vector<CompositeStack> stackList;
