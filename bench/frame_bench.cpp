@@ -36,6 +36,7 @@
 #include "bench/playfield_scene.h"
 #include "bench/surface_peer.h"
 #include "core/codes.h"
+#include "core/game_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
 #include "render/playfield.h"
@@ -148,19 +149,22 @@ void Draw(SceneRig& rig, int contender) {
   }
 }
 
-// One round: every contender draws once, starting with `first`; paced rounds
-// sleep before each frame. Returns our time.
 // Turns one arrow of the map a quarter, as a click does, so that no frame
 // draws the same map as the frame before: the game keeps a batch it drew
 // twice running and does not composite it again, which a paused game gains
-// from (the idle figure) but the frame figure must not. Fields that look as
-// they did stay kept, as in play.
+// from (the idle figure) but the frame figure must not. Only fields on the
+// screen are turned: turning one off it left the frame as it was. Fields
+// that look as they did stay kept, as in play.
 void TurnAnArrow(GameState& state, int round) {
-  MapCell& cell = state.map.cell(round % kMapSize, (round / kMapSize) % kMapSize);
+  constexpr int kColumns = kFrameWidth / kFieldPixels;  // the map starts a pixel in
+  constexpr int kRows = kFrameHeight / kFieldPixels;
+  MapCell& cell = state.map.cell(round % kColumns, (round / kColumns) % kRows);
   const int next = CodeByte(kArrowUp) + (CodeByte(cell.arrow) - CodeByte(kArrowUp) + 1) % 4;
   cell.arrow = static_cast<Arrow>(next);
 }
 
+// One round: every contender draws once, starting with `first`; paced rounds
+// sleep before each frame. Returns our time.
 double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples)[kContenders]) {
   static int round = 0;
   TurnAnArrow(rig.game.state, round);
