@@ -44,11 +44,13 @@ bool StackKey::operator==(const StackKey& other) const {
          std::equal(layers.begin(), layers.begin() + count, other.layers.begin(), SameLayer);
 }
 
-size_t StackKeyHash::operator()(const StackKey& key) const {
+namespace {
+
+size_t HashOf(int width, int height, const StackLayer* layers, int count) {
   size_t seed = 0;
-  Mix(seed, static_cast<uint64_t>(key.width) << 32 | static_cast<uint32_t>(key.height));
-  for (int l = 0; l < key.count; ++l) {
-    const StackLayer& layer = key.layers[static_cast<size_t>(l)];
+  Mix(seed, static_cast<uint64_t>(width) << 32 | static_cast<uint32_t>(height));
+  for (int l = 0; l < count; ++l) {
+    const StackLayer& layer = layers[l];
     Mix(seed, reinterpret_cast<uintptr_t>(layer.src));
     Mix(seed, reinterpret_cast<uintptr_t>(layer.bits.first) ^
                   static_cast<uint64_t>(layer.bits.firstBit) << 48);
@@ -58,12 +60,31 @@ size_t StackKeyHash::operator()(const StackKey& key) const {
   return seed;
 }
 
+}  // namespace
+
+size_t StackKeyHash::operator()(const StackKey& key) const {
+  return HashOf(key.width, key.height, key.layers.data(), key.count);
+}
+
+size_t StackKeyHash::operator()(const StackView& view) const {
+  const CompositeStack& s = *view.stack;
+  return HashOf(s.width, s.height, s.layers, s.count);
+}
+
+bool StackKeyEqual::operator()(const StackKey& a, const StackView& b) const {
+  const CompositeStack& s = *b.stack;
+  return a.width == s.width && a.height == s.height && a.count == s.count &&
+         std::equal(s.layers, s.layers + s.count, a.layers.begin(), SameLayer);
+}
+
 void UseKeptStacks(StackCache& cache, CompositeStack* stacks, size_t count) {
   ++cache.batch;
   cache.toKeep.clear();
   for (size_t s = 0; s < count; ++s) {
     CompositeStack& stack = stacks[s];
-    auto [at, fresh] = cache.stacks.try_emplace(KeyOf(stack));
+    auto at = cache.stacks.find(StackView{&stack});
+    const bool fresh = at == cache.stacks.end();
+    if (fresh) at = cache.stacks.try_emplace(KeyOf(stack)).first;
     StoredStack& stored = at->second;
     const uint64_t seenBefore = stored.lastUsed;
     stored.lastUsed = cache.batch;

@@ -31,8 +31,22 @@ struct StackKey {
   bool operator==(const StackKey& other) const;
 };
 
+// A stack looked up by its own layers, without making a key of them.
+struct StackView {
+  const CompositeStack* stack = nullptr;
+};
+
 struct StackKeyHash {
+  using is_transparent = void;
   size_t operator()(const StackKey& key) const;
+  size_t operator()(const StackView& view) const;
+};
+
+struct StackKeyEqual {
+  using is_transparent = void;
+  bool operator()(const StackKey& a, const StackKey& b) const { return a == b; }
+  bool operator()(const StackKey& a, const StackView& b) const;
+  bool operator()(const StackView& a, const StackKey& b) const { return (*this)(b, a); }
 };
 
 struct StoredStack {
@@ -50,7 +64,7 @@ struct StackToKeep {
 };
 
 struct StackCache {
-  std::unordered_map<StackKey, StoredStack, StackKeyHash> stacks;
+  std::unordered_map<StackKey, StoredStack, StackKeyHash, StackKeyEqual> stacks;
   uint64_t batch = 0;               // batches that composited stacks
   size_t keptPixels = 0;            // in all kept stacks together
   std::vector<StackToKeep> toKeep;  // this batch's, reused
