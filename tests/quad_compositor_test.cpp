@@ -416,12 +416,37 @@ void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
   c.EndQuads();
 }
 
+// The compositor's scalar kernels and every build of its vector kernels the
+// processor runs.
+struct Compositing {
+  QuadDrawing drawing;
+  VectorIsa build;
+};
+void RepeatBatches(const Compositing& way);
+
+std::vector<Compositing> EveryCompositing() {
+  std::vector<Compositing> ways = {{QuadDrawing::kCompositedScalar, VectorIsa::kBaseline}};
+  for (VectorIsa build :
+       {VectorIsa::kAvx512, VectorIsa::kAvx2, VectorIsa::kBaseline, VectorIsa::kWideOnBaseline})
+    if (CpuRuns(build)) ways.push_back({QuadDrawing::kComposited, build});
+  return ways;
+}
+
 TEST(QuadCompositor, RepeatedBatchesGiveEveryFrameAsDrawnAtOnce) {
   // Frames that repeat the one before (the memo), that change a few fields
   // (kept plans and kept stacks), that change every field, scroll, or change
   // a texture under the kept stacks.
+  for (const Compositing& way : EveryCompositing()) {
+    SCOPED_TRACE(way.drawing == QuadDrawing::kCompositedScalar ? "scalar"
+                                                               : VectorIsaName(way.build));
+    RepeatBatches(way);
+  }
+}
+
+void RepeatBatches(const Compositing& way) {
   Canvas direct, composited;
   direct.SetQuadDrawing(QuadDrawing::kDirect);
+  composited.SetQuadDrawing(way.drawing, way.build);
   for (Canvas* c : {&direct, &composited}) MakeSceneQuads(*c);
   struct Step {
     MapChange map;

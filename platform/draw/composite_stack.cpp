@@ -110,11 +110,27 @@ void StackRowScalar(const CompositeStack& stack, int64_t y) {
   }
 }
 
+// One row of a stack of its bottom alone (a kept stack's copy): the bottom's
+// row as it is, the last vector again overlapping the one before.
+template <int N>
+[[gnu::always_inline]] inline void CopyRowVector(const CompositeStack& stack, int64_t y) {
+  const uint32_t* from = stack.layers[0].src + y * stack.layers[0].srcStride;
+  uint32_t* to = stack.dst + y * stack.dstStride;
+  const int64_t last = stack.width - N;
+  for (int64_t x = 0; x < last; x += N) Store<N>(to + x, Load<N>(from + x));
+  Store<N>(to + last, Load<N>(from + last));
+}
+
 template <int N>
 void CompositeStackLanes(const CompositeStack* stacks, int count) {
   if (count <= 0) return;
   for (int64_t y = 0; y < stacks[0].height; ++y)
-    for (int s = 0; s < count; ++s) StackRowVector<N>(stacks[s], y);
+    for (int s = 0; s < count; ++s) {
+      if (stacks[s].count == 1)
+        CopyRowVector<N>(stacks[s], y);
+      else
+        StackRowVector<N>(stacks[s], y);
+    }
 }
 
 }  // namespace
