@@ -73,17 +73,17 @@ bool Opaque(const QuadDraw& d) {
 // neither where opaque quads cover all its rows, since nothing beneath them
 // shows, nor, for the store, where stacks write the frame themselves.
 void PlanBand(QuadBatch& batch, int b, int first, int rows, int width) {
-  BandSpans& spans = batch.plan->bandSpans[static_cast<size_t>(b)];
+  BandSpans& spans = batch.Plan().bandSpans[static_cast<size_t>(b)];
   batch.opaqueRects.clear();
   batch.stackRects.clear();
   batch.reach.clear();
-  for (int index : batch.plan->bandDraws[static_cast<size_t>(b)]) {
+  for (int index : batch.Plan().bandDraws[static_cast<size_t>(b)]) {
     const QuadDraw& d = batch.draws[static_cast<size_t>(index)];
     batch.reach.emplace_back(d.frameX, d.frameX + d.width);
     if (!Opaque(d)) continue;
     const CoverRect rect{d.frameX, d.frameX + d.width, d.frameY, d.frameY + d.height};
     batch.opaqueRects.push_back(rect);
-    if (batch.plan->stacks.role[static_cast<size_t>(index)] == kStackBottom)
+    if (batch.Plan().stacks.role[static_cast<size_t>(index)] == kStackBottom)
       batch.stackRects.push_back(rect);
   }
   if (batch.clearPending) batch.reach.assign(1, {0, width});
@@ -95,7 +95,7 @@ void PlanBand(QuadBatch& batch, int b, int first, int rows, int width) {
 // Stores the band into the frame, but for the parts stacks fill.
 void StoreBand(const QuadBatch& batch, PixelBuffer& frame, int first, const uint32_t* band,
                int64_t stride) {
-  const BandSpans& spans = batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)];
+  const BandSpans& spans = batch.Plan().bandSpans[static_cast<size_t>(first / kBandRows)];
   for (const CoverRect& part : spans.store)
     for (int y = part.top; y < part.bottom; ++y)
       CopyRow(frame.Row(y) + part.left, band + (y - first) * stride + part.left,
@@ -119,7 +119,7 @@ StackLayer LayerOf(const QuadDraw& d, const QuadDraw& bottom) {
 // same rows (a row of fields) are composited together, frame row by frame
 // row, so that the frame is written front to back as the bands write it.
 void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
-  const StackPlan& plan = batch.plan->stacks;
+  const StackPlan& plan = batch.Plan().stacks;
   const size_t count = plan.starts.size() - 1;
   batch.stackLayers.clear();
   batch.stackList.resize(count);
@@ -161,7 +161,7 @@ void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
 // only where no opaque quad covers it.
 void StartBand(const QuadBatch& batch, const PixelBuffer& frame, int first, uint32_t* band,
                int64_t stride) {
-  const BandSpans& spans = batch.plan->bandSpans[static_cast<size_t>(first / kBandRows)];
+  const BandSpans& spans = batch.Plan().bandSpans[static_cast<size_t>(first / kBandRows)];
   for (const CoverRect& part : spans.start)
     for (int y = part.top; y < part.bottom; ++y) {
       uint32_t* to = band + (y - first) * stride + part.left;
@@ -258,10 +258,10 @@ bool PlanHolds(const BatchPlan& plan, const QuadBatch& batch, int bands) {
   return true;
 }
 
-// Plans the batch into batch.plan.
+// Plans the batch into its plan in use.
 void PlanBatch(QuadBatch& batch, int bands, const PixelBuffer& frame) {
-  batch.plan->clear = batch.clearPending;
-  BatchPlan& plan = *batch.plan;
+  BatchPlan& plan = batch.Plan();
+  plan.clear = batch.clearPending;
   plan.bandDraws.resize(static_cast<size_t>(bands));
   plan.bandSpans.resize(static_cast<size_t>(bands));
   for (auto& list : plan.bandDraws) list.clear();
@@ -280,22 +280,23 @@ void PlanBatch(QuadBatch& batch, int bands, const PixelBuffer& frame) {
   }
 }
 
-// Points batch.plan at a kept plan that holds for the batch, or plans the
-// batch afresh in place of the plan used longest ago.
+// Chooses a kept plan that holds for the batch, or plans the batch afresh
+// in place of the plan used longest ago.
 void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame) {
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
   ++batch.batchesPlanned;
-  BatchPlan* oldest = &batch.plans[0];
-  for (BatchPlan& plan : batch.plans) {
+  size_t oldest = 0;
+  for (size_t p = 0; p < batch.plans.size(); ++p) {
+    BatchPlan& plan = batch.plans[p];
     if (PlanHolds(plan, batch, bands)) {
       plan.lastUsed = batch.batchesPlanned;
-      batch.plan = &plan;
+      batch.planInUse = p;
       return;
     }
-    if (plan.lastUsed < oldest->lastUsed) oldest = &plan;
+    if (plan.lastUsed < batch.plans[oldest].lastUsed) oldest = p;
   }
-  oldest->lastUsed = batch.batchesPlanned;
-  batch.plan = oldest;
+  batch.plans[oldest].lastUsed = batch.batchesPlanned;
+  batch.planInUse = oldest;
   PlanBatch(batch, bands, frame);
 }
 
@@ -364,14 +365,14 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
   for (int b = 0; b < bands; ++b) {
     const int first = b * kBandRows;
     const int rows = std::min(kBandRows, frame.height - first);
-    const std::vector<int>& list = batch.plan->bandDraws[static_cast<size_t>(b)];
+    const std::vector<int>& list = batch.Plan().bandDraws[static_cast<size_t>(b)];
     if (list.empty()) {
       if (batch.clearPending) FillRow(frame.Row(first), width * rows, batch.clearPixel);
       continue;
     }
     StartBand(batch, frame, first, band, stride);
     for (int index : list) {
-      if (batch.plan->stacks.role[static_cast<size_t>(index)] == kStackBottom) continue;
+      if (batch.Plan().stacks.role[static_cast<size_t>(index)] == kStackBottom) continue;
       LayDraw(batch, batch.draws[static_cast<size_t>(index)], first, rows, band, stride);
     }
     StoreBand(batch, frame, first, band, stride);

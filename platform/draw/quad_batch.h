@@ -1,15 +1,20 @@
 // The quad compositor. Quads drawn at their own size between BeginQuads and
 // EndQuads are recorded, not drawn; the frame's clear before them is put off
 // too. When the batch ends (or anything else touches the frame) the frame is
-// built in two steps. Stacks of quads on one rectangle over an opaque
-// bottom (the fields of the map, quad_stacks.h) are composited straight into
-// the frame. Everything else is built band by band: a band of rows is laid out in a buffer small
-// enough for the first-level cache (the clear colour, or the frame's rows when no clear is
-// pending), every recorded quad that reaches the band is laid onto it in the order it was drawn,
-// and the band is stored into the frame once. A playfield frame's four map layers and its clear
-// thus cost one pass over the 1.9 MB frame instead of five, and each field's pixels are stored
-// once. The result is bit for bit what drawing each quad at once gives (DrawQuadTexture). Used by
-// Canvas (canvas_quads.cpp, canvas.cpp).
+// built in two steps. Stacks of quads on one rectangle over an opaque bottom
+// (the fields of the map, quad_stacks.h) are composited straight into the
+// frame, or copied when a stack that looks the same was kept from the
+// batches before (stack_cache.h). Everything else is built band by band: a
+// band of rows is laid out in a buffer small enough for the first-level
+// cache (the clear colour, or the frame's rows when no clear is pending),
+// every recorded quad that reaches the band is laid onto it in the order it
+// was drawn, and the band is stored into the frame once. A playfield frame's
+// four map layers and its clear thus cost one pass over the 1.9 MB frame
+// instead of five, and each field's pixels are stored once. Which draws form
+// stacks and what each band must do is planned once for a layout and kept
+// while the batches keep it. The result is bit for bit what drawing each
+// quad at once gives (DrawQuadTexture). Used by Canvas (canvas_quads.cpp,
+// canvas.cpp).
 #pragma once
 
 #include <array>
@@ -103,7 +108,7 @@ struct QuadBatch {
   // the status panel's icon, and a batch laid out as one before it reuses
   // that one's plan.
   std::array<BatchPlan, kPlansKept> plans;
-  BatchPlan* plan = &plans[0];  // the current batch's
+  size_t planInUse = 0;  // the current batch's
   uint64_t batchesPlanned = 0;
   // Reused from one batch to the next.
   std::vector<uint32_t> band;
@@ -115,6 +120,8 @@ struct QuadBatch {
   std::vector<CompositeStack> stackList;
 
   bool Pending() const { return clearPending || !draws.empty(); }
+  BatchPlan& Plan() { return plans[planInUse]; }
+  const BatchPlan& Plan() const { return plans[planInUse]; }
 };
 
 // Records an unscaled quad drawn at (x, y) onto a frame of the given size;
