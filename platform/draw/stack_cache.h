@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/draw/composite_stack.h"
+#include "platform/draw/frame_size.h"
 
 namespace kolvane {
 
@@ -73,8 +74,8 @@ struct StackCache {
 // Batches a stack may go unused and still be kept: a frame may settle its
 // map in more than one batch.
 inline constexpr uint64_t kStackUnusedBatches = 3;
-// Pixels all kept stacks may hold together: twice an 800 × 600 frame.
-inline constexpr size_t kMaxKeptStackPixels = 2 * 800 * 600;
+// Pixels all kept stacks may hold together: two frames' worth.
+inline constexpr size_t kMaxKeptStackPixels = size_t{2} * kFrameWidth * kFrameHeight;
 
 // Before compositing the batch's stacks: each stack that is kept becomes a
 // copy of its kept pixels (its layers then point into the cache); each one
