@@ -1,12 +1,13 @@
 // The drawing benchmarks on Google Benchmark:
 //  - PlayfieldFrame and PlayfieldFramePaced: the worst-case playfield frame
 //    drawn by the game's own passes on the drawing core, as in play (fields
-//    that looked alike in the frames before are copied) and with every field
-//    composited afresh (as in a map's first two frames), next to the same
+//    that looked alike in the frames before are copied), with every field
+//    composited afresh (as in a map's first two frames) and scrolled
+//    sideways by the game's step every frame, next to the same
 //    scene drawn with careful SDL surfaces (surface_peer.h) and with SDL's
 //    software renderer (peer_renderer.h), and next to two floors: every
 //    frame pixel written once with the scene's blend, and a memcpy of the
-//    frame. All six take turns frame by frame, the first one rotating, so
+//    frame. All seven take turns frame by frame, the first one rotating, so
 //    that noise hits them alike. "Warm" draws back to back; "paced" sleeps
 //    18 ms before each frame, as the game does between its frames, so the
 //    frame starts with cold caches. The manual time is ours; every median is
@@ -35,6 +36,7 @@
 #include "bench/peer_renderer.h"
 #include "bench/playfield_scene.h"
 #include "bench/surface_peer.h"
+#include "controls/controls.h"
 #include "core/codes.h"
 #include "core/game_state.h"
 #include "platform/headless/headless_platform.h"
@@ -97,10 +99,12 @@ struct GameRig : HeadlessPlatform {
   }
 };
 
-// The game twice, once as it plays and once compositing every field in
-// every frame, and every yardstick drawing the same scene.
+// The game three times: as it plays, compositing every field in every
+// frame, and scrolling sideways every frame as while the player holds an
+// arrow key; and every yardstick drawing the same scene.
 struct SceneRig : GameRig {
   GameRig composited;
+  GameRig scrolling;
   PeerRenderer peer;
   SurfacePeer surfaces;
   FloorRows floorRows;
@@ -108,14 +112,23 @@ struct SceneRig : GameRig {
   PixelBuffer copyFrame{kFrameWidth, kFrameHeight};
 
   bool Open(std::string& error) {
-    if (!GameRig::Open(error) || !composited.Open(error)) return false;
+    if (!GameRig::Open(error) || !composited.Open(error) || !scrolling.Open(error)) return false;
     composited.platform.canvas().KeepFinishedFields(false);
     floorRows = MakeFloorRows(*platform.canvas().SpritePixels(kGrassSprite), kFrameWidth);
     return peer.Open(platform.canvas(), error) && surfaces.Open(platform.canvas(), error);
   }
 };
 
-enum Contender { kOurs, kOursComposited, kSurfaces, kRenderer, kFloor, kMemcpy, kContenders };
+enum Contender {
+  kOurs,
+  kOursComposited,
+  kOursScrolling,
+  kSurfaces,
+  kRenderer,
+  kFloor,
+  kMemcpy,
+  kContenders
+};
 
 void Draw(SceneRig& rig, int contender) {
   switch (contender) {
@@ -127,6 +140,10 @@ void Draw(SceneRig& rig, int contender) {
     case kOursComposited:
       DrawSceneFrame(rig.composited.game);
       benchmark::DoNotOptimize(rig.composited.platform.canvas().Frame().pixels.data());
+      break;
+    case kOursScrolling:
+      DrawSceneFrame(rig.scrolling.game);
+      benchmark::DoNotOptimize(rig.scrolling.platform.canvas().Frame().pixels.data());
       break;
     case kSurfaces:
       rig.surfaces.DrawFrame(rig.game.state, kScenePointerX, kScenePointerY);
@@ -163,12 +180,22 @@ void TurnAnArrow(GameState& state, int round) {
   cell.arrow = static_cast<Arrow>(next);
 }
 
+// Where a map scrolled by the arrow keys lies in round `round`: it moves by
+// the game's step each frame, to the map's right edge and back.
+int32_t SidewaysScroll(int round) {
+  constexpr int kSteps = (kMapPixels - kFrameWidth) / kScrollStep;
+  const int step = round % (2 * kSteps);
+  return -1 + kScrollStep * (step <= kSteps ? step : 2 * kSteps - step);
+}
+
 // One round: every contender draws once, starting with `first`; paced rounds
 // sleep before each frame. Returns our time.
 double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples)[kContenders]) {
   static int round = 0;
   TurnAnArrow(rig.game.state, round);
-  TurnAnArrow(rig.composited.game.state, round++);
+  TurnAnArrow(rig.composited.game.state, round);
+  TurnAnArrow(rig.scrolling.game.state, round);
+  rig.scrolling.game.state.scrollX = SidewaysScroll(round++);
   for (int i = 0; i < kContenders; ++i) {
     const int contender = (first + i) % kContenders;
     if (paced) std::this_thread::sleep_for(kPace);
@@ -177,11 +204,9 @@ double Round(SceneRig& rig, int first, bool paced, std::vector<double> (&samples
   return samples[kOurs].back();
 }
 
-const char* const kNames[kContenders] = {"frame_ms",
-                                         "frame_ms_fields_composited",
-                                         "frame_ms_sdl_surface",
-                                         "frame_ms_peer",
-                                         "frame_ms_floor",
+const char* const kNames[kContenders] = {"frame_ms",           "frame_ms_fields_composited",
+                                         "frame_ms_scrolling", "frame_ms_sdl_surface",
+                                         "frame_ms_peer",      "frame_ms_floor",
                                          "frame_ms_memcpy"};
 
 void RunFrames(benchmark::State& state, bool paced) {

@@ -192,7 +192,8 @@ keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median prese
   frame_ms_sdl_surface_median frame_ms_floor_median frame_ms_memcpy_median
   frame_ms_memcpy_paced_median frame_ms_peer_paced_median sdl_surface_pixels_differing
   peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median
-  frame_ms_fields_composited_median frame_ms_fields_composited_paced_median)
+  frame_ms_fields_composited_median frame_ms_fields_composited_paced_median
+  frame_ms_scrolling_median frame_ms_scrolling_paced_median)
 missing=0
 {
   echo "{"
@@ -215,6 +216,7 @@ printf '\n%-30s %12s %14s %12s\n' "figure" "measured" "target" "peer"
 row "frame warm (ms, median)" frame_ms_median "<= 1" frame_ms_peer_median
 row "frame paced (ms, median)" frame_ms_paced_median "-" frame_ms_sdl_surface_paced_median
 row "every field composited, paced" frame_ms_fields_composited_paced_median "-" ""
+row "scrolling sideways, paced" frame_ms_scrolling_paced_median "-" ""
 row "speed-up over SDL surfaces" frame_speedup_sdl_surface ">= 4.5" ""
 row "speed-up over SDL renderer" frame_speedup ">= 3" ""
 row "floor paced (ms, median)" frame_ms_floor_paced_median "-" ""
