@@ -23,6 +23,8 @@ struct CoverRect {
 
 // Buffers reused from one call to the next.
 struct CoverScratch {
+  std::vector<CoverRect> inBand;
+  std::vector<CoverRect> active;
   std::vector<int> edges;
   std::vector<std::pair<int, int>> rows;
 };
