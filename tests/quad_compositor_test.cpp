@@ -452,7 +452,7 @@ void RepeatBatches(const Compositing& way) {
     MapChange map;
     int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite drawn on
   };
-  const Step steps[] = {
+  std::vector<Step> steps = {
       {{130, 0}, 0},      {{130, 0}, 0},          {{130, 0, 3}, 0},         {{130, 0, 4}, 0},
       {{130, 0, 3}, 0},   {{130, 0, 5, true}, 0}, {{130, 0, 6}, 0},         {{130, 0, 6}, 0},
       {{130, 0, 6}, 0},   {{131, 0, 6}, 0},       {{131, 0, 7}, 0},         {{131, 0, 8}, 0},
@@ -460,6 +460,16 @@ void RepeatBatches(const Compositing& way) {
       {{131, 13, 12}, 0}, {{131, 13, 12}, 0},     {{131, 13, 13}, 1},       {{131, 13, 14}, 0},
       {{131, 13, 14}, 0}, {{131, 13, 14}, 0},     {{131, 13, 15, true}, 0}, {{131, 13, 16}, 0},
   };
+  // Then frames drawn at random from a few of each, so that kept plans and
+  // kept stacks come and go in orders no one wrote down.
+  std::mt19937 random(13);
+  const auto pick = [&](std::initializer_list<int> from) {
+    return *(from.begin() + random() % from.size());
+  };
+  for (int i = 0; i < 48; ++i)
+    steps.push_back({{pick({130, 131}), pick({0, 0, 5, 13}), pick({-1, 3, 3, 40, 100}),
+                      pick({0, 0, 0, 1}) == 1},
+                     pick({0, 0, 0, 0, 0, 0, 0, 0, 1, 2})});
   int frame = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "frame " << frame);
@@ -549,6 +559,27 @@ TEST(KeptStacks, AreKeptFromTheirSecondBatchCopiedAfterAndForgotten) {
   EXPECT_EQ(batch.keptStacks.keptPixels, 0u);
   CompositeGrid(batch, frame, bottom, turned);
   EXPECT_EQ(frame.pixels, expected(turned));
+}
+
+TEST(BatchPlans, APlanIsKeptOnlyForBatchesThatBeginAsItsBatchDid) {
+  // The same quad with and without a clear before it: a plan made without
+  // one lays the clear nowhere, one made with it everywhere.
+  auto pixels = std::make_shared<PixelBuffer>(20, 20);
+  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x336699u);
+  const QuadTexture quad = MakeQuadTexture(pixels, 0);
+  PixelBuffer frame(64, 40);
+  QuadBatch batch;
+  std::vector<uint8_t> touched;
+  for (bool clear : {false, true, false, true}) {
+    SCOPED_TRACE(clear ? "with a clear" : "without");
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 0x111111u);
+    if (clear) RecordFrameClear(batch, 0x000002u);
+    RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
+    SettleFrame(batch, frame, touched);
+    EXPECT_EQ(frame.Row(10)[10], 0x336699u);
+    EXPECT_EQ(frame.Row(30)[50], clear ? 0x000002u : 0x111111u);
+    EXPECT_EQ(frame.Row(10)[50], clear ? 0x000002u : 0x111111u);
+  }
 }
 
 TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
