@@ -561,15 +561,28 @@ TEST(KeptStacks, AreKeptFromTheirSecondBatchCopiedAfterAndForgotten) {
   EXPECT_EQ(frame.pixels, expected(turned));
 }
 
+// One opaque 20 x 20 quad of 0x336699 and a 64 x 40 frame to settle it on.
+struct OneQuadBatch {
+  QuadTexture quad = MakeQuadTexture(SolidPixels(), 0);
+  PixelBuffer frame{64, 40};
+  QuadBatch batch;
+  std::vector<uint8_t> touched;
+
+  static std::shared_ptr<PixelBuffer> SolidPixels() {
+    auto pixels = std::make_shared<PixelBuffer>(20, 20);
+    std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x336699u);
+    return pixels;
+  }
+};
+
 TEST(BatchPlans, APlanIsKeptOnlyForBatchesThatBeginAsItsBatchDid) {
   // The same quad with and without a clear before it: a plan made without
   // one lays the clear nowhere, one made with it everywhere.
-  auto pixels = std::make_shared<PixelBuffer>(20, 20);
-  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x336699u);
-  const QuadTexture quad = MakeQuadTexture(pixels, 0);
-  PixelBuffer frame(64, 40);
-  QuadBatch batch;
-  std::vector<uint8_t> touched;
+  OneQuadBatch one;
+  const QuadTexture& quad = one.quad;
+  PixelBuffer& frame = one.frame;
+  QuadBatch& batch = one.batch;
+  std::vector<uint8_t>& touched = one.touched;
   for (bool clear : {false, true, false, true}) {
     SCOPED_TRACE(clear ? "with a clear" : "without");
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0x111111u);
@@ -583,12 +596,11 @@ TEST(BatchPlans, APlanIsKeptOnlyForBatchesThatBeginAsItsBatchDid) {
 }
 
 TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
-  auto pixels = std::make_shared<PixelBuffer>(20, 20);
-  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x336699u);
-  const QuadTexture quad = MakeQuadTexture(pixels, 0);
-  PixelBuffer frame(64, 40);
-  QuadBatch batch;
-  std::vector<uint8_t> touched;
+  OneQuadBatch one;
+  const QuadTexture& quad = one.quad;
+  PixelBuffer& frame = one.frame;
+  QuadBatch& batch = one.batch;
+  std::vector<uint8_t>& touched = one.touched;
   const auto composite = [&] {
     RecordFrameClear(batch, 0x000001u);
     RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
