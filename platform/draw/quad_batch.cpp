@@ -64,16 +64,13 @@ void MergeRuns(std::vector<std::pair<int, int>>& runs) {
   runs.resize(kept);
 }
 
-bool Opaque(const QuadDraw& d) {
-  return d.alpha == 255 && !d.quad->Keyed();
-}
-
-// The columns band `b` must start from the clear or the frame, and those
-// it must store: only where its draws reach (everywhere under a clear), and
-// neither where opaque quads cover all its rows, since nothing beneath them
-// shows, nor, for the store, where stacks write the frame themselves.
+// The parts band `b` must start from the clear or the frame, and those it
+// must store: only where its draws reach (everywhere under a clear), and
+// neither where opaque quads cover them, since nothing beneath them shows,
+// nor, for the store, where stacks write the frame themselves. The band's
+// draw list still holds its stacks' bottoms.
 void PlanBand(QuadBatch& batch, int b, int first, int rows, int width) {
-  BandSpans& spans = batch.Plan().bandSpans[static_cast<size_t>(b)];
+  BandParts& parts = batch.Plan().bandParts[static_cast<size_t>(b)];
   batch.opaqueRects.clear();
   batch.stackRects.clear();
   batch.reach.clear();
@@ -88,18 +85,29 @@ void PlanBand(QuadBatch& batch, int b, int first, int rows, int width) {
   }
   if (batch.clearPending) batch.reach.assign(1, {0, width});
   MergeRuns(batch.reach);
-  UncoveredParts(batch.opaqueRects, batch.reach, first, rows, batch.coverScratch, spans.start);
-  UncoveredParts(batch.stackRects, batch.reach, first, rows, batch.coverScratch, spans.store);
+  UncoveredParts(batch.opaqueRects, batch.reach, first, rows, batch.coverScratch, parts.start);
+  UncoveredParts(batch.stackRects, batch.reach, first, rows, batch.coverScratch, parts.store);
 }
 
 // Stores the band into the frame, but for the parts stacks fill.
 void StoreBand(const QuadBatch& batch, PixelBuffer& frame, int first, const uint32_t* band,
                int64_t stride) {
-  const BandSpans& spans = batch.Plan().bandSpans[static_cast<size_t>(first / kBandRows)];
-  for (const CoverRect& part : spans.store)
+  const BandParts& parts = batch.Plan().bandParts[static_cast<size_t>(first / kBandRows)];
+  for (const CoverRect& part : parts.store)
     for (int y = part.top; y < part.bottom; ++y)
       CopyRow(frame.Row(y) + part.left, band + (y - first) * stride + part.left,
               part.right - part.left);
+}
+
+// A band that lays no draw stores what it starts from, and it starts from
+// what it stores, since only stacks cover any of it: the clear, if one is
+// pending, goes straight into the frame.
+void ClearBand(const QuadBatch& batch, PixelBuffer& frame, int first) {
+  if (!batch.clearPending) return;
+  const BandParts& parts = batch.Plan().bandParts[static_cast<size_t>(first / kBandRows)];
+  for (const CoverRect& part : parts.store)
+    for (int y = part.top; y < part.bottom; ++y)
+      FillRow(frame.Row(y) + part.left, part.right - part.left, batch.clearPixel);
 }
 
 // The layer of draw `d` in a stack over `bottom`.
@@ -121,6 +129,7 @@ StackLayer LayerOf(const QuadDraw& d, const QuadDraw& bottom) {
 void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
   const StackPlan& plan = batch.Plan().stacks;
   const size_t count = plan.starts.size() - 1;
+  if (count == 0) return;  // nor does a batch without stacks age the kept ones
   batch.stackLayers.clear();
   batch.stackList.resize(count);
   for (size_t s = 0; s < count; ++s) {
@@ -161,8 +170,8 @@ void CompositeStacks(QuadBatch& batch, PixelBuffer& frame) {
 // only where no opaque quad covers it.
 void StartBand(const QuadBatch& batch, const PixelBuffer& frame, int first, uint32_t* band,
                int64_t stride) {
-  const BandSpans& spans = batch.Plan().bandSpans[static_cast<size_t>(first / kBandRows)];
-  for (const CoverRect& part : spans.start)
+  const BandParts& parts = batch.Plan().bandParts[static_cast<size_t>(first / kBandRows)];
+  for (const CoverRect& part : parts.start)
     for (int y = part.top; y < part.bottom; ++y) {
       uint32_t* to = band + (y - first) * stride + part.left;
       if (batch.clearPending)
@@ -242,7 +251,7 @@ bool PlanHolds(const BatchPlan& plan, const QuadBatch& batch, int bands) {
   const StackPlan& stacks = plan.stacks;
   const size_t count = batch.draws.size();
   if (plan.clear != batch.clearPending || plan.layout.size() != count ||
-      stacks.role.size() != count || plan.bandDraws.size() != static_cast<size_t>(bands))
+      plan.bandDraws.size() != static_cast<size_t>(bands))
     return false;
   for (size_t i = 0; i < count; ++i) {
     const QuadDraw& d = batch.draws[i];
@@ -263,7 +272,7 @@ void PlanBatch(QuadBatch& batch, int bands, const PixelBuffer& frame) {
   BatchPlan& plan = batch.Plan();
   plan.clear = batch.clearPending;
   plan.bandDraws.resize(static_cast<size_t>(bands));
-  plan.bandSpans.resize(static_cast<size_t>(bands));
+  plan.bandParts.resize(static_cast<size_t>(bands));
   for (auto& list : plan.bandDraws) list.clear();
   PlanStacks(batch.draws, plan.stacks);
   plan.layout.resize(batch.draws.size());
@@ -277,13 +286,16 @@ void PlanBatch(QuadBatch& batch, int bands, const PixelBuffer& frame) {
   for (int b = 0; b < bands; ++b) {
     const int first = b * kBandRows;
     PlanBand(batch, b, first, std::min(kBandRows, frame.height - first), frame.width);
+    // Stacks write their rectangles themselves; the band lays the rest.
+    std::erase_if(plan.bandDraws[static_cast<size_t>(b)], [&](int index) {
+      return plan.stacks.role[static_cast<size_t>(index)] == kStackBottom;
+    });
   }
 }
 
 // Chooses a kept plan that holds for the batch, or plans the batch afresh
 // in place of the plan used longest ago.
-void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame) {
-  const int bands = (frame.height + kBandRows - 1) / kBandRows;
+void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame, int bands) {
   ++batch.batchesPlanned;
   size_t oldest = 0;
   for (size_t p = 0; p < batch.plans.size(); ++p) {
@@ -358,23 +370,21 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
   MarkBatchRows(batch, touched);
   const int width = frame.width;
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
-  ChoosePlan(batch, frame);
+  ChoosePlan(batch, frame, bands);
   const int64_t stride = width + kBandSpare;
   batch.band.resize(static_cast<size_t>(stride) * kBandRows);
   uint32_t* band = batch.band.data();
   for (int b = 0; b < bands; ++b) {
     const int first = b * kBandRows;
     const int rows = std::min(kBandRows, frame.height - first);
-    const std::vector<int>& list = batch.Plan().bandDraws[static_cast<size_t>(b)];
-    if (list.empty()) {
-      if (batch.clearPending) FillRow(frame.Row(first), width * rows, batch.clearPixel);
+    const std::vector<int>& lays = batch.Plan().bandDraws[static_cast<size_t>(b)];
+    if (lays.empty()) {
+      ClearBand(batch, frame, first);
       continue;
     }
     StartBand(batch, frame, first, band, stride);
-    for (int index : list) {
-      if (batch.Plan().stacks.role[static_cast<size_t>(index)] == kStackBottom) continue;
+    for (int index : lays)
       LayDraw(batch, batch.draws[static_cast<size_t>(index)], first, rows, band, stride);
-    }
     StoreBand(batch, frame, first, band, stride);
   }
   CompositeStacks(batch, frame);

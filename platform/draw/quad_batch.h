@@ -74,21 +74,21 @@ struct DrawShape {
 // Parts of a band, left to right: where the band starts from the clear or
 // the frame before its draws are laid, and where it is stored into the frame
 // afterwards.
-struct BandSpans {
+struct BandParts {
   std::vector<CoverRect> start;
   std::vector<CoverRect> store;
 };
 
 // How a batch is composited: which draws form stacks, which draws each band
-// of rows lays, and the bands' covered columns.
+// of rows lays, and the parts of each band it starts from and stores.
 struct BatchPlan {
   // Where the planned batch's draws lay and which were opaque: a batch laid
   // out alike (a map whose arrows or objects changed, not its fields) keeps
   // the plan.
   std::vector<DrawShape> layout;
   bool clear = false;                       // whether the batch began with a clear
-  std::vector<std::vector<int>> bandDraws;  // per band, indices into draws
-  std::vector<BandSpans> bandSpans;         // per band
+  std::vector<std::vector<int>> bandDraws;  // per band, the draws it lays
+  std::vector<BandParts> bandParts;         // per band
   StackPlan stacks;
   uint64_t lastUsed = 0;
 };

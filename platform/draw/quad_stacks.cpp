@@ -10,7 +10,7 @@ namespace kolvane {
 namespace {
 
 bool OpaqueBottom(const QuadDraw& d) {
-  return d.alpha == 255 && !d.quad->Keyed() && d.width >= kStackMinWidth;
+  return Opaque(d) && d.width >= kStackMinWidth;
 }
 
 // How far back among the possible bottoms of a column a draw looks for its
@@ -95,6 +95,10 @@ void DropOverdrawnGroups(const std::vector<QuadDraw>& draws, StackPlan& plan) {
 }
 
 }  // namespace
+
+bool Opaque(const QuadDraw& d) {
+  return d.alpha == 255 && !d.quad->Keyed();
+}
 
 bool Holds(const QuadDraw& outer, const QuadDraw& inner) {
   return outer.frameX == inner.frameX && outer.width == inner.width &&

@@ -44,4 +44,8 @@ void PlanStacks(const std::vector<QuadDraw>& draws, StackPlan& plan);
 // stack's bottom must cover its layers.
 bool Holds(const QuadDraw& outer, const QuadDraw& inner);
 
+// Whether the draw hides whatever lies beneath it: alpha 255 and no key
+// pixels.
+bool Opaque(const QuadDraw& d);
+
 }  // namespace kolvane

@@ -37,14 +37,11 @@ StackLayer CopyLayer(const StoredStack& stored, int width, int height) {
   return layer;
 }
 
-}  // namespace
-
-bool StackKey::operator==(const StackKey& other) const {
-  return width == other.width && height == other.height && count == other.count &&
-         std::equal(layers.begin(), layers.begin() + count, other.layers.begin(), SameLayer);
+// Whether the key is of a stack of this size and these layers.
+bool KeyIs(const StackKey& key, int width, int height, const StackLayer* layers, int count) {
+  return key.width == width && key.height == height && key.count == count &&
+         std::equal(layers, layers + count, key.layers.begin(), SameLayer);
 }
-
-namespace {
 
 size_t HashOf(int width, int height, const StackLayer* layers, int count) {
   size_t seed = 0;
@@ -62,6 +59,10 @@ size_t HashOf(int width, int height, const StackLayer* layers, int count) {
 
 }  // namespace
 
+bool StackKey::operator==(const StackKey& other) const {
+  return KeyIs(other, width, height, layers.data(), count);
+}
+
 size_t StackKeyHash::operator()(const StackKey& key) const {
   return HashOf(key.width, key.height, key.layers.data(), key.count);
 }
@@ -73,8 +74,7 @@ size_t StackKeyHash::operator()(const StackView& view) const {
 
 bool StackKeyEqual::operator()(const StackKey& a, const StackView& b) const {
   const CompositeStack& s = *b.stack;
-  return a.width == s.width && a.height == s.height && a.count == s.count &&
-         std::equal(s.layers, s.layers + s.count, a.layers.begin(), SameLayer);
+  return KeyIs(a, s.width, s.height, s.layers, s.count);
 }
 
 void UseKeptStacks(StackCache& cache, CompositeStack* stacks, size_t count) {

@@ -27,7 +27,7 @@ struct StackKey {
   int width = 0;
   int height = 0;
   int count = 0;
-  std::array<StackLayer, kMaxStackLayers> layers{};  // the first `count` count
+  std::array<StackLayer, kMaxStackLayers> layers{};  // only the first `count` are used
 
   bool operator==(const StackKey& other) const;
 };
