@@ -130,20 +130,22 @@ enum Contender {
   kContenders
 };
 
+void DrawOurs(GameRig& rig) {
+  DrawSceneFrame(rig.game);
+  // The frame is finished when the host could read it.
+  benchmark::DoNotOptimize(rig.platform.canvas().Frame().pixels.data());
+}
+
 void Draw(SceneRig& rig, int contender) {
   switch (contender) {
     case kOurs:
-      DrawSceneFrame(rig.game);
-      // The frame is finished when the host could read it.
-      benchmark::DoNotOptimize(rig.platform.canvas().Frame().pixels.data());
+      DrawOurs(rig);
       break;
     case kOursComposited:
-      DrawSceneFrame(rig.composited.game);
-      benchmark::DoNotOptimize(rig.composited.platform.canvas().Frame().pixels.data());
+      DrawOurs(rig.composited);
       break;
     case kOursScrolling:
-      DrawSceneFrame(rig.scrolling.game);
-      benchmark::DoNotOptimize(rig.scrolling.platform.canvas().Frame().pixels.data());
+      DrawOurs(rig.scrolling);
       break;
     case kSurfaces:
       rig.surfaces.DrawFrame(rig.game.state, kScenePointerX, kScenePointerY);
