@@ -19,6 +19,10 @@ constexpr Colour kPauseColour = Rgb(160, 10, 10);
 constexpr Colour kBannerFrame = Rgb(160, 160, 160);
 constexpr Colour kBannerInside = Rgb(10, 10, 10);
 constexpr Colour kResultColour = Rgb(200, 40, 40);
+// The reason sits close under the 40-point word, in the small font, so the
+// rest of the box stays free for what else the banner has to say.
+constexpr int kReasonX = 200, kReasonY = 262;
+constexpr Colour kReasonColour = Rgb(200, 200, 200);
 
 // Health 3, 2, 1 fill green, yellow, red; any other value draws no fill.
 bool HealthColour(int health, Colour& colour) {
@@ -87,14 +91,23 @@ void DrawPauseBanner(Game& game) {
   canvas.EndDrawing();
 }
 
+const char* LossReasonText(int health) {
+  return health <= 0 ? "Der Konvoi wurde zerstört." : "Die Zeit ist abgelaufen.";
+}
+
 void DrawResultBanner(Game& game, Outcome outcome) {
   Canvas& canvas = game.pf.canvas();
+  const int health = ReadLocked(game.state, game.state.health);
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.FillBox(100, 100, 600, 400, kBannerFrame);
   canvas.FillBox(105, 105, 590, 390, kBannerInside);
   canvas.UseFont(kBannerFont);
   canvas.DrawLabel(200, 200, outcome == kWon ? "Gewonnen!" : "Verloren!", kResultColour,
                    kBannerInside);
+  if (outcome == kLost) {
+    canvas.UseFont(kTextFont);
+    canvas.DrawLabel(kReasonX, kReasonY, LossReasonText(health), kReasonColour, kBannerInside);
+  }
   canvas.EndDrawing();
   game.pf.PresentFrame();
 }

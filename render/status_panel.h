@@ -19,7 +19,12 @@ void DrawStatusPanel(Game& game);
 void DrawTimeLeft(Game& game);
 void DrawPauseBanner(Game& game);
 // "Gewonnen!" (1) or "Verloren!" (2) in a box over the frame, then presents it.
+// A lost game says below the word why it was lost.
 void DrawResultBanner(Game& game, Outcome outcome);
+
+// Why a game was lost, for the line under "Verloren!": a convoy without
+// health was destroyed, whatever the clock says; otherwise the time ran out.
+const char* LossReasonText(int health);
 
 // The time text for a number of seconds, as the panel shows it.
 std::string TimeText(int32_t seconds);

@@ -2,6 +2,7 @@
 // drawn from plain single-colour pictures so every pixel is predictable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -178,6 +179,53 @@ TEST_F(Render, ResultBannerCoversItsBoxAndIsPresented) {
   EXPECT_EQ(At(694, 494), Rgb(10, 10, 10));
   for (auto [x, y] : std::vector<std::pair<int, int>>{{99, 100}, {100, 99}, {700, 499}, {699, 500}})
     EXPECT_EQ(At(x, y), Rgb(7, 7, 7)) << x << "," << y;
+}
+
+// The line under "Verloren!" says why, in the reason's own grey; a won game
+// has no such line. Each text is told from the other by its width.
+TEST_F(Render, LostBannerSaysWhyUnderTheWord) {
+  g.game.pf.LoadFontFace(kBannerFont, kFontFace, 40, kBoldFont);
+  g.game.pf.LoadFontFace(kTextFont, kFontFace, 16);
+  const Colour reasonGrey = Rgb(200, 200, 200);
+  struct Case {
+    Outcome outcome;
+    int health, timeLeft;
+    const char* reason;  // nullptr: no line
+  };
+  const Case cases[] = {
+      {kLost, 0, 5, "Der Konvoi wurde zerstört."},
+      {kLost, -2, 0, "Der Konvoi wurde zerstört."},  // both at once: the convoy counts
+      {kLost, 2, 0, "Die Zeit ist abgelaufen."},
+      {kWon, 1, 3, nullptr},
+  };
+  auto reasonExtent = [&](int& right) {
+    int pixels = 0;
+    right = 0;
+    for (int y = 250; y < 300; ++y)
+      for (int x = 105; x < 695; ++x)
+        if (At(x, y) == reasonGrey) ++pixels, right = std::max(right, x);
+    return pixels;
+  };
+  int rightOf[2] = {0, 0};
+  for (const Case& c : cases) {
+    g.state().health = static_cast<int8_t>(c.health);
+    g.state().timeLeft = c.timeLeft;
+    canvas().ClearFrame(Rgb(7, 7, 7));
+    DrawResultBanner(g.game, c.outcome);
+    int right = 0;
+    const int pixels = reasonExtent(right);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(pixels, 0) << "a won game gives no reason";
+      continue;
+    }
+    EXPECT_STREQ(LossReasonText(c.health), c.reason);
+    EXPECT_GT(pixels, 100) << c.reason;
+    EXPECT_GE(right, 300) << c.reason;
+    rightOf[c.health > 0] = right;
+    // The word itself stays where it was.
+    EXPECT_EQ(At(200, 200), Rgb(10, 10, 10));
+  }
+  EXPECT_NE(rightOf[0], rightOf[1]) << "the two reasons look alike";
 }
 
 TEST_F(Render, PauseBannerHasNoBackgroundBox) {
