@@ -1,12 +1,13 @@
 // Every platform operation the game uses, under the names the game's code
 // speaks. The game sees only this class: the drawing core (Canvas), the host
 // (window, events, keys, pointer, present, sleep, dialog), the periodic timers
-// and the numbered data files. No library type crosses this header.
+// the numbered data files and the sound. No library type crosses this header.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/audio/sound_out.h"
 #include "platform/draw/canvas.h"
 #include "platform/files/data_files.h"
 #include "platform/host.h"
@@ -18,7 +19,11 @@ namespace kolvane {
 
 class Platform {
  public:
-  Platform(Host& host, TimerService& timers) : host_(host), timers_(timers) {}
+  // Without a sound the game plays silently.
+  Platform(Host& host, TimerService& timers, SoundOut* sound = nullptr)
+      : host_(host), timers_(timers), sound_(sound != nullptr ? sound : &silence_) {}
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
 
   // Window and screen.
   bool OpenGameWindow(int window, int x, int y, int width, int height, std::string_view title,
@@ -40,6 +45,7 @@ class Platform {
     const PixelBuffer& frame = canvas_.Frame();
     host_.PresentFrame(frame, &canvas_.RowsTouched());
     canvas_.ForgetRowsTouched();
+    sound_->Service();
   }
   void Sleep(int milliseconds) { host_.Sleep(milliseconds); }
 
@@ -62,6 +68,12 @@ class Platform {
   }
   int StopTickTimer(int id) { return timers_.StopTickTimer(id); }
   void ShutdownTimers() { timers_.Shutdown(); }
+
+  // Sound: PlaySound from the main thread, PlaySoundFromClock from the
+  // clock's tick only; neither waits for anything.
+  void PlaySound(SoundId id) { sound_->Play(id, SoundSender::kMainThread); }
+  void PlaySoundFromClock(SoundId id) { sound_->Play(id, SoundSender::kClockThread); }
+  void SetSoundMuted(bool muted) { sound_->SetMuted(muted); }
 
   // Data files.
   bool OpenDataFile(int file, std::string_view path) { return files_.OpenDataFile(file, path); }
@@ -87,6 +99,8 @@ class Platform {
  private:
   Host& host_;
   TimerService& timers_;
+  NoSound silence_;
+  SoundOut* sound_;
   Canvas canvas_;
   KeyState keys_;
   DataFiles files_;

@@ -1,14 +1,18 @@
 // The program's entry point: the game on the real desktop.
 #include <memory>
 
+#include "platform/audio/sdl_sound.h"
 #include "platform/host/sdl_host.h"
 #include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
 #include "shell/run_game.h"
 
 int main() {
+  // Made first, so it goes last: the clock's tick sends to it until the
+  // timers have stopped.
+  std::unique_ptr<kolvane::SoundOut> sound = kolvane::MakeSdlSound();
   std::unique_ptr<kolvane::TimerService> timers = kolvane::MakeThreadTimerService();
   std::unique_ptr<kolvane::Host> host = kolvane::MakeSdlHost();
-  kolvane::Platform platform(*host, *timers);
+  kolvane::Platform platform(*host, *timers, sound.get());
   return kolvane::RunGame(platform);
 }

@@ -1,9 +1,10 @@
 // A Platform without a display: the scripted host, whose presents and sleeps
-// advance the driven timers. The one set-up of a windowless game, used by the
-// level tool, the benchmarks, the fuzzers and the tests.
+// advance the driven timers, and a sound that writes down what it is asked. The one set-up of a
+// windowless game, used by the level tool, the benchmarks, the fuzzers and the tests.
 #pragma once
 
 #include "platform/headless/driven_timer_service.h"
+#include "platform/headless/recording_sound.h"
 #include "platform/headless/scripted_host.h"
 #include "platform/platform.h"
 
@@ -17,7 +18,8 @@ struct HeadlessPlatform {
 
   DrivenTimerService timers;
   ScriptedHost host;
-  Platform platform{host, timers};
+  RecordingSound sound{host};
+  Platform platform{host, timers, &sound};
 };
 
 }  // namespace kolvane

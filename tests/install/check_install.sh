@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the build into a fresh prefix and compares what arrived with what
-# a player's system needs: the programs, every image and level, the menu
+# a player's system needs: the programs, every image, sound and level, the menu
 # entry, icons, metadata, man pages and documents, and nothing else.
 #
 # usage: check_install.sh BUILD_DIR SOURCE_DIR VERSION HAS_MAP_TOOL(0|1)
@@ -29,6 +29,10 @@ expected=$work/expected
     echo "$data/gfx/$image.bmp"
   done
   echo "$data/gfx/backgr1.jpg"
+  # Every sound effect the generator made.
+  for sound in "$source"/sfx/*.wav; do
+    [ -e "$sound" ] && echo "$data/sfx/$(basename "$sound")"
+  done
   for level in "$source"/levels/*.map; do
     [ -e "$level" ] && echo "$data/levels/$(basename "$level")"
   done
@@ -57,6 +61,12 @@ for image in "$source"/gfx/*; do
   cmp -s "$image" "$prefix/$data/gfx/$(basename "$image")" ||
     fail "gfx/$(basename "$image") differs from the installed copy"
 done
+
+for sound in "$source"/sfx/*.wav; do
+  cmp -s "$sound" "$prefix/$data/sfx/$(basename "$sound")" ||
+    fail "sfx/$(basename "$sound") differs from the installed copy"
+done
+ls "$prefix/$data/sfx/"*.wav >/dev/null 2>&1 || fail "no sound installed"
 
 ls "$prefix/$data/levels/"*.map >/dev/null 2>&1 || fail "no level installed"
 ls "$prefix"/share/icons/hicolor/*/apps/kolvane.png >/dev/null 2>&1 ||

@@ -1,0 +1,108 @@
+#include "platform/audio/sdl_sound.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound_bank.h"
+
+namespace kolvane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 512 samples at 22,050 Hz is 23 ms a buffer: an effect asked for starts
+// within one buffer, and a sound server is not woken more than 43 times a
+// second.
+constexpr int kBufferSamples = 512;
+// How often a lost or missing device is looked for again. Opening one costs
+// a few milliseconds of a frame, so not often.
+constexpr auto kRetryPeriod = std::chrono::seconds(5);
+// How often a running device is asked whether it still plays.
+constexpr auto kCheckPeriod = std::chrono::milliseconds(500);
+
+void Callback(void* mixer, Uint8* stream, int bytes) {
+  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
+                                  bytes / static_cast<int>(sizeof(int16_t)));
+}
+
+class SdlSound : public SoundOut {
+ public:
+  SdlSound() : bank_(LoadSoundBank()), mixer_(bank_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      SayOnce(SDL_GetError());
+      return;
+    }
+    started_ = true;
+    Open();
+  }
+  ~SdlSound() override {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  SdlSound(const SdlSound&) = delete;
+  SdlSound& operator=(const SdlSound&) = delete;
+
+  void Play(SoundId id, SoundSender from) override { mixer_.Queue(id, from); }
+  void SetMuted(bool muted) override { mixer_.SetMuted(muted); }
+
+  void Service() override {
+    if (!started_) return;
+    const Clock::time_point now = Clock::now();
+    if (device_ != 0) {
+      if (now - lastCheck_ < kCheckPeriod) return;
+      lastCheck_ = now;
+      // A device that went away (a headset unplugged) stops; the game plays
+      // on without it until another one opens.
+      if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
+      SDL_CloseAudioDevice(device_);
+      device_ = 0;
+      lastTry_ = now;
+      return;
+    }
+    if (now - lastTry_ >= kRetryPeriod) Open();
+  }
+
+ private:
+  void Open() {
+    lastTry_ = Clock::now();
+    SDL_AudioSpec want{};
+    want.freq = kSoundRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferSamples;
+    want.callback = Callback;
+    want.userdata = &mixer_;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the device takes, so the
+    // mixer always works in the effects' own format.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) return SayOnce(SDL_GetError());
+    SDL_PauseAudioDevice(device_, 0);
+  }
+
+  void SayOnce(const char* why) {
+    if (said_) return;
+    said_ = true;
+    std::fprintf(stderr, "kolvane: no sound: %s\n", why);
+  }
+
+  SoundBank bank_;
+  Mixer mixer_;
+  bool started_ = false;
+  bool said_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  Clock::time_point lastTry_{}, lastCheck_{};
+};
+
+}  // namespace
+
+std::unique_ptr<SoundOut> MakeSdlSound() {
+  return std::make_unique<SdlSound>();
+}
+
+}  // namespace kolvane
