@@ -1,6 +1,7 @@
 #include "controls/controls.h"
 
 #include "assets/catalogue.h"
+#include "controls/sound_keys.h"
 #include "core/codes.h"
 #include "core/saturate.h"
 #include "menu/title_menu.h"
@@ -45,20 +46,30 @@ void HandleKeys(Game& game) {
   if (pf.KeyHeld(kKeyRight)) s.scrollX = SaturatingAdd(s.scrollX, kScrollStep);
   if (pf.KeyHeld(kKeyUp)) s.scrollY = SaturatingAdd(s.scrollY, -kScrollStep);
   if (pf.KeyHeld(kKeyDown)) s.scrollY = SaturatingAdd(s.scrollY, kScrollStep);
-  if (pf.KeyReleased(kKeySpace)) s.paused = Toggled(s.paused);
+  if (pf.KeyReleased(kKeySpace)) {
+    s.paused = Toggled(s.paused);
+    pf.PlaySound(s.paused == 1 ? SoundId::kPauseOn : SoundId::kPauseOff);
+  }
   if (pf.KeyReleased(kKeyC)) s.showRange = Toggled(s.showRange);
+  HandleSoundAndHintKeys(game);
   if (pf.KeyReleased(kKeyEsc)) RunTitleMenu(game);
 }
 
-void HandleMapClick(Game& game) {
+ArrowChange HandleMapClick(Game& game) {
   GameState& s = game.state;
-  if (!InClickArea(s.cursorMapX, s.cursorMapY)) return;
+  if (!InClickArea(s.cursorMapX, s.cursorMapY)) return ArrowChange::kNone;
   MapCell& cell = s.map.cell(s.cursorMapX / kFieldPixels, s.cursorMapY / kFieldPixels);
+  const Arrow before = cell.arrow;
   if (s.playEvent == kLeftButtonDown) {
-    if (TakesArrow(cell)) cell.arrow = NextArrow(cell.arrow);
-  } else if (s.playEvent == kRightButtonDown) {
-    cell.arrow = kNoArrow;
+    if (!TakesArrow(cell)) return ArrowChange::kNone;
+    cell.arrow = NextArrow(cell.arrow);
+    return before == kNoArrow ? ArrowChange::kLaid : ArrowChange::kTurned;
   }
+  if (s.playEvent == kRightButtonDown) {
+    cell.arrow = kNoArrow;
+    if (before != kNoArrow) return ArrowChange::kRemoved;
+  }
+  return ArrowChange::kNone;
 }
 
 void DrawCursor(Game& game) {

@@ -11,11 +11,14 @@ namespace kolvane {
 inline constexpr int kScrollStep = 5;  // pixels per processed frame
 
 // Cursor keys scroll; Space and C toggle on release; Esc on release runs the
-// title menu in the middle of this frame.
+// title menu in the middle of this frame; M and H as sound_keys.h says.
 void HandleKeys(Game& game);
+
+// What a click did to the arrow under the pointer, for its sound.
+enum class ArrowChange : int8_t { kNone, kLaid, kTurned, kRemoved };
 // A left press turns the arrow under the pointer, a right press clears it;
 // acts on the map pixel DrawCursor stored in the previous frame.
-void HandleMapClick(Game& game);
+ArrowChange HandleMapClick(Game& game);
 // Stores the map pixel under the pointer and draws the pointer sprite.
 void DrawCursor(Game& game);
 

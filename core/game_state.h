@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/codes.h"
+#include "core/hint_mark.h"
 #include "platform/draw/frame_size.h"
 
 namespace kolvane {
@@ -83,6 +84,14 @@ struct GameState {
   int8_t health = 0;
   int8_t paused = 1;
   Outcome outcome = kRunning;
+  // Main thread only: the sound switched off with M, and the frames its
+  // notice stays on screen; the frames the hint stays shown after H, what it
+  // shows, and whether this game has shown one (LoadLevel clears it).
+  int8_t muted = 0;
+  int32_t muteNoticeFrames = 0;
+  int32_t hintFrames = 0;
+  HintMark hint;
+  int8_t hintUsed = 0;
   MapGrid map;
   std::mutex clockLock;
 };

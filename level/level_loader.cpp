@@ -62,6 +62,9 @@ void LoadLevel(GameState& state, DataFiles& files, const std::string& path) {
   state.tickCount = 0;
   state.moveDue = 0;
   state.paused = 1;
+  // A new game: no hint shown yet, none asked of the old map.
+  state.hintUsed = 0;
+  state.hint = {};
   files.CloseDataFile(kLevelFile);
 }
 

@@ -70,6 +70,7 @@ bool ChooseLevel(Game& game) {
 bool TestButtons(Game& game, MenuVisit& visit) {
   for (const MenuButton& button : kMenuButtons) {
     if (!ButtonFires(game, button)) continue;
+    game.pf.PlaySound(SoundId::kMenuClick);
     switch (button.action) {
       case ButtonAction::kNewGame:
         return ChooseLevel(game);

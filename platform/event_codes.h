@@ -14,7 +14,9 @@ inline constexpr int kRightButtonDown = 516;
 // Key scan codes (PC set 1, 128 added for the extended cursor keys).
 inline constexpr int kKeyEsc = 1;
 inline constexpr int kKeyE = 18;
+inline constexpr int kKeyH = 35;
 inline constexpr int kKeyC = 46;
+inline constexpr int kKeyM = 50;
 inline constexpr int kKeySpace = 57;
 inline constexpr int kKeyUp = 200;
 inline constexpr int kKeyLeft = 203;

@@ -9,10 +9,13 @@
 #include "controls/controls.h"
 #include "core/codes.h"
 #include "core/shutdown.h"
+#include "hint/hint_search.h"
 #include "level/level_loader.h"
 #include "menu/title_menu.h"
+#include "render/answers.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
+#include "shell/sound_cues.h"
 #include "sim/convoy_clock.h"
 
 namespace kolvane {
@@ -41,7 +44,9 @@ bool OpenWindow(Game& game) {
 void StartClockIfNeeded(Game& game) {
   if (game.state.clockRunning != 0) return;
   GameState& state = game.state;
-  game.pf.StartTickTimer(kClockTimer, kClockPeriodMs, [&state] { ClockTick(state); });
+  Platform& pf = game.pf;
+  game.pf.StartTickTimer(kClockTimer, kClockPeriodMs,
+                         [&state, &pf] { PlayTickSounds(pf, ClockTick(state)); });
   state.clockRunning = 1;
 }
 
@@ -55,11 +60,11 @@ void DrawPlayfieldAndStep(Game& game) {
   Canvas& canvas = game.pf.canvas();
   canvas.BeginQuads();
   DrawMapBelowArrows(game);
-  HandleMapClick(game);
+  PlayArrowSound(game.pf, HandleMapClick(game));
   DrawArrows(game);
   if (game.state.paused == 0) {
     StartClockIfNeeded(game);
-    StepConvoy(game.state);
+    PlayStepSound(game.pf, StepConvoy(game.state));
   }
   canvas.EndQuads();
 }
@@ -99,9 +104,11 @@ void PlayFrame(Game& game) {
     pf.canvas().ClearFrame(kBlack);
     pf.ExamineKeys();
     HandleKeys(game);
+    UpdateHint(game);
     DrawPlayfieldAndStep(game);
     DrawConvoy(game);
     DrawStatusPanel(game);
+    DrawAnswers(game);
     if (s.paused == 1) {
       DrawPauseBanner(game);
       StopClockIfRunning(game);
@@ -109,6 +116,7 @@ void PlayFrame(Game& game) {
     DrawCursor(game);
     s.outcome = TestOutcome(s);
     if (s.outcome == kWon || s.outcome == kLost) {
+      PlayOutcomeSound(pf, s.outcome);
       DrawResultBanner(game, s.outcome);
       pf.Sleep(kResultWaitMs);
       RunTitleMenu(game);

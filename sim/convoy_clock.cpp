@@ -18,23 +18,43 @@ void ApplyFire(GameState& state) {
   state.health = SaturatingSub8(state.health, field.threat);
 }
 
-void ClockTickLocked(GameState& state) {
+namespace {
+
+bool StillPlayed(const GameState& state) {
+  return state.timeLeft > 0 && state.health > 0 &&
+         state.map.cell(state.convoyX, state.convoyY).object != kFort;
+}
+
+}  // namespace
+
+TickNews ClockTickLocked(GameState& state) {
+  // The clock runs on under the result banner and the menu after it; that
+  // game is over and makes no more sound.
+  const bool played = StillPlayed(state);
+  const int8_t healthBefore = state.health;
   CountDownSecond(state);
   state.tickCount = SaturatingAdd(state.tickCount, 1);
   const Terrain terrain = state.map.cell(state.convoyX, state.convoyY).terrain;
   // Equalities on purpose: a count beyond the threshold never makes a step due.
   if (terrain == kGrass && state.tickCount == kGrassStepTicks) state.moveDue = 1;
   if (terrain == kForest && state.tickCount == kForestStepTicks) state.moveDue = 1;
-  if (state.tickCount == 1) ApplyFire(state);
+  const bool fires = state.tickCount == 1;
+  if (fires) ApplyFire(state);
+  TickNews news;
+  if (!played) return news;
+  news.shot = fires && state.map.cell(state.convoyX, state.convoyY).threat >= 1;
+  news.hit = state.health < healthBefore;
+  news.lastSeconds = state.timeLeft >= 1 && state.timeLeft <= kLastSeconds;
+  return news;
 }
 
-void ClockTick(GameState& state) {
+TickNews ClockTick(GameState& state) {
   std::lock_guard<std::mutex> lock(state.clockLock);
-  ClockTickLocked(state);
+  return ClockTickLocked(state);
 }
 
-void StepConvoyLocked(GameState& state) {
-  if (state.moveDue != 1) return;
+StepNews StepConvoyLocked(GameState& state) {
+  if (state.moveDue != 1) return StepNews::kNothing;
   // The next interval counts from here, whether or not the convoy moves.
   state.moveDue = 0;
   state.tickCount = 0;
@@ -54,18 +74,19 @@ void StepConvoyLocked(GameState& state) {
       --x;
       break;
     default:
-      return;  // no arrow: the convoy waits
+      return StepNews::kNothing;  // no arrow: the convoy waits
   }
-  if (!MapGrid::Contains(x, y)) return;
+  if (!MapGrid::Contains(x, y)) return StepNews::kBlocked;
   const MapCell& target = state.map.cell(x, y);
-  if (target.terrain == kWater || target.object == kCannon) return;
+  if (target.terrain == kWater || target.object == kCannon) return StepNews::kBlocked;
   state.convoyX = x;
   state.convoyY = y;
+  return target.terrain == kForest ? StepNews::kSteppedIntoForest : StepNews::kSteppedOnGrass;
 }
 
-void StepConvoy(GameState& state) {
+StepNews StepConvoy(GameState& state) {
   std::lock_guard<std::mutex> lock(state.clockLock);
-  StepConvoyLocked(state);
+  return StepConvoyLocked(state);
 }
 
 }  // namespace kolvane

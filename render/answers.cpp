@@ -1,0 +1,70 @@
+#include "render/answers.h"
+
+#include "assets/catalogue.h"
+
+namespace kolvane {
+
+namespace {
+
+constexpr int kMarkLine = 3;  // the mark's frame, inside the field
+constexpr int kHintArrowAlpha = 230;
+constexpr Colour kTextBackground = Rgb(10, 10, 10);
+constexpr Colour kNoticeColour = Rgb(230, 230, 230);
+
+void DrawFieldMark(Game& game, const HintMark& mark) {
+  Canvas& canvas = game.pf.canvas();
+  const GameState& s = game.state;
+  const long long left = static_cast<long long>(mark.x) * kFieldPixels - s.scrollX;
+  const long long top = static_cast<long long>(mark.y) * kFieldPixels - s.scrollY;
+  if (left < -kFieldPixels || left > kFrameWidth || top < -kFieldPixels || top > kFrameHeight)
+    return;  // off the screen: the text still says there is an arrow to lay
+  const int x = static_cast<int>(left), y = static_cast<int>(top);
+  canvas.BeginQuads();
+  canvas.DrawQuad(kArrowQuadBase + CodeByte(mark.arrow), x, y, kHintArrowAlpha);
+  canvas.EndQuads();
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.FillBox(x, y, kFieldPixels, kMarkLine, kHintColour);
+  canvas.FillBox(x, y + kFieldPixels - kMarkLine, kFieldPixels, kMarkLine, kHintColour);
+  canvas.FillBox(x, y, kMarkLine, kFieldPixels, kHintColour);
+  canvas.FillBox(x + kFieldPixels - kMarkLine, y, kMarkLine, kFieldPixels, kHintColour);
+  canvas.EndDrawing();
+}
+
+void DrawTopLabel(Game& game, int x, int y, const char* text, Colour colour) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.UseFont(kTextFont);
+  canvas.DrawLabel(x, y, text, colour, kTextBackground);
+  canvas.EndDrawing();
+}
+
+}  // namespace
+
+const char* MuteNoticeText(int8_t muted) {
+  return muted == 1 ? "Ton aus (M)" : "Ton an (M)";
+}
+
+const char* HintText(HintVerdict verdict) {
+  switch (verdict) {
+    case HintVerdict::kLayArrow:
+      return "Hinweis: der n\u00e4chste Pfeil";
+    case HintVerdict::kAllLaid:
+      return "Hinweis: alle Pfeile liegen richtig";
+    case HintVerdict::kLostCause:
+      return "Nicht mehr zu schaffen";
+    case HintVerdict::kNone:
+      break;
+  }
+  return "";
+}
+
+void DrawAnswers(Game& game) {
+  const GameState& s = game.state;
+  if (s.hint.verdict == HintVerdict::kLayArrow) DrawFieldMark(game, s.hint);
+  if (s.hint.verdict != HintVerdict::kNone)
+    DrawTopLabel(game, kHintTextX, kHintTextY, HintText(s.hint.verdict), kHintColour);
+  if (s.muteNoticeFrames > 0)
+    DrawTopLabel(game, kNoticeX, kNoticeY, MuteNoticeText(s.muted), kNoticeColour);
+}
+
+}  // namespace kolvane
