@@ -1,6 +1,7 @@
 #include "platform/audio/mixer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kolvane {
 
@@ -24,6 +25,8 @@ void Mixer::Start(SoundId id) {
     if (left < leastLeft) leastLeft = left, chosen = &voice;
   }
   *chosen = {&samples, 0};
+  lastStart_.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                   std::memory_order_relaxed);
   started_.fetch_add(1, std::memory_order_release);
 }
 

@@ -41,8 +41,10 @@ class Mixer {
   // since the last call at the first of them.
   void Mix(int16_t* out, int frames);
 
-  // Effects started by Mix so far, for the benchmarks' latency figure.
+  // Effects started by Mix so far, and when the last of them was (steady
+  // clock, nanoseconds): the benchmarks' latency figure.
   long Started() const { return started_.load(std::memory_order_acquire); }
+  int64_t LastStartNanos() const { return lastStart_.load(std::memory_order_acquire); }
 
  private:
   struct Voice {
@@ -55,6 +57,7 @@ class Mixer {
   std::array<CueRing<uint8_t, 64>, kSoundSenders> queues_;
   std::array<Voice, kVoices> voices_{};
   std::atomic<bool> muted_{false};
+  std::atomic<int64_t> lastStart_{0};
   std::atomic<long> started_{0};
 };
 

@@ -2,18 +2,15 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 
-#include "platform/audio/mixer.h"
 #include "platform/audio/sound_bank.h"
 
 namespace kolvane {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // 512 samples at 22,050 Hz is 23 ms a buffer: an effect asked for starts
 // within one buffer, and a sound server is not woken more than 43 times a
@@ -30,79 +27,64 @@ void Callback(void* mixer, Uint8* stream, int bytes) {
                                   bytes / static_cast<int>(sizeof(int16_t)));
 }
 
-class SdlSound : public SoundOut {
- public:
-  SdlSound() : bank_(LoadSoundBank()), mixer_(bank_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      SayOnce(SDL_GetError());
-      return;
-    }
-    started_ = true;
-    Open();
-  }
-  ~SdlSound() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  SdlSound(const SdlSound&) = delete;
-  SdlSound& operator=(const SdlSound&) = delete;
-
-  void Play(SoundId id, SoundSender from) override { mixer_.Queue(id, from); }
-  void SetMuted(bool muted) override { mixer_.SetMuted(muted); }
-
-  void Service() override {
-    if (!started_) return;
-    const Clock::time_point now = Clock::now();
-    if (device_ != 0) {
-      if (now - lastCheck_ < kCheckPeriod) return;
-      lastCheck_ = now;
-      // A device that went away (a headset unplugged) stops; the game plays
-      // on without it until another one opens.
-      if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
-      SDL_CloseAudioDevice(device_);
-      device_ = 0;
-      lastTry_ = now;
-      return;
-    }
-    if (now - lastTry_ >= kRetryPeriod) Open();
-  }
-
- private:
-  void Open() {
-    lastTry_ = Clock::now();
-    SDL_AudioSpec want{};
-    want.freq = kSoundRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kBufferSamples;
-    want.callback = Callback;
-    want.userdata = &mixer_;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the device takes, so the
-    // mixer always works in the effects' own format.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) return SayOnce(SDL_GetError());
-    SDL_PauseAudioDevice(device_, 0);
-  }
-
-  void SayOnce(const char* why) {
-    if (said_) return;
-    said_ = true;
-    std::fprintf(stderr, "kolvane: no sound: %s\n", why);
-  }
-
-  SoundBank bank_;
-  Mixer mixer_;
-  bool started_ = false;
-  bool said_ = false;
-  SDL_AudioDeviceID device_ = 0;
-  Clock::time_point lastTry_{}, lastCheck_{};
-};
-
 }  // namespace
 
+SdlSound::SdlSound(SoundBank bank) : bank_(std::move(bank)), mixer_(bank_) {}
+
+SdlSound::~SdlSound() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSound::Service() {
+  if (!tried_) {
+    tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SayOnce(SDL_GetError());
+    started_ = true;
+    Open();
+    return;
+  }
+  if (!started_) return;
+  const Clock::time_point now = Clock::now();
+  if (device_ != 0) {
+    if (now - lastCheck_ < kCheckPeriod) return;
+    lastCheck_ = now;
+    // A device that went away (a headset unplugged) stops; the game plays
+    // on without it until another one opens.
+    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    lastTry_ = now;
+    return;
+  }
+  if (now - lastTry_ >= kRetryPeriod) Open();
+}
+
+void SdlSound::Open() {
+  lastTry_ = lastCheck_ = Clock::now();
+  SDL_AudioSpec want{};
+  want.freq = kSoundRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kBufferSamples;
+  want.callback = Callback;
+  want.userdata = &mixer_;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device takes, so the
+  // mixer always works in the effects' own format.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) return SayOnce(SDL_GetError());
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlSound::SayOnce(const char* why) {
+  if (said_) return;
+  said_ = true;
+  std::fprintf(stderr, "kolvane: no sound: %s\n", why);
+}
+
 std::unique_ptr<SoundOut> MakeSdlSound() {
-  return std::make_unique<SdlSound>();
+  return std::make_unique<SdlSound>(LoadSoundBank());
 }
 
 }  // namespace kolvane

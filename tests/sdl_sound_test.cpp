@@ -1,0 +1,209 @@
+// The sound on SDL's own drivers: the disk driver keeps what the device
+// played in a file, which is read back as a recording (and kept as a WAV
+// file in the build folder, for kolvane-sfxplot to draw); the dummy driver
+// and drivers that cannot play show how the game does without a device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/codes.h"
+#include "core/shutdown.h"
+#include "platform/audio/sdl_sound.h"
+#include "platform/audio/sound_bank.h"
+#include "platform/audio/wav_file.h"
+#include "platform/headless/driven_timer_service.h"
+#include "shell/run_game.h"
+#include "tests/support/game_driver.h"
+
+namespace kolvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TempDir;
+
+class SdlSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    ::setenv("SDL_DISKAUDIOFILE", raw_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+  }
+  std::unique_ptr<SdlSound> Open(const char* driver) {
+    ::setenv("SDL_AUDIODRIVER", driver, 1);
+    auto sound = std::make_unique<SdlSound>(LoadSoundBankFrom(KOLVANE_SOURCE_DIR));
+    sound->Service();
+    return sound;
+  }
+  // What the disk driver wrote: 16-bit mono samples, as the device was opened.
+  std::vector<int16_t> Recording() const {
+    const std::vector<uint8_t> bytes = testing::ReadBytes(raw_);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return samples;
+  }
+
+  TempDir dir_;
+  std::string raw_ = dir_.File("played.raw");
+};
+
+// Loudness in windows of 10 ms: the envelope of a recording.
+std::vector<double> Envelope(const std::vector<int16_t>& s) {
+  constexpr size_t kWindow = kSoundRate / 100;
+  std::vector<double> rms;
+  for (size_t at = 0; at + kWindow <= s.size(); at += kWindow) {
+    double sum = 0;
+    for (size_t i = at; i < at + kWindow; ++i) sum += static_cast<double>(s[i]) * s[i];
+    rms.push_back(std::sqrt(sum / kWindow));
+  }
+  return rms;
+}
+
+// Three effects, apart, through the disk driver: the file holds the mixer's
+// own samples, three bursts out of silence with the effects' peaks, and
+// silence after them.
+TEST_F(SdlSoundTest, TheDiskDriverRecordsThreeEffectsAsTheMixerMadeThem) {
+  std::unique_ptr<SdlSound> sound = Open("disk");
+  ASSERT_TRUE(sound->DeviceOpen());
+  const SoundBank bank = LoadSoundBankFrom(KOLVANE_SOURCE_DIR);
+  const SoundId played[] = {SoundId::kCannonShot, SoundId::kHit, SoundId::kWin};
+  std::this_thread::sleep_for(200ms);  // the recording starts in silence
+  for (SoundId id : played) {
+    sound->Play(id, id == SoundId::kWin ? SoundSender::kMainThread : SoundSender::kClockThread);
+    std::this_thread::sleep_for(700ms);  // longer than any one effect
+  }
+  sound.reset();  // closes the device: the file is complete
+  const std::vector<int16_t> s = Recording();
+  testing::WriteBytes(std::string(KOLVANE_BINARY_DIR) + "/sound_session.wav", EncodeWav(s));
+
+  // The first burst is the shot itself, sample for sample at the mixer's gain.
+  const auto onset = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
+  ASSERT_NE(onset, s.end()) << "the recording is silent";
+  const std::vector<int16_t>& shot = bank.samples[SoundIndex(SoundId::kCannonShot)];
+  ASSERT_GE(static_cast<size_t>(s.end() - onset), shot.size());
+  size_t firstAudible = 0;
+  while (shot[firstAudible] == 0) ++firstAudible;
+  for (size_t i = 0; i < 2000; ++i)
+    ASSERT_EQ(onset[static_cast<long>(i)],
+              shot[firstAudible + i] * Mixer::kGainNumerator / Mixer::kGainDenominator)
+        << "sample " << i;
+
+  // The envelope: three bursts, each rising out of silence, each as loud as
+  // its effect (the peak at the mixer's gain, give or take one step), and
+  // silence at the end.
+  const std::vector<double> rms = Envelope(s);
+  std::vector<size_t> rises;
+  for (size_t w = 1; w < rms.size(); ++w)
+    if (rms[w - 1] < 1.0 && rms[w] >= 1.0) rises.push_back(w);
+  ASSERT_EQ(rises.size(), 3u) << "bursts out of silence";
+  for (size_t b = 0; b < 3; ++b) {
+    const size_t from = rises[b] * kSoundRate / 100 - kSoundRate / 100;
+    const size_t to = b + 1 < 3 ? rises[b + 1] * kSoundRate / 100 - kSoundRate / 100 : s.size();
+    int peak = 0, expected = 0;
+    for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    for (int16_t v : bank.samples[SoundIndex(played[b])])
+      expected = std::max(expected, std::abs(static_cast<int>(v)));
+    EXPECT_NEAR(peak, expected * Mixer::kGainNumerator / Mixer::kGainDenominator, 1)
+        << kSoundFiles[SoundIndex(played[b])];
+    EXPECT_LT(peak, 32767) << "clipped";
+    // Each burst starts loud and dies away: its first 50 ms carry more than
+    // its last.
+    EXPECT_GT(rms[rises[b] + 2], 4 * rms[(to * 100 / kSoundRate) - 3]);
+  }
+  EXPECT_LT(rms.back(), 1.0) << "the last effect has ended";
+}
+
+TEST_F(SdlSoundTest, MutedTheDeviceGetsSilence) {
+  std::unique_ptr<SdlSound> sound = Open("disk");
+  ASSERT_TRUE(sound->DeviceOpen());
+  sound->SetMuted(true);
+  for (int i = 0; i < kSoundCount; ++i)
+    sound->Play(static_cast<SoundId>(i), SoundSender::kMainThread);
+  std::this_thread::sleep_for(300ms);
+  sound.reset();
+  const std::vector<int16_t> s = Recording();
+  EXPECT_GT(s.size(), 2048u) << "the device played for 300 ms";
+  EXPECT_EQ(std::count(s.begin(), s.end(), 0), static_cast<long>(s.size()));
+}
+
+// A whole won game on the scripted host, heard through the given sound; the
+// frames it took and how it ended.
+struct Played {
+  Outcome outcome = kRunning;
+  long frames = 0;
+};
+Played PlayWonGame(SoundOut* sound, const std::string& level) {
+  DrivenTimerService timers;
+  ScriptedHost host;
+  host.timers = &timers;
+  host.closeAfterPresents = 5000;
+  Platform platform(host, timers, sound);
+  Game game(platform);
+  host.MoveTo(testing::kNewGameX, testing::kNewGameY);
+  host.Queue(kLeftButtonDown);
+  host.dialogAnswers.push_back(level);
+  Played played;
+  host.onPresent = [&](ScriptedHost& h, const PixelBuffer&) {
+    if (game.state.outcome == kRunning || played.outcome != kRunning) return;
+    played = {game.state.outcome, h.presents};
+    h.Queue(kCloseRequest);
+  };
+  try {
+    StartUp(game);
+    host.MoveTo(1 * 50 + 1 + 25, 1 * 50 + 1 + 25);  // over field (1, 1)
+    PlayFrame(game);
+    for (int click = 0; click < 2; ++click) {  // up, then right
+      host.Queue(kLeftButtonDown);
+      PlayFrame(game);
+    }
+    host.Press(kKeySpace);
+    PlayFrame(game);
+    host.Release(kKeySpace);
+    for (;;) PlayFrame(game);
+  } catch (const GameExit&) {
+  }
+  return played;
+}
+
+// No driver, no server, a driver that works without a device: the game is
+// the same game, and says at most one line about its sound.
+TEST_F(SdlSoundTest, WithoutADeviceTheGamePlaysAsBeforeAndSaysSoOnce) {
+  testing::LevelFixture level;
+  level.object[1][1] = kStart;
+  level.object[2][1] = kFort;
+  level.Write(dir_.File("one.map"));
+  const Played silent = PlayWonGame(nullptr, dir_.File("one.map"));
+  ASSERT_EQ(silent.outcome, kWon);
+
+  ::setenv("PULSE_SERVER", "unix:/nonexistent/kolvane-test", 1);
+  const struct {
+    const char* driver;
+    int lines;
+  } cases[] = {{"nonsense", 1}, {"pulseaudio", 1}, {"dummy", 0}};
+  for (const auto& c : cases) {
+    ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+    ::testing::internal::CaptureStderr();
+    SdlSound sound(LoadSoundBankFrom(KOLVANE_SOURCE_DIR));
+    const Played heard = PlayWonGame(&sound, dir_.File("one.map"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(heard.outcome, silent.outcome) << c.driver;
+    EXPECT_EQ(heard.frames, silent.frames) << c.driver;
+    EXPECT_EQ(testing::Occurrences(said, "kolvane: no sound: "), c.lines)
+        << c.driver << ": " << said;
+    EXPECT_EQ(testing::Occurrences(said, "\n"), c.lines) << c.driver << ": " << said;
+    EXPECT_EQ(sound.DeviceOpen(), c.lines == 0) << c.driver;
+  }
+  ::unsetenv("PULSE_SERVER");
+}
+
+}  // namespace
+}  // namespace kolvane
