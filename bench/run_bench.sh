@@ -128,6 +128,9 @@ game_session() {
 note "level generator, 20 seeds at each difficulty"
 "$bin/kolvane_bench_generate" >"$out/generate.txt" 2>&1
 
+note "sound and hint (about 25 s: the latency, 10 s idle with and without a device)"
+"$bin/kolvane_bench_sound" >"$out/sound.txt" 2>&1
+
 note "frame and present (Google Benchmark)"
 SDL_VIDEODRIVER=dummy "$bin/kolvane_bench_frame" --benchmark_color=false >"$out/frame.txt" 2>&1
 
@@ -193,7 +196,9 @@ keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median prese
   frame_ms_memcpy_paced_median frame_ms_peer_paced_median sdl_surface_pixels_differing
   peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median
   frame_ms_fields_composited_median frame_ms_fields_composited_paced_median
-  frame_ms_scrolling_median frame_ms_scrolling_paced_median)
+  frame_ms_scrolling_median frame_ms_scrolling_paced_median
+  audio_callback_cpu_ms_per_s audio_latency_ms_median audio_latency_ms_max idle_cpu_points_sound
+  hint_ms_first_max hint_ms_max)
 missing=0
 {
   echo "{"
@@ -238,5 +243,9 @@ row "start-up (ms, median of 5)" startup_ms "<= 600" ""
 row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
 row "peak RSS (MB)" peak_rss_mb "<= 80" ""
 row "level generator (ms, median)" generate_ms_median "< 1000" ""
+row "mixer CPU (ms per s of sound)" audio_callback_cpu_ms_per_s "-" ""
+row "effect latency (ms, max)" audio_latency_ms_max "<= 30" audio_latency_ms_median
+row "idle CPU, sound on (points)" idle_cpu_points_sound "<= 0.3" ""
+row "hint search (ms, max)" hint_ms_max "<= 1" hint_ms_first_max
 printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
 [ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; exit 1; }
