@@ -244,8 +244,10 @@ row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
 row "peak RSS (MB)" peak_rss_mb "<= 80" ""
 row "level generator (ms, median)" generate_ms_median "< 1000" ""
 row "mixer CPU (ms per s of sound)" audio_callback_cpu_ms_per_s "-" ""
-row "effect latency (ms, max)" audio_latency_ms_max "<= 30" audio_latency_ms_median
+row "effect latency (ms, median)" audio_latency_ms_median "-" ""
+row "effect latency (ms, max)" audio_latency_ms_max "<= 30" ""
 row "idle CPU, sound on (points)" idle_cpu_points_sound "<= 0.3" ""
-row "hint search (ms, max)" hint_ms_max "<= 1" hint_ms_first_max
+row "hint search, start (ms, max)" hint_ms_first_max "-" ""
+row "hint search (ms, max)" hint_ms_max "<= 1" ""
 printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
 [ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; exit 1; }
