@@ -45,8 +45,9 @@ test:
 	done; \
 	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 
-# Builds build-release/ and runs every benchmark (about a minute); the
-# figures go to build/bench/results.json.
+# Builds build-release/ and runs every benchmark (about three minutes); the
+# figures go to build/bench/results.json. Fails when a figure is missing or
+# misses its target, naming each.
 bench:
 	@./scripts/install-deps test
 	cmake --preset release >/dev/null
