@@ -24,7 +24,7 @@ struct ButtonSpec {
 
 inline constexpr int kButtonLabelY = 10;
 
-inline constexpr std::array<PlacedText, 9> kHelpLines{{
+inline constexpr std::array<PlacedText, 11> kHelpLines{{
     {10, 10, "Führe den Kolvanekonvoi innerhalb der vorgegebenen Zeit zu dem belagerten Fort!"},
     {10, 30,
      "Ein Linksklick auf ein Feld setzt einen Pfeil, dem der Konvoi folgt, jeder weitere Klick"},
@@ -34,6 +34,8 @@ inline constexpr std::array<PlacedText, 9> kHelpLines{{
     {10, 110, "Wasser ist komplett unbefahrbar."},
     {10, 150, "Nutze den Pausemodus (LEERTASTE), um in Ruhe einen Weg zu setzen."},
     {10, 170, "Mit (C) kannst Du den Schussradius der feindlichen Kanonen anzeigen lassen."},
+    {10, 190, "(M) schaltet den Ton aus und wieder an."},
+    {10, 210, "Solange Du (H) hältst, zeigt ein Rahmen, wohin der nächste Pfeil gehört."},
     {220, 270, "(Weiter mit Rechtsklick.)"},
 }};
 

@@ -6,8 +6,8 @@ namespace kolvane {
 
 namespace {
 
-constexpr int kMarkLine = 3;  // the mark's frame, inside the field
-constexpr int kHintArrowAlpha = 230;
+constexpr int kMarkLine = 3;          // the mark's frame, inside the field
+constexpr int kHintArrowAlpha = 170;  // the convoy shows through on its own field
 constexpr Colour kTextBackground = Rgb(10, 10, 10);
 constexpr Colour kNoticeColour = Rgb(230, 230, 230);
 

@@ -9,6 +9,7 @@
 
 #include "controls/sound_keys.h"
 #include "core/codes.h"
+#include "platform/audio/audio_driver_choice.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/audio/wav_file.h"
@@ -225,6 +226,30 @@ TEST(SoundBank, TheCommittedEffectsAreShortAndNotHarsh) {
     EXPECT_LT(peak, 20000) << kSoundFiles[i];
     EXPECT_EQ(s.back(), 0) << kSoundFiles[i] << " ends with a click";
   }
+}
+
+// Only drivers whose server or device is there are tried, in SDL's order;
+// the test drivers never.
+TEST(AudioDrivers, OnlyThoseWithAServerOrADeviceAreTried) {
+  const std::vector<std::string> sdl{"pulseaudio", "alsa", "sndio", "pipewire",
+                                     "dsp",        "disk", "dummy"};
+  const struct {
+    std::vector<std::string> present;
+    std::string runtime, list;
+  } cases[] = {
+      {{}, "/run/user/1", "pulseaudio"},  // a bare container: nothing but a quiet try
+      {{"/dev/snd"}, "/run/user/1", "pulseaudio,alsa"},
+      {{"/dev/snd", "/run/user/1/pipewire-0"}, "/run/user/1", "pulseaudio,alsa,pipewire"},
+      {{"/run/user/1/pipewire-0"}, "", "pulseaudio"},  // no runtime folder: no socket to find
+      {{"/dev/dsp"}, "/run/user/1", "pulseaudio,dsp"},
+  };
+  for (const auto& c : cases) {
+    const auto exists = [&c](const std::string& path) {
+      return std::find(c.present.begin(), c.present.end(), path) != c.present.end();
+    };
+    EXPECT_EQ(ChooseAudioDrivers(sdl, c.runtime, exists), c.list);
+  }
+  EXPECT_EQ(ChooseAudioDrivers({"alsa", "disk"}, "", [](const std::string&) { return false; }), "");
 }
 
 // --- What a scripted game asks to hear ---

@@ -2,10 +2,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/audio/audio_driver_choice.h"
 #include "platform/audio/sound_bank.h"
 
 namespace kolvane {
@@ -27,6 +32,22 @@ void Callback(void* mixer, Uint8* stream, int bytes) {
                                   bytes / static_cast<int>(sizeof(int16_t)));
 }
 
+// Unless the player named a driver, SDL tries only those whose server or
+// device is there. False when there is none.
+bool ChooseDrivers() {
+  const char* named = std::getenv("SDL_AUDIODRIVER");
+  if (named != nullptr && named[0] != '\0') return true;
+  std::vector<std::string> available;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) available.emplace_back(SDL_GetAudioDriver(i));
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string list =
+      ChooseAudioDrivers(available, runtime != nullptr ? runtime : "",
+                         [](const std::string& path) { return access(path.c_str(), F_OK) == 0; });
+  if (list.empty()) return false;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, list.c_str());
+  return true;
+}
+
 }  // namespace
 
 SdlSound::SdlSound(SoundBank bank) : bank_(std::move(bank)), mixer_(bank_) {}
@@ -39,6 +60,7 @@ SdlSound::~SdlSound() {
 void SdlSound::Service() {
   if (!tried_) {
     tried_ = true;
+    if (!ChooseDrivers()) return SayOnce("no sound server and no sound card");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SayOnce(SDL_GetError());
     started_ = true;
     Open();

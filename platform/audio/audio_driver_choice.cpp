@@ -1,0 +1,22 @@
+#include "platform/audio/audio_driver_choice.h"
+
+namespace kolvane {
+
+std::string ChooseAudioDrivers(const std::vector<std::string>& available,
+                               const std::string& runtimeDir,
+                               const std::function<bool(const std::string&)>& exists) {
+  std::string list;
+  for (const std::string& driver : available) {
+    bool worth = false;
+    if (driver == "pulseaudio") worth = true;
+    if (driver == "pipewire") worth = !runtimeDir.empty() && exists(runtimeDir + "/pipewire-0");
+    if (driver == "alsa") worth = exists("/dev/snd");
+    if (driver == "dsp") worth = exists("/dev/dsp");
+    if (!worth) continue;
+    if (!list.empty()) list += ',';
+    list += driver;
+  }
+  return list;
+}
+
+}  // namespace kolvane
