@@ -135,6 +135,33 @@ TEST_F(SdlSoundTest, MutedTheDeviceGetsSilence) {
   EXPECT_EQ(std::count(s.begin(), s.end(), 0), static_cast<long>(s.size()));
 }
 
+// The clock's thread and the main thread ask for effects at once while the
+// device's thread mixes and M flips: each has its own queue, nobody waits
+// (the sanitizer trees run this under TSan).
+TEST_F(SdlSoundTest, TwoSendersAndTheCallbackShareNoLock) {
+  std::unique_ptr<SdlSound> sound = Open("disk");
+  ASSERT_TRUE(sound->DeviceOpen());
+  constexpr int kEach = 300;
+  std::thread clock([&sound] {
+    for (int i = 0; i < kEach; ++i) {
+      sound->Play(SoundId::kTimeTick, SoundSender::kClockThread);
+      std::this_thread::sleep_for(500us);
+    }
+  });
+  for (int i = 0; i < kEach; ++i) {
+    sound->Play(SoundId::kStepGrass, SoundSender::kMainThread);
+    if (i % 50 == 0) sound->SetMuted(i % 100 == 0);
+    sound->Service();
+    std::this_thread::sleep_for(500us);
+  }
+  clock.join();
+  sound->SetMuted(false);
+  std::this_thread::sleep_for(100ms);  // a few callbacks take what is left
+  const long started = sound->mixer().Started();
+  EXPECT_GT(started, 0);
+  EXPECT_LE(started, 2 * kEach);
+}
+
 // A whole won game on the scripted host, heard through the given sound; the
 // frames it took and how it ended.
 struct Played {
