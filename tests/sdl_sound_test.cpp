@@ -211,6 +211,10 @@ TEST_F(SdlSoundTest, WithoutADeviceTheGamePlaysAsBeforeAndSaysSoOnce) {
   const Played silent = PlayWonGame(nullptr, dir_.File("one.map"));
   ASSERT_EQ(silent.outcome, kWon);
 
+  // The PulseAudio client keeps its runtime link under HOME: a home of the
+  // test's own, so the developer's stays as it was.
+  const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  ::setenv("HOME", dir_.path().c_str(), 1);
   ::setenv("PULSE_SERVER", "unix:/nonexistent/kolvane-test", 1);
   const struct {
     const char* driver;
@@ -230,6 +234,7 @@ TEST_F(SdlSoundTest, WithoutADeviceTheGamePlaysAsBeforeAndSaysSoOnce) {
     EXPECT_EQ(sound.DeviceOpen(), c.lines == 0) << c.driver;
   }
   ::unsetenv("PULSE_SERVER");
+  ::setenv("HOME", home.c_str(), 1);
 }
 
 }  // namespace

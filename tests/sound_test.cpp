@@ -233,23 +233,30 @@ TEST(SoundBank, TheCommittedEffectsAreShortAndNotHarsh) {
 TEST(AudioDrivers, OnlyThoseWithAServerOrADeviceAreTried) {
   const std::vector<std::string> sdl{"pulseaudio", "alsa", "sndio", "pipewire",
                                      "dsp",        "disk", "dummy"};
+  const std::string run = "/run/user/1";
   const struct {
     std::vector<std::string> present;
-    std::string runtime, list;
+    std::string runtime;
+    bool pulseNamed;
+    std::string list;
   } cases[] = {
-      {{}, "/run/user/1", "pulseaudio"},  // a bare container: nothing but a quiet try
-      {{"/dev/snd"}, "/run/user/1", "pulseaudio,alsa"},
-      {{"/dev/snd", "/run/user/1/pipewire-0"}, "/run/user/1", "pulseaudio,alsa,pipewire"},
-      {{"/run/user/1/pipewire-0"}, "", "pulseaudio"},  // no runtime folder: no socket to find
-      {{"/dev/dsp"}, "/run/user/1", "pulseaudio,dsp"},
+      {{}, run, false, ""},  // a bare container: nothing to try
+      {{}, run, true, "pulseaudio"},
+      {{run + "/pulse/native"}, run, false, "pulseaudio"},
+      {{"/dev/snd"}, run, false, "alsa"},
+      {{"/dev/snd", run + "/pulse/native", run + "/pipewire-0"},
+       run,
+       false,
+       "pulseaudio,alsa,pipewire"},
+      {{run + "/pipewire-0", run + "/pulse/native"}, "", false, ""},  // no runtime folder known
+      {{"/dev/dsp"}, run, false, "dsp"},
   };
   for (const auto& c : cases) {
     const auto exists = [&c](const std::string& path) {
       return std::find(c.present.begin(), c.present.end(), path) != c.present.end();
     };
-    EXPECT_EQ(ChooseAudioDrivers(sdl, c.runtime, exists), c.list);
+    EXPECT_EQ(ChooseAudioDrivers(sdl, c.runtime, c.pulseNamed, exists), c.list);
   }
-  EXPECT_EQ(ChooseAudioDrivers({"alsa", "disk"}, "", [](const std::string&) { return false; }), "");
 }
 
 // --- What a scripted game asks to hear ---

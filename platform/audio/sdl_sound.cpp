@@ -40,8 +40,10 @@ bool ChooseDrivers() {
   std::vector<std::string> available;
   for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) available.emplace_back(SDL_GetAudioDriver(i));
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* pulseServer = std::getenv("PULSE_SERVER");
   const std::string list =
       ChooseAudioDrivers(available, runtime != nullptr ? runtime : "",
+                         pulseServer != nullptr && pulseServer[0] != '\0',
                          [](const std::string& path) { return access(path.c_str(), F_OK) == 0; });
   if (list.empty()) return false;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, list.c_str());
