@@ -25,8 +25,8 @@ keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median prese
   peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median
   frame_ms_fields_composited_median frame_ms_fields_composited_paced_median
   frame_ms_scrolling_median frame_ms_scrolling_paced_median
-  audio_callback_cpu_ms_per_s audio_latency_ms_median audio_latency_ms_max idle_cpu_points_sound
-  hint_ms_first_max hint_ms_max)
+  audio_callback_cpu_ms_per_s audio_latency_ms_median audio_latency_ms_p95 audio_latency_ms_max idle_cpu_points_sound
+  hint_ms_first_max hint_ms_max hint_ms_max_any_run)
 missing=0
 {
   echo "{"
@@ -104,10 +104,12 @@ row "peak RSS (MB)" peak_rss_mb "<= 80" ""
 row "level generator (ms, median)" generate_ms_median "< 1000" ""
 row "mixer CPU (ms per s of sound)" audio_callback_cpu_ms_per_s "-" ""
 row "effect latency (ms, median)" audio_latency_ms_median "-" ""
+row "effect latency (ms, 95th pct.)" audio_latency_ms_p95 "-" ""
 row "effect latency (ms, max)" audio_latency_ms_max "<= 30" ""
 row "idle CPU, sound on (points)" idle_cpu_points_sound "<= 0.3" ""
 row "hint search, start (ms, max)" hint_ms_first_max "-" ""
 row "hint search (ms, max)" hint_ms_max "<= 1" ""
+row "hint search, any run (ms, max)" hint_ms_max_any_run "-" ""
 printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
 status=0
 [ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; status=1; }

@@ -86,6 +86,7 @@ void Latency(const SoundBank& bank) {
         std::chrono::duration<double, std::milli>(started - t0.time_since_epoch()).count());
   }
   bench::PrintResult("audio_latency_ms_median", bench::Median(latencies));
+  bench::PrintResult("audio_latency_ms_p95", bench::Percentile(latencies, 95));
   bench::PrintResult("audio_latency_ms_max", bench::Percentile(latencies, 100));
 }
 
@@ -107,25 +108,34 @@ double IdlePercent(bool withDevice, const SoundBank& bank) {
 }
 
 // Every position of a game that follows the hints: laid while paused, then
-// the game's own clock and steps until the convoy is on the fort.
+// the game's own clock and steps until the convoy is on the fort. Each
+// position is searched five times: the fastest is the search's own cost, the
+// slowest what a busy machine adds to it.
 void HintCost() {
   std::vector<std::string> levels;
   for (const auto& e : std::filesystem::directory_iterator("levels"))
     if (e.path().extension() == ".map") levels.push_back(e.path().string());
   std::sort(levels.begin(), levels.end());
-  double worst = 0;
+  double worst = 0, worstRaw = 0;
   std::vector<double> firsts;
   for (const std::string& path : levels) {
     HeadlessPlatform headless;
     Game game(headless.platform);
     GameState& s = game.state;
     LoadLevel(game, path);
-    std::vector<double> times;
+    std::vector<double> times, raw;
     auto timed = [&] {
       const HintPosition p = CurrentPosition(s);
-      const auto t0 = Clock::now();
-      const HintMark mark = FindHint(p);
-      times.push_back(MillisSince(t0));
+      HintMark mark;
+      double fastest = 1e9;
+      for (int repeat = 0; repeat < 5; ++repeat) {
+        const auto t0 = Clock::now();
+        mark = FindHint(p);
+        const double ms = MillisSince(t0);
+        fastest = std::min(fastest, ms);
+        raw.push_back(ms);
+      }
+      times.push_back(fastest);
       return mark;
     };
     for (HintMark m = timed(); m.verdict == HintVerdict::kLayArrow; m = timed())
@@ -137,12 +147,17 @@ void HintCost() {
       timed();
     }
     const double levelMax = bench::Percentile(times, 100);
-    std::printf("hint %s: %zu searches, first %.3f ms, slowest %.3f ms\n", path.c_str(),
-                times.size(), times.front(), levelMax);
+    const double levelRaw = bench::Percentile(raw, 100);
+    std::printf(
+        "hint %s: %zu positions, first %.3f ms, slowest %.3f ms (%.3f ms with the machine's "
+        "noise)\n",
+        path.c_str(), times.size(), times.front(), levelMax, levelRaw);
     worst = std::max(worst, levelMax);
+    worstRaw = std::max(worstRaw, levelRaw);
   }
   bench::PrintResult("hint_ms_first_max", bench::Percentile(firsts, 100));
   bench::PrintResult("hint_ms_max", worst);
+  bench::PrintResult("hint_ms_max_any_run", worstRaw);
 }
 
 }  // namespace

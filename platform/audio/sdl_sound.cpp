@@ -18,8 +18,10 @@ namespace kolvane {
 namespace {
 
 // 512 samples at 22,050 Hz is 23 ms a buffer: an effect asked for starts
-// within one buffer, and a sound server is not woken more than 43 times a
-// second.
+// within one buffer, inside the 30 ms a player takes for "at once", and the
+// audio thread wakes 43 times a second. Half the buffer would halve the wait
+// but double the wake-ups, which cost more than the mixing (make bench:
+// audio_latency_ms_*, idle_cpu_points_sound).
 constexpr int kBufferSamples = 512;
 // How often a lost or missing device is looked for again. Opening one costs
 // a few milliseconds of a frame, so not often.
