@@ -55,6 +55,9 @@ TickNews ClockTick(GameState& state) {
 
 StepNews StepConvoyLocked(GameState& state) {
   if (state.moveDue != 1) return StepNews::kNothing;
+  // A step the last tick made due still happens in the frame that finds the
+  // game lost; that game is over, and the step is not heard.
+  const bool heard = state.timeLeft > 0 && state.health > 0;
   // The next interval counts from here, whether or not the convoy moves.
   state.moveDue = 0;
   state.tickCount = 0;
@@ -76,12 +79,13 @@ StepNews StepConvoyLocked(GameState& state) {
     default:
       return StepNews::kNothing;  // no arrow: the convoy waits
   }
-  if (!MapGrid::Contains(x, y)) return StepNews::kBlocked;
+  const auto news = [heard](StepNews what) { return heard ? what : StepNews::kNothing; };
+  if (!MapGrid::Contains(x, y)) return news(StepNews::kBlocked);
   const MapCell& target = state.map.cell(x, y);
-  if (target.terrain == kWater || target.object == kCannon) return StepNews::kBlocked;
+  if (target.terrain == kWater || target.object == kCannon) return news(StepNews::kBlocked);
   state.convoyX = x;
   state.convoyY = y;
-  return target.terrain == kForest ? StepNews::kSteppedIntoForest : StepNews::kSteppedOnGrass;
+  return news(target.terrain == kForest ? StepNews::kSteppedIntoForest : StepNews::kSteppedOnGrass);
 }
 
 StepNews StepConvoy(GameState& state) {

@@ -25,7 +25,8 @@ inline constexpr int kLastSeconds = 5;  // the seconds counted aloud at the end
 
 // What a due step did: the convoy moved onto grass (the fort and the start
 // included) or into the forest, or its way was blocked. Nothing when no
-// step was due or it waits without an arrow.
+// step was due, when it waits without an arrow, or when the time or the
+// health is already used up (the step is still taken).
 enum class StepNews : int8_t { kNothing, kSteppedOnGrass, kSteppedIntoForest, kBlocked };
 
 // The clock's callback: counts a second down, decides whether a step is due,

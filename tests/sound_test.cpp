@@ -375,6 +375,28 @@ TEST_F(GameSounds, TheLastSecondsTickAndTheLossEndsThem) {
             (std::vector<SoundId>{kMenuClick, kPauseOff, kTimeTick, kTimeTick, kTimeTick, kLoss}));
 }
 
+TEST_F(GameSounds, AStepIntoWaterIsHeardAsBlockedEverySecond) {
+  StartLevel(3);
+  g.state().map.cell(3, 2).object = kNoObject;  // no fire: only the clock and the water
+  g.state().map.cell(2, 1).threat = 0;
+  g.state().map.cell(2, 2).terrain = kWater;
+  Clicks(2, 1, kLeftButtonDown, 3);  // down, into the water
+  Tap(kKeySpace);
+  PlayToTheEnd();
+  ASSERT_EQ(g.state().outcome, kLost);
+  using enum SoundId;
+  // Each second: the tick (2 s, then 1 s left) and the refused step it made
+  // due, heard in the very next frame: the tick falls in the sleep after a
+  // present, so both come after the same number of presents. The last tick
+  // loses, and the step it made due is not heard.
+  const std::vector<Heard> heard = g.sp.sound.heard();
+  EXPECT_EQ(Ids(heard),
+            (std::vector<SoundId>{kMenuClick, kArrowLaid, kArrowTurned, kArrowTurned, kPauseOff,
+                                  kTimeTick, kBlocked, kTimeTick, kBlocked, kLoss}));
+  ASSERT_EQ(heard.size(), 10u);
+  for (size_t blocked : {6u, 8u}) EXPECT_EQ(heard[blocked].frame, heard[blocked - 1].frame);
+}
+
 TEST_F(GameSounds, MSilencesTheGameAndSaysSoBriefly) {
   StartLevel(60);
   auto noticePixels = [this] {
