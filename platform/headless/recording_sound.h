@@ -20,11 +20,17 @@ class RecordingSound : public SoundOut {
     bool operator==(const Heard&) const = default;
   };
 
+  // The list keeps the first effects only, so a long scripted run (the
+  // soak test's) does not grow without bound; `count` goes on counting.
+  static constexpr size_t kKept = 1 << 14;
+
   explicit RecordingSound(const ScriptedHost& host) : host_(host) {}
 
   void Play(SoundId id, SoundSender from) override {
     const std::lock_guard<std::mutex> lock(lock_);
-    if (!muted_) heard_.push_back({host_.presents, id, from});
+    if (muted_) return;
+    ++count_;
+    if (heard_.size() < kKept) heard_.push_back({host_.presents, id, from});
   }
   void SetMuted(bool muted) override {
     const std::lock_guard<std::mutex> lock(lock_);
@@ -34,6 +40,10 @@ class RecordingSound : public SoundOut {
   std::vector<Heard> heard() const {
     const std::lock_guard<std::mutex> lock(lock_);
     return heard_;
+  }
+  long count() const {
+    const std::lock_guard<std::mutex> lock(lock_);
+    return count_;
   }
   bool muted() const {
     const std::lock_guard<std::mutex> lock(lock_);
@@ -46,6 +56,7 @@ class RecordingSound : public SoundOut {
   // its thread too.
   mutable std::mutex lock_;
   std::vector<Heard> heard_;
+  long count_ = 0;
   bool muted_ = false;
 };
 
