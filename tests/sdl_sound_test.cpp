@@ -162,6 +162,46 @@ TEST_F(SdlSoundTest, TwoSendersAndTheCallbackShareNoLock) {
   EXPECT_LE(started, 2 * kEach);
 }
 
+// A device that goes away: the disk driver's file refuses its writes
+// (/dev/full), which SDL reports as a lost device. The sound notices, plays
+// silently, and five seconds later opens the device again, which then plays.
+TEST_F(SdlSoundTest, ALostDeviceIsLeftAndAnotherOpensLater) {
+  ::setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+  std::unique_ptr<SdlSound> sound = Open("disk");
+  ASSERT_TRUE(sound->DeviceOpen());
+  const auto serviceFor = [&sound](std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      // The game plays on; its steps while no device plays are not kept.
+      if (!sound->DeviceOpen()) sound->Play(SoundId::kStepGrass, SoundSender::kMainThread);
+      sound->Service();
+      std::this_thread::sleep_for(18ms);
+    }
+  };
+  sound->Play(SoundId::kStepGrass, SoundSender::kMainThread);
+  serviceFor(1s);
+  EXPECT_FALSE(sound->DeviceOpen()) << "the lost device is still taken for playing";
+  ::setenv("SDL_DISKAUDIOFILE", raw_.c_str(), 1);
+  serviceFor(5500ms);
+  ASSERT_TRUE(sound->DeviceOpen()) << "no new device after the retry period";
+  sound->Play(SoundId::kWin, SoundSender::kMainThread);
+  std::this_thread::sleep_for(300ms);
+  sound.reset();
+  // The new device plays the win first: the steps asked for without a
+  // device are not heard late.
+  const std::vector<int16_t> s = Recording();
+  const auto onset = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
+  ASSERT_NE(onset, s.end()) << "the new device is silent";
+  const std::vector<int16_t>& win =
+      LoadSoundBankFrom(KOLVANE_SOURCE_DIR).samples[SoundIndex(SoundId::kWin)];
+  size_t first = 0;
+  while (win[first] == 0) ++first;
+  for (size_t i = 0; i < 500; ++i)
+    ASSERT_EQ(onset[static_cast<long>(i)],
+              win[first + i] * Mixer::kGainNumerator / Mixer::kGainDenominator)
+        << "sample " << i;
+}
+
 // A whole won game on the scripted host, heard through the given sound; the
 // frames it took and how it ended.
 struct Played {

@@ -30,6 +30,15 @@ void Mixer::Start(SoundId id) {
   started_.fetch_add(1, std::memory_order_release);
 }
 
+void Mixer::Forget() {
+  for (auto& queue : queues_) {
+    uint8_t cue = 0;
+    while (queue.Pop(cue)) {
+    }
+  }
+  voices_.fill({});
+}
+
 void Mixer::Mix(int16_t* out, int frames) {
   const bool muted = Muted();
   for (auto& queue : queues_) {

@@ -41,6 +41,12 @@ class Mixer {
   // since the last call at the first of them.
   void Mix(int16_t* out, int frames);
 
+  // Forgets what is queued and playing. Only while no callback runs (no
+  // device open): the caller is then the queues' one reader. Called before a
+  // device opens, so effects asked for while there was none are not all
+  // heard at once.
+  void Forget();
+
   // Effects started by Mix so far, and when the last of them was (steady
   // clock, nanoseconds): the benchmarks' latency figure.
   long Started() const { return started_.load(std::memory_order_acquire); }

@@ -95,6 +95,8 @@ void SdlSound::Open() {
   want.samples = kBufferSamples;
   want.callback = Callback;
   want.userdata = &mixer_;
+  // No callback runs now; what was asked for without a device is old news.
+  mixer_.Forget();
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device takes, so the
   // mixer always works in the effects' own format.
