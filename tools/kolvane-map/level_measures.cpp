@@ -343,7 +343,12 @@ LevelMeasures MeasureLevel(const GameState& state, int64_t routeCap, int64_t rou
   // With the fast routes counted only up to the cap, the share is at least
   // that of the winning routes among the first ones; rounded down, so that a
   // level with one survivable fast route in many is no "100 %".
-  if (m.routes.fast > 0 && !m.routes.winningCapped) {
+  bool fire = false;
+  for (const auto& field : table.entries)
+    for (const StepTable::Entry& step : field) fire = fire || (step.moves && step.damage > 0);
+  if (!fire) {
+    m.trapKnown = true;  // no route dies, however many there are
+  } else if (m.routes.fast > 0 && !m.routes.winningCapped) {
     const int64_t dying = std::max<int64_t>(0, m.routes.fast - m.routes.winning);
     m.trapPercent = static_cast<int>(dying * 100 / m.routes.fast);
     m.trapAtLeast = m.routes.fastCapped;
