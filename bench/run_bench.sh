@@ -192,6 +192,7 @@ keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median prese
   frame_ms_sdl_surface_median frame_ms_floor_median frame_ms_memcpy_median
   frame_ms_memcpy_paced_median frame_ms_peer_paced_median sdl_surface_pixels_differing
   peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median
+  route_count_ms_max check_shipped_ms_max
   frame_ms_fields_composited_median frame_ms_fields_composited_paced_median
   frame_ms_scrolling_median frame_ms_scrolling_paced_median)
 missing=0
@@ -238,5 +239,7 @@ row "start-up (ms, median of 5)" startup_ms "<= 600" ""
 row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
 row "peak RSS (MB)" peak_rss_mb "<= 80" ""
 row "level generator (ms, median)" generate_ms_median "< 1000" ""
+row "route count, worst (ms)" route_count_ms_max "< 1000" ""
+row "check a shipped level (ms)" check_shipped_ms_max "< 1000" ""
 printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
 [ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; exit 1; }
