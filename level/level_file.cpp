@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "level/level_loader.h"
@@ -93,7 +94,12 @@ bool ReadLevelFile(const std::string& path, LevelData& level, std::string& error
   if (!LoadLevelFile(path, state, error)) return false;
   level.timeLimit = state.timeLeft;
   level.map = state.map;
-  level.info = LevelInfo{state.levelName, 0};
+  // The game reads the name only; the band beside it is the level tool's.
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes(kLevelFileBytes + kLevelInfoHeaderBytes + kLevelNameMaxBytes);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  level.info = LevelInfoFromFile(bytes);
   return true;
 }
 

@@ -152,24 +152,35 @@ TEST_P(ShippedLevel, IsWonByTheGameWithTheSolversArrows) {
   EXPECT_EQ(played.health, solution.health);
 }
 
-// Counted in full from the sixth level on, so that the curve compares real
-// figures; the open maps of the first levels have more ways than that.
-TEST_P(ShippedLevel, HasItsRoutesCountedInFullOnTheClimb) {
-  if (GetParam() <= kTeachingLevels) GTEST_SKIP() << "a teaching level";
-  const LevelMeasures& m = Level(GetParam()).measures;
-  EXPECT_FALSE(m.routes.winningCapped) << MeasuresText(GetParam());
-  EXPECT_FALSE(m.routes.fastCapped) << MeasuresText(GetParam());
+std::string LevelName(const ::testing::TestParamInfo<int>& param) {
+  return "Level" + std::to_string(param.param);
 }
 
-TEST_P(ShippedLevel, FromTheFourthOnNeitherTheShortestNorTheCarelessFastestRouteWins) {
-  if (GetParam() < kFirstCannonLevel) GTEST_SKIP() << "a first level";
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, kShippedLevels + 1), LevelName);
+
+class CannonLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(CannonLevel, NeitherTheShortestNorTheCarelessFastestRouteWins) {
   const LevelMeasures& m = Level(GetParam()).measures;
   EXPECT_FALSE(m.fewestFieldsWins) << MeasuresText(GetParam());
   EXPECT_FALSE(m.fastestIgnoringFireWins) << MeasuresText(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, kShippedLevels + 1),
-                         [](const auto& param) { return "Level" + std::to_string(param.param); });
+INSTANTIATE_TEST_SUITE_P(FromTheFourth, CannonLevel,
+                         ::testing::Range(kFirstCannonLevel, kShippedLevels + 1), LevelName);
+
+// Counted in full on the climb, so that the curve compares real figures;
+// the open maps of the teaching levels have more ways than that.
+class ClimbLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ClimbLevel, HasItsRoutesCountedInFull) {
+  const LevelMeasures& m = Level(GetParam()).measures;
+  EXPECT_FALSE(m.routes.winningCapped) << MeasuresText(GetParam());
+  EXPECT_FALSE(m.routes.fastCapped) << MeasuresText(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheSixth, ClimbLevel,
+                         ::testing::Range(kTeachingLevels + 1, kShippedLevels + 1), LevelName);
 
 bool InFirstView(int x, int y) {
   return x < kFirstViewColumns && y < kFirstViewRows && !HiddenByStatusPanel(x, y);
