@@ -73,6 +73,9 @@ NameProblem CheckLevelName(std::string_view name) {
     if (IsControl(code))
       return {"a control character (" + CodePointText(code) + ") in the name", pos};
     if (IsQuote(code)) return {"quotes are not part of a name; write it without them", pos};
+    // In the level text a '#' starts a comment, so such a name could not
+    // come back from the text form.
+    if (code == '#') return {"a '#' in the name; in the level text it starts a comment", pos};
     if (!IsDrawable(code))
       return {"the game cannot draw " + CodePointText(code) +
                   "; a name uses Latin letters (with umlauts and ß), digits and punctuation",

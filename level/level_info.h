@@ -44,8 +44,8 @@ struct NameProblem {
 
 // Checks a level name: not empty, at most 24 characters of valid UTF-8, each
 // a printable character of Latin-1 (letters with umlauts and ß included,
-// the range the game's font draws), no quotes, no control character, no
-// NUL, no blank at either end. Called by the text parser and by
+// the range the game's font draws), no quotes, no '#', no control
+// character, no NUL, no blank at either end. Called by the text parser and by
 // LevelInfoFromBytes.
 NameProblem CheckLevelName(std::string_view name);
 

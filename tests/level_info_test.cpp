@@ -148,6 +148,7 @@ TEST(LevelName, RulesAndWhereTheyBreak) {
       {"ab\xc2\x85", "a control character (U+0085)", 2},
       {"Die \"Furt\"", "quotes", 4},
       {"Hans' Hof", "quotes", 4},
+      {"Furt #2", "a '#' in the name", 5},
       {"\xc2\xab"
        "Furt\xc2\xbb",
        "quotes", 0},
