@@ -50,8 +50,8 @@ struct NameProblem {
 NameProblem CheckLevelName(std::string_view name);
 
 // The section for the end of a level file; empty when info has neither a
-// name nor a difficulty. A name must pass CheckLevelName, a difficulty lie
-// in 0..5 (the level tool checks both before it writes).
+// name nor a difficulty. A name that fails CheckLevelName or a difficulty
+// outside 1..5 is left out (the level tool checks both before it writes).
 std::vector<uint8_t> LevelInfoBytes(const LevelInfo& info);
 
 // Decodes the section from the bytes that follow the level's 2,316. An

@@ -124,6 +124,11 @@ TEST(LevelInfo, WrittenByTheLevelBytesAndReadBack) {
             LevelFileBytes(level))
       << "the level's own bytes do not change with its name";
   EXPECT_EQ(LevelFileBytes(level).size(), static_cast<size_t>(kLevelFileBytes));
+  // Nothing the reader would refuse is written: a long name or a band of 9.
+  EXPECT_TRUE(LevelInfoBytes({std::string(300, 'a'), 9}).empty());
+  const LevelInfo bandOnly = LevelInfoFromFile(LevelThen(LevelInfoBytes({"Die \"Furt\"", 2})));
+  EXPECT_EQ(bandOnly.name, "");
+  EXPECT_EQ(bandOnly.difficulty, 2);
 }
 
 struct NameCase {
