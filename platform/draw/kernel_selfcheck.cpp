@@ -72,7 +72,9 @@ void Append(std::vector<uint32_t>& scene, const std::vector<uint32_t>& pixels) {
   scene.insert(scene.end(), pixels.begin(), pixels.end());
 }
 
-// Every block kernel at every width; the blends at every alpha.
+// Every block kernel at every width; the blends at every alpha. The keyed
+// copy lands one pixel to the right of the plain one, starting off a vector's
+// edge, and leaves the plain copy's pixels where it meets the key colour.
 void DrawBlocks(const DrawKernels& k, std::vector<uint32_t>& scene) {
   SceneNoise noise;
   std::vector<uint32_t> src(kBlockPixels), mask(kBlockPixels);
@@ -105,8 +107,8 @@ void DrawBlocks(const DrawKernels& k, std::vector<uint32_t>& scene) {
   }
 }
 
-// Layers onto a band, keyed and not, at every width and alpha: once from the
-// texture's third column (key bits from bit 3 of a byte), once against its
+// Layers onto a band, keyed and not, at every width and alpha: once from
+// column 3 of the texture (key bits from bit 3 of a byte), once against its
 // bottom-right corner, so that a row's last vector would read past the
 // texture's end.
 void DrawLayers(const DrawKernels& k, const Texture& t, std::vector<uint32_t>& scene) {
