@@ -271,58 +271,62 @@ uint64_t FrameHash(const PixelBuffer& frame) {
   return hash;
 }
 
-// Two games on the same script, one with this process's build and one with
-// the build the cap "scalar" gives: the title menu, a level with the threat
+// The hash of every frame a game presents on one script, given `kernels`
+// (its own choice when none): the title menu, a level with the threat
 // overlay on (blended quads), arrows laid, the view scrolled part-way over
 // the fields, and the convoy on its way.
+std::vector<uint64_t> PlayScript(const DrawKernels* kernels) {
+  testing::DrivenGame g;
+  if (kernels != nullptr) g.game.pf.canvas().UseKernels(*kernels);
+  std::vector<uint64_t> frames;
+  g.host().onPresent = [&](ScriptedHost&, const PixelBuffer& f) { frames.push_back(FrameHash(f)); };
+  g.StartOn("levels/level3.map");
+  g.host().Press(kKeyC);
+  g.PlayUntil([] { return false; }, 2);
+  g.host().Release(kKeyC);
+  g.PlayUntil([] { return false; }, 2);
+  for (int x = 2; x < 6; ++x) {
+    g.PointAtField(x, 3);
+    g.Click(kLeftButtonDown);
+  }
+  g.host().Press(kKeyRight);
+  g.host().Press(kKeyDown);
+  g.PlayUntil([] { return false; }, 7);  // 35 pixels: fields cut part-way
+  g.host().Release(kKeyRight);
+  g.host().Release(kKeyDown);
+  g.host().Press(kKeySpace);
+  g.PlayUntil([] { return false; }, 1);
+  g.host().Release(kKeySpace);
+  g.PlayUntil([] { return false; }, 120);
+  return frames;
+}
+
 TEST(GameWithCappedKernels, DrawsEveryFrameAsWithItsOwnChoice) {
   int said = 0;
   const KernelReport count = [&](const std::string&) { ++said; };
   const DrawKernels scalar =
       ChooseKernels(ShippedVectorBuilds(), DrawKernels{}, ParseKernelCap("scalar", count), count);
   ASSERT_EQ(scalar.build, VectorIsa::kScalar);
-  ASSERT_NE(CheckedKernels().build, VectorIsa::kScalar);  // else the games would not differ
   EXPECT_EQ(said, 0);
+  ASSERT_NE(CheckedKernels().build, VectorIsa::kScalar);  // else both would draw alike anyway
 
-  testing::DrivenGame own, capped;
-  capped.game.pf.canvas().UseKernels(scalar);
-  std::vector<uint64_t> ownFrames, cappedFrames;
-  own.host().onPresent = [&](ScriptedHost&, const PixelBuffer& f) {
-    ownFrames.push_back(FrameHash(f));
-  };
-  capped.host().onPresent = [&](ScriptedHost&, const PixelBuffer& f) {
-    cappedFrames.push_back(FrameHash(f));
-  };
-  const auto both = [&](const std::function<void(testing::DrivenGame&)>& step) {
-    step(own);
-    step(capped);
-  };
-  both([](testing::DrivenGame& g) { g.StartOn("levels/level3.map"); });
-  both([](testing::DrivenGame& g) {
-    g.host().Press(kKeyC);
-    g.PlayUntil([] { return false; }, 2);
-    g.host().Release(kKeyC);
-    g.PlayUntil([] { return false; }, 2);
-    for (int x = 2; x < 6; ++x) {
-      g.PointAtField(x, 3);
-      g.Click(kLeftButtonDown);
-    }
-    g.host().Press(kKeyRight);
-    g.host().Press(kKeyDown);
-    g.PlayUntil([] { return false; }, 7);  // 35 pixels: fields cut part-way
-    g.host().Release(kKeyRight);
-    g.host().Release(kKeyDown);
-    g.host().Press(kKeySpace);
-    g.PlayUntil([] { return false; }, 1);
-    g.host().Release(kKeySpace);
-    g.PlayUntil([] { return false; }, 120);
-  });
-  ASSERT_GT(ownFrames.size(), 100u);
-  EXPECT_EQ(cappedFrames, ownFrames);
-  std::sort(ownFrames.begin(), ownFrames.end());
-  EXPECT_GT(std::unique(ownFrames.begin(), ownFrames.end()) - ownFrames.begin(), 10)
+  const std::vector<uint64_t> own = PlayScript(nullptr);
+  ASSERT_GT(own.size(), 100u);
+  EXPECT_EQ(PlayScript(&scalar), own);
+  std::vector<uint64_t> distinct = own;
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_GT(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 10)
       << "the script drew too few different frames to compare";
-  EXPECT_EQ(own.game.pf.canvas().Frame().pixels, capped.game.pf.canvas().Frame().pixels);
+
+  // The script draws through the kernels the canvas is given: with stacks
+  // that lose their rows' last partial vector, its frames come out otherwise.
+  DrawKernels wrong = CheckedKernels();
+  wrong.compositeStack = [](const CompositeStack* stacks, int n) {
+    std::vector<CompositeStack> cut(stacks, stacks + n);
+    for (CompositeStack& stack : cut) stack.width = std::max(kStackMinWidth, stack.width - 3);
+    CheckedKernels().compositeStack(cut.data(), n);
+  };
+  EXPECT_NE(PlayScript(&wrong), own);
 }
 
 }  // namespace
