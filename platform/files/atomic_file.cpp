@@ -215,6 +215,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
       path, [bytes](int fd, std::string& why) { return WriteAllBytes(fd, bytes, why); }, error);
 }
 
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& error) {
+  return WriteFileAtomically(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
 bool WriteFileAtomicallyWith(const std::string& path, const DescriptorWriter& write,
                              std::string& error) {
   std::string folderPath, target;

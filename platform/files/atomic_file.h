@@ -18,9 +18,11 @@
 // the path is refused.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kolvane {
 
@@ -29,6 +31,8 @@ namespace kolvane {
 // left on device", ...). Called by the level tool's writers and the game's
 // saved files.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& error);
 
 // Writes the bytes a streaming writer produces: write gets the descriptor of
 // the temporary file (open for writing, at offset 0) and returns whether it

@@ -237,8 +237,9 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& err) {
         err, "cannot load the game's pictures (" + failed.front() +
                  (failed.size() > 1 ? ", and " + std::to_string(failed.size() - 1) + " more" : "") +
                  "); run it from the game's folder, where gfx/ lies, or install the game");
-  const auto writePng = [&picture](const std::string& temp) { return WritePng(temp, picture); };
-  if (!WriteOutput(args[1], {input}, writePng, error)) return Fail(err, error);
+  const std::vector<uint8_t> png = PngBytes(picture);
+  if (png.empty()) return Fail(err, args[1] + ": the picture could not be encoded");
+  if (!WriteOutputBytes(args[1], {input}, png, error)) return Fail(err, error);
   return kToolOk;
 }
 
