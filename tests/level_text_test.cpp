@@ -133,8 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "level.txt:2:4: a code in {terrain,object} must be 0..255"},
         BadText{"NoComma", "time 5\n{1 2}\n", "level.txt:2:4: expected ',' in {terrain,object}"},
         BadText{"ThreeCodes", "time 5\n{1,2,3}\n",
-                "level.txt:2:5: expected '}' after {terrain,object}"}),
+                "level.txt:2:5: expected '}' after {terrain,object}"},
+        BadText{"ColumnsCountFromAfterAByteOrderMark", "\xEF\xBB\xBFtime 6O\n",
+                "level.txt:1:6: bad time limit '6O'"},
+        BadText{"AByteOrderMarkOnlyAtTheStart", "time 5\n\xEF\xBB\xBF" + Rows(17),
+                "level.txt:2:1: unknown field '\\xef'"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(LevelText, AByteOrderMarkBeforeTheTextIsSkipped) {
+  const std::string text = TextWithFirstRow("time 9", "F f ~ K . . . . . . . . . . . . .");
+  const LevelData plain = Parse(text);
+  const LevelData marked = Parse(std::string(kUtf8ByteOrderMark) + text);
+  EXPECT_EQ(marked.timeLimit, 9);
+  EXPECT_EQ(FormatLevelText(marked), FormatLevelText(plain));
+}
 
 // A level with codes no table names, one field integer with high bytes set.
 LevelFixture OddFixture() {

@@ -107,7 +107,8 @@ int Usage(std::ostream& err, const char* help) {
 // begins like the text form, with a comment or the time line.
 bool LooksLikeLevelText(const std::string& content) {
   if (content.find('\0') != std::string::npos) return false;
-  const size_t first = content.find_first_not_of(" \t\r\n");
+  const size_t start = content.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+  const size_t first = content.find_first_not_of(" \t\r\n", start);
   return first != std::string::npos &&
          (content[first] == '#' || content.compare(first, 4, "time") == 0);
 }
