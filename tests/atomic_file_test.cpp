@@ -17,36 +17,20 @@
 #include <map>
 #include <string>
 
+#include "support/folder_state.h"
 #include "support/scripted_game.h"
 
 namespace kolvane {
 namespace {
 
 namespace fs = std::filesystem;
+using kolvane::testing::FolderState;
+using kolvane::testing::RegularEntry;
+using kolvane::testing::Snapshot;
 using kolvane::testing::TempDir;
 
-// What a folder holds: for each entry its type and permissions, a link's
-// target, a regular file's bytes.
-using FolderState = std::map<std::string, std::string>;
-
-FolderState Snapshot(const fs::path& folder) {
-  FolderState state;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    struct stat info {};
-    if (::lstat(entry.path().c_str(), &info) != 0) continue;
-    std::string& about = state[entry.path().lexically_relative(folder).string()];
-    about = std::to_string(info.st_mode) + " ";
-    if (S_ISLNK(info.st_mode)) about += fs::read_symlink(entry.path()).string();
-    if (S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      about += std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return state;
-}
-
 std::string RegularFile(mode_t mode, const std::string& bytes) {
-  return std::to_string(S_IFREG | mode) + " " + bytes;
+  return RegularEntry(mode, bytes);
 }
 
 void Put(const TempDir& dir, const std::string& name, const std::string& bytes, mode_t mode) {

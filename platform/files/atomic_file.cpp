@@ -149,14 +149,18 @@ FileDescriptor CreateTemp(int folder, mode_t mode, std::string& name, int& slot,
   const mode_t createMode = mode == 0 ? 0666 : 0600;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     name = RandomTempName();
+    // Registered before it exists: a handler running in another thread
+    // while the file is created then finds its name already.
     const CleanupSignalsBlocked blocked;
+    slot = Register(folder, name.c_str());
     FileDescriptor fd(::openat(folder, name.c_str(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
                                createMode));
-    if (fd.valid()) {
-      slot = Register(folder, name.c_str());
-      return fd;
-    }
+    if (fd.valid()) return fd;
+    const int why = errno;
+    Unregister(slot);
+    slot = -1;
+    errno = why;
     if (errno != EEXIST) break;
   }
   error = Reason("cannot create a file in its folder", errno);
