@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ExistingFileKeepsItsPermissions",
                   [](const TempDir& dir) { Put(dir, "out", "old bytes, longer", 0604); }, "out",
                   true, "", [] { return RegularFile(0604, kNew); }},
+        WriteCase{"AFileNobodyMayReadStaysSo",
+                  [](const TempDir& dir) { Put(dir, "out", "old", 0); }, "out", true, "",
+                  [] { return RegularFile(0, ""); }},
         WriteCase{"ASecondNameOfTheOldFileKeepsTheOldBytes",
                   [](const TempDir& dir) {
                     Put(dir, "out", "old", 0600);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "platform/c_handle.h"
@@ -125,28 +126,29 @@ std::string Reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);
 }
 
-// Why name in folder may not be replaced, or "" when it may; mode gets the
-// permissions to keep (0 for a new name). A symbolic link is judged by the
-// file it points to, since that is what the user sees as the file.
-std::string RefusalAt(int folder, const std::string& name, mode_t& mode) {
-  mode = 0;
+// Why name in folder may not be replaced, or "" when it may; keep gets the
+// permissions of the file replaced (none for a new name). A symbolic link is
+// judged by the file it points to, since that is what the user sees as the
+// file.
+std::string RefusalAt(int folder, const std::string& name, std::optional<mode_t>& keep) {
+  keep.reset();
   struct stat info {};
   if (::fstatat(folder, name.c_str(), &info, 0) != 0) {
     if (errno == ENOENT) return "";  // a new name, or a link to nothing
     return Reason("cannot be examined", errno);
   }
   if (!S_ISREG(info.st_mode)) return KindOf(info.st_mode) + "; not replaced";
-  mode = info.st_mode & 07777;
+  keep = info.st_mode & 07777;
   return "";
 }
 
 // The temporary file beside the path, created for this write alone.
-FileDescriptor CreateTemp(int folder, mode_t mode, std::string& name, int& slot,
+FileDescriptor CreateTemp(int folder, std::optional<mode_t> keep, std::string& name, int& slot,
                           std::string& error) {
   // A file that replaces another starts readable by its owner alone and gets
   // the old permissions at the end, so its bytes are never more exposed than
   // the old file's; a new name gets what the umask allows.
-  const mode_t createMode = mode == 0 ? 0666 : 0600;
+  const mode_t createMode = keep ? 0600 : 0666;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     name = RandomTempName();
     // Registered before it exists: a handler running in another thread
@@ -182,11 +184,11 @@ bool StillOurs(int folder, const std::string& name, int fd) {
 // Writes, syncs and closes the temporary file and renames it over target;
 // false with the reason in error.
 bool FillAndRename(int folder, FileDescriptor fd, const std::string& temp,
-                   const std::string& target, mode_t mode, const DescriptorWriter& write, int slot,
-                   std::string& error) {
+                   const std::string& target, std::optional<mode_t> keep,
+                   const DescriptorWriter& write, int slot, std::string& error) {
   if (!write(fd.get(), error)) return false;
   if (::fsync(fd.get()) != 0) return error = Reason("cannot be written", errno), false;
-  if (mode != 0 && ::fchmod(fd.get(), mode) != 0)
+  if (keep && ::fchmod(fd.get(), *keep) != 0)
     return error = Reason("cannot keep its permissions", errno), false;
   if (!StillOurs(folder, temp, fd.get()))
     return error = "its temporary file was replaced by another program; nothing written", false;
@@ -238,14 +240,14 @@ bool WriteFileAtomicallyWith(const std::string& path, const DescriptorWriter& wr
                    : errno == ENOTDIR ? "its folder is not a folder"
                                       : Reason("cannot open its folder", errno),
            false;
-  mode_t mode = 0;
-  error = RefusalAt(folder.get(), target, mode);
+  std::optional<mode_t> keep;
+  error = RefusalAt(folder.get(), target, keep);
   if (!error.empty()) return false;
   std::string temp;
   int slot = -1;
-  FileDescriptor fd = CreateTemp(folder.get(), mode, temp, slot, error);
+  FileDescriptor fd = CreateTemp(folder.get(), keep, temp, slot, error);
   if (!fd.valid()) return false;
-  if (FillAndRename(folder.get(), std::move(fd), temp, target, mode, write, slot, error))
+  if (FillAndRename(folder.get(), std::move(fd), temp, target, keep, write, slot, error))
     return true;
   const CleanupSignalsBlocked blocked;
   ::unlinkat(folder.get(), temp.c_str(), 0);

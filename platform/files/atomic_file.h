@@ -13,9 +13,11 @@
 // The path itself: a new name is created with the permissions the umask
 // allows; an existing regular file is replaced and its permissions are kept.
 // A path that is a symbolic link is replaced by the new file: the link goes,
-// and the file it pointed to is left as it was (a file the link's target
-// permissions forbid is still refused). A folder, FIFO, device or socket at
-// the path is refused.
+// and the file it pointed to is left as it was; the new file takes the
+// permissions of that file. A folder, FIFO, device or socket at the path,
+// or a link to one, is refused. Write permission on the old file is not
+// asked for (the folder's decides); callers that want a write-protected
+// file kept, as the level tool does, check that first.
 #pragma once
 
 #include <cstdint>
