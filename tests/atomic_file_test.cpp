@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "support/folder_state.h"
@@ -251,6 +252,22 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "its temporary file was replaced by another program"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(AtomicWriteStreamThrows, AWriterThatThrowsLeavesNoTemporaryFile) {
+  TempDir dir;
+  Put(dir, "out", "old out", 0644);
+  const FolderState before = Snapshot(dir.path());
+  std::string error;
+  EXPECT_THROW(WriteFileAtomicallyWith(
+                   dir.File("out"),
+                   [](int fd, std::string& why) -> bool {
+                     WriteAllBytes(fd, "half", why);
+                     throw std::runtime_error("the encoder ran out of memory");
+                   },
+                   error),
+               std::runtime_error);
+  EXPECT_EQ(Snapshot(dir.path()), before);
+}
 
 TEST(WriteAllBytes, SaysWhyAFullDeviceTakesNothing) {
   const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);

@@ -174,30 +174,51 @@ FileDescriptor CreateTemp(int folder, std::optional<mode_t> keep, std::string& n
 // or another file, and renaming that over the path would put its bytes,
 // not ours, in place.
 bool StillOurs(int folder, const std::string& name, int fd) {
-  struct stat ours {
-  }, named{};
+  struct stat ours {};
+  struct stat named {};
   return ::fstat(fd, &ours) == 0 &&
          ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
 }
 
+// The temporary file until it is renamed: removed, and its registry slot
+// freed, on every other way out, an exception from a writer included.
+struct TempFile {
+  int folder = -1;
+  std::string name;
+  int slot = -1;  // -1 also when the registry was full
+  bool created = false;
+  bool renamed = false;
+
+  TempFile() = default;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (!created || renamed) return;
+    const CleanupSignalsBlocked blocked;
+    ::unlinkat(folder, name.c_str(), 0);
+    Unregister(slot);
+  }
+};
+
 // Writes, syncs and closes the temporary file and renames it over target;
 // false with the reason in error.
-bool FillAndRename(int folder, FileDescriptor fd, const std::string& temp,
-                   const std::string& target, std::optional<mode_t> keep,
-                   const DescriptorWriter& write, int slot, std::string& error) {
+bool FillAndRename(FileDescriptor fd, TempFile& temp, const std::string& target,
+                   std::optional<mode_t> keep, const DescriptorWriter& write, std::string& error) {
+  const int folder = temp.folder;
   if (!write(fd.get(), error)) return false;
   if (::fsync(fd.get()) != 0) return error = Reason("cannot be written", errno), false;
   if (keep && ::fchmod(fd.get(), *keep) != 0)
     return error = Reason("cannot keep its permissions", errno), false;
-  if (!StillOurs(folder, temp, fd.get()))
+  if (!StillOurs(folder, temp.name, fd.get()))
     return error = "its temporary file was replaced by another program; nothing written", false;
   // The last delayed write error of some file systems (NFS) comes with the close.
   if (::close(fd.Release()) != 0) return error = Reason("cannot be written", errno), false;
   const CleanupSignalsBlocked blocked;
-  if (::renameat(folder, temp.c_str(), folder, target.c_str()) != 0)
+  if (::renameat(folder, temp.name.c_str(), folder, target.c_str()) != 0)
     return error = Reason("cannot be replaced", errno), false;
-  Unregister(slot);
+  temp.renamed = true;
+  Unregister(temp.slot);
   // The rename is durable once the folder is synced. Some file systems
   // cannot sync a folder (EINVAL); the file is in place all the same.
   ::fsync(folder);
@@ -243,16 +264,12 @@ bool WriteFileAtomicallyWith(const std::string& path, const DescriptorWriter& wr
   std::optional<mode_t> keep;
   error = RefusalAt(folder.get(), target, keep);
   if (!error.empty()) return false;
-  std::string temp;
-  int slot = -1;
-  FileDescriptor fd = CreateTemp(folder.get(), keep, temp, slot, error);
-  if (!fd.valid()) return false;
-  if (FillAndRename(folder.get(), std::move(fd), temp, target, keep, write, slot, error))
-    return true;
-  const CleanupSignalsBlocked blocked;
-  ::unlinkat(folder.get(), temp.c_str(), 0);
-  Unregister(slot);
-  return false;
+  TempFile temp;
+  temp.folder = folder.get();
+  FileDescriptor fd = CreateTemp(temp.folder, keep, temp.name, temp.slot, error);
+  temp.created = fd.valid();
+  if (!temp.created) return false;
+  return FillAndRename(std::move(fd), temp, target, keep, write, error);
 }
 
 void RemoveTemporaryFilesInFlight() noexcept {
