@@ -28,8 +28,8 @@ const char* const kGenerateHelp =
     "bytes. The level is checked as 'check' does: its fastest win is played\n"
     "with the game's rules, and its measures lie in the difficulty's band.\n"
     "Prints the same figures as check. Exit 0; 1 when no map of the seed fits;\n"
-    "2 on a bad argument or when OUT cannot be written; 3 when the game does\n"
-    "not confirm the win.\n";
+    "2 on a bad argument or when OUT or standard output cannot be written; 3\n"
+    "when the game does not confirm the win.\n";
 
 namespace {
 
