@@ -467,6 +467,7 @@ class MapToolRefuses : public ::testing::TestWithParam<BadRun> {
     const std::string text = IslandText(10, {"S . F"});
     Fixture(dir_, "level.txt", text);
     Fixture(dir_, "bom.txt", std::string(kUtf8ByteOrderMark) + text);
+    Fixture(dir_, "named.txt", "name Die Furt\n" + text);
     std::filesystem::create_hard_link(dir_.File("level.txt"), dir_.File("link.txt"));
     Fixture(dir_, "zero.txt", IslandText(0, {"S . F"}));
     Fixture(dir_, "minus.txt", IslandText(-5, {"S . F"}));
@@ -553,6 +554,8 @@ INSTANTIATE_TEST_SUITE_P(
                "is a file of the kernel (/proc, /sys), not a regular file", ""},
         BadRun{"TextWithAByteOrderMarkIsBuilt", "build bom.txt new.map", 0, "", "new.map"},
         BadRun{"TextWithAByteOrderMarkGivenToText", "text bom.txt", 2,
+               "this is a level text; build it first", ""},
+        BadRun{"TextThatStartsWithItsNameGivenToCheck", "check named.txt", 2,
                "this is a level text; build it first", ""},
         BadRun{"TextOfAShortFileWarns", "text short.map", 0,
                "warning: short.map has 2000 bytes, a level file has 2316", ""}),

@@ -106,13 +106,14 @@ int Usage(std::ostream& err, const char* help) {
 
 // A level text given where a level file belongs: text has no NUL byte,
 // while every level file has (the high bytes of its field integers), and it
-// begins like the text form, with a comment or the time line.
+// begins like the text form, with a comment, the time line or the name line.
 bool LooksLikeLevelText(const std::string& content) {
   if (content.find('\0') != std::string::npos) return false;
   const size_t start = content.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   const size_t first = content.find_first_not_of(" \t\r\n", start);
   return first != std::string::npos &&
-         (content[first] == '#' || content.compare(first, 4, "time") == 0);
+         (content[first] == '#' || content.compare(first, 4, "time") == 0 ||
+          content.compare(first, 5, "name ") == 0);
 }
 
 // Reads path with the game's own loader once it is known to be a regular
