@@ -165,6 +165,22 @@ TEST(AtomicWriteFolder, AFolderThatMayNotBeWrittenIsRefused) {
   ::chmod(dir.File("locked").c_str(), 0755);
 }
 
+TEST(AtomicWriteFolder, AReplacedFileKeepsItsOwnerWhenRootWritesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  TempDir dir;
+  Put(dir, "out", "old", 0640);
+  constexpr uid_t kSomeone = 65534;
+  constexpr gid_t kSomeGroup = 65534;
+  ASSERT_EQ(::chown(dir.File("out").c_str(), kSomeone, kSomeGroup), 0);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir.File("out"), kNew, error)) << error;
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.File("out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kSomeone);
+  EXPECT_EQ(info.st_gid, kSomeGroup);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 // The streamed writer: what a writer does to the temporary file, and what
 // is left when it fails or another program meddles with the folder.
 struct StreamCase {

@@ -126,11 +126,18 @@ std::string Reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);
 }
 
+// What a replaced file passes on to the new one.
+struct Kept {
+  mode_t permissions = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
 // Why name in folder may not be replaced, or "" when it may; keep gets the
-// permissions of the file replaced (none for a new name). A symbolic link is
+// permissions and owner of the file replaced (none for a new name). A symbolic link is
 // judged by the file it points to, since that is what the user sees as the
 // file.
-std::string RefusalAt(int folder, const std::string& name, std::optional<mode_t>& keep) {
+std::string RefusalAt(int folder, const std::string& name, std::optional<Kept>& keep) {
   keep.reset();
   struct stat info {};
   if (::fstatat(folder, name.c_str(), &info, 0) != 0) {
@@ -138,12 +145,12 @@ std::string RefusalAt(int folder, const std::string& name, std::optional<mode_t>
     return Reason("cannot be examined", errno);
   }
   if (!S_ISREG(info.st_mode)) return KindOf(info.st_mode) + "; not replaced";
-  keep = info.st_mode & 07777;
+  keep = Kept{info.st_mode & 07777, info.st_uid, info.st_gid};
   return "";
 }
 
 // The temporary file beside the path, created for this write alone.
-FileDescriptor CreateTemp(int folder, std::optional<mode_t> keep, std::string& name, int& slot,
+FileDescriptor CreateTemp(int folder, const std::optional<Kept>& keep, std::string& name, int& slot,
                           std::string& error) {
   // A file that replaces another starts readable by its owner alone and gets
   // the old permissions at the end, so its bytes are never more exposed than
@@ -204,11 +211,17 @@ struct TempFile {
 // Writes, syncs and closes the temporary file and renames it over target;
 // false with the reason in error.
 bool FillAndRename(FileDescriptor fd, TempFile& temp, const std::string& target,
-                   std::optional<mode_t> keep, const DescriptorWriter& write, std::string& error) {
+                   const std::optional<Kept>& keep, const DescriptorWriter& write,
+                   std::string& error) {
   const int folder = temp.folder;
   if (!write(fd.get(), error)) return false;
   if (::fsync(fd.get()) != 0) return error = Reason("cannot be written", errno), false;
-  if (keep && ::fchmod(fd.get(), *keep) != 0)
+  // The owner is kept where the user may give it (root editing another's
+  // level, a group the user is in), before the permissions, since a change
+  // of owner clears the set-id bits.
+  if (keep && ::fchown(fd.get(), keep->owner, keep->group) != 0)
+    (void)::fchown(fd.get(), static_cast<uid_t>(-1), keep->group);
+  if (keep && ::fchmod(fd.get(), keep->permissions) != 0)
     return error = Reason("cannot keep its permissions", errno), false;
   if (!StillOurs(folder, temp.name, fd.get()))
     return error = "its temporary file was replaced by another program; nothing written", false;
@@ -261,7 +274,7 @@ bool WriteFileAtomicallyWith(const std::string& path, const DescriptorWriter& wr
                    : errno == ENOTDIR ? "its folder is not a folder"
                                       : Reason("cannot open its folder", errno),
            false;
-  std::optional<mode_t> keep;
+  std::optional<Kept> keep;
   error = RefusalAt(folder.get(), target, keep);
   if (!error.empty()) return false;
   TempFile temp;

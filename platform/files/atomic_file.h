@@ -11,7 +11,8 @@
 // name, every legal name (up to 255 bytes) can be written and replaced.
 //
 // The path itself: a new name is created with the permissions the umask
-// allows; an existing regular file is replaced and its permissions are kept.
+// allows; an existing regular file is replaced and its permissions are kept,
+// and its owner and group as far as the user may give them.
 // A path that is a symbolic link is replaced by the new file: the link goes,
 // and the file it pointed to is left as it was; the new file takes the
 // permissions of that file. A folder, FIFO, device or socket at the path,
