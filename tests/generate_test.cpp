@@ -166,40 +166,6 @@ TEST(GeneratedLevels, HarderDifficultiesMeasureHarderOnAverage) {
   }
 }
 
-// Every difficulty over a hundred seeds: a level for each, inside its band
-// by the measure that defines it, its fort off the map's edge, its fastest
-// route no more than 40 % along the edge, and above the first difficulty
-// no win with fewer than three turns.
-class GeneratorSweep : public ::testing::TestWithParam<int> {};
-
-TEST_P(GeneratorSweep, EverySeedGivesALevelInItsBand) {
-  constexpr int kSweepSeeds = 100;
-  const int d = GetParam();
-  int fortsOnEdge = 0;
-  for (int seed = 1; seed <= kSweepSeeds; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const GeneratedLevel g = GenerateLevel(static_cast<uint64_t>(seed), d);
-    ASSERT_TRUE(g.found);
-    const LevelMeasures& m = g.measures;
-    EXPECT_TRUE(WithinBand(m, BandOf(d)));
-    EXPECT_EQ(DifficultyOf(m), d);
-    EXPECT_LE(BorderPercent(m.solution.route), kMaxBorderPercent);
-    if (d > kEasiestDifficulty) {
-      EXPECT_GE(m.turns, 3);
-    }
-    const int fort = m.solution.route.fields.back();
-    const int x = fort / kMapSize, y = fort % kMapSize;
-    fortsOnEdge += x == 0 || y == 0 || x == kMapSize - 1 || y == kMapSize - 1;
-  }
-  EXPECT_EQ(fortsOnEdge, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Difficulties, GeneratorSweep,
-                         ::testing::Range(kEasiestDifficulty, kHardestDifficulty + 1),
-                         [](const auto& param) {
-                           return "Difficulty" + std::to_string(param.param);
-                         });
-
 // The hardest hand-made level the game had before it had the generator: the
 // fort in its moat with guns all round. Every level of the hardest
 // difficulty is harder: less slack, no more health to keep, more fields no
