@@ -71,10 +71,11 @@ constexpr const char* kCheckHelp =
     "'≥' where a count stopped at its cap, 'trap ?' when it cannot be told),\n"
     "then the level's text form with the arrows drawn in beside it as ^ > v <;\n"
     "exit 0. Warns when the Start, the Fort or the route lies under the status\n"
-    "panel. Otherwise prints one line\n"
+    "panel. Otherwise prints\n"
     "  not winnable: REASON\n"
     "with REASON one of: no Start, no Fort, no route, every route fatal,\n"
-    "time too short; exit 1. Exit 2 if FILE cannot be read or is a level text.\n"
+    "time too short, and the 'name' line when the level has a name; exit 1.\n"
+    "Exit 2 if FILE cannot be read or is a level text.\n"
     "Exit 3 if playing the solution with the game's rules does not win as the\n"
     "solver said (a fault of the tool; please report it).\n";
 
