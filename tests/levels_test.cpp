@@ -193,35 +193,69 @@ bool OnRoute(const LevelMeasures& m, const std::function<bool(const MapCell&)>& 
                      [&](int field) { return what(map.cells[static_cast<size_t>(field)]); });
 }
 
-// Each teaching level shows its one idea in the view the game opens with:
-// the route turns; forest slows (the straight way through it is too late);
-// water blocks and a ford lets through; cannons hit the eight fields round
-// them; forest shields from them.
+// A teaching level changed as told, measured without the route counts.
+LevelMeasures Without(int n, const std::function<void(MapCell&)>& change) {
+  LevelData level{Level(n).state.timeLeft, Level(n).state.map, {}};
+  for (MapCell& cell : level.map.cells) change(cell);
+  GameState state;
+  StartLevel(level, state);
+  return MeasureLevel(state, 0);
+}
+
+// Each teaching level shows its one idea in the view the game opens with,
+// and the idea is what makes it: the route turns; without the forest the
+// short way would win; the ford is the only way over the water; without
+// the cannons the short way would win; without the forest's shield no way
+// wins at all.
 TEST(ShippedLevels, TheFirstFiveEachTeachOneThingInTheFirstView) {
   const auto cannon = [](const MapCell& c) { return c.object == kCannon; };
-  const auto forest = [](const MapCell& c) { return c.terrain == kForest; };
-  const auto water = [](const MapCell& c) { return c.terrain == kWater; };
   const auto shieldedFire = [](const MapCell& c) { return c.terrain == kForest && c.threat > 0; };
   for (int n = 1; n <= kTeachingLevels; ++n) {
     const Shipped& level = Level(n);
-    const MapGrid& map = level.state.map;
     SCOPED_TRACE(MeasuresText(n));
     EXPECT_TRUE(InFirstView(level.state.convoyX, level.state.convoyY));
     const int fort = level.measures.solution.route.fields.back();
     EXPECT_TRUE(InFirstView(fort / kMapSize, fort % kMapSize));
     EXPECT_EQ(level.measures.bestHealth, 3) << "a win that keeps all health";
     // The cannons come with the fourth level, and only then.
-    EXPECT_EQ(Count(map, cannon) > 0, n >= kFirstCannonLevel);
+    EXPECT_EQ(Count(level.state.map, cannon) > 0, n >= kFirstCannonLevel);
   }
   EXPECT_GE(Level(1).measures.turns, 2);
+
   EXPECT_FALSE(Level(2).measures.fewestFieldsWins) << "forest slows the short way";
-  EXPECT_TRUE(OnRoute(Level(2).measures, forest, Level(2).state.map) ||
-              Count(Level(2).state.map, forest) >= kMapSize);
-  EXPECT_GE(Count(Level(3).state.map, water), kMapSize) << "a river across";
+  EXPECT_TRUE(Without(2, [](MapCell& c) {
+                if (c.terrain == kForest) c.terrain = kGrass;
+              }).fewestFieldsWins);
+
   EXPECT_GE(Level(3).measures.forcedFields, 1) << "every win takes the ford";
+  const std::vector<int>& route = Level(3).measures.solution.route.fields;
+  LevelData dammed{Level(3).state.timeLeft, Level(3).state.map, {}};
+  for (size_t i = 1; i + 1 < route.size(); ++i) {
+    FieldSet blocked;
+    blocked.set(static_cast<size_t>(route[i]));
+    GameState state;
+    StartLevel(dammed, state);
+    const StepTable table = MeasureSteps(state.map);
+    if (FastestRoute(table, state.map, route.front(), 3, blocked).found) continue;
+    dammed.map.cells[static_cast<size_t>(route[i])].terrain = kWater;  // a forced field
+  }
+  GameState closed;
+  StartLevel(dammed, closed);
+  EXPECT_EQ(SolveLevel(closed).reason, std::string(kNoRoute)) << "the water closes every other way";
+
   EXPECT_GT(Level(4).measures.trapPercent, 0) << "some quick ways die to fire";
+  EXPECT_FALSE(Level(4).measures.fewestFieldsWins);
+  EXPECT_TRUE(Without(4, [](MapCell& c) {
+                if (c.object == kCannon) c.object = kNoObject;
+              }).fewestFieldsWins);
+
   EXPECT_TRUE(OnRoute(Level(5).measures, shieldedFire, Level(5).state.map))
       << "the win passes the cannons in the forest";
+  const LevelMeasures unshielded = Without(5, [](MapCell& c) {
+    if (c.terrain == kForest) c.terrain = kGrass;
+  });
+  EXPECT_FALSE(unshielded.solution.winnable);
+  EXPECT_EQ(unshielded.solution.reason, std::string(kEveryRouteFatal));
 }
 
 // Levels 6 to 25: the band never falls, nor the slack grow; the trap share
