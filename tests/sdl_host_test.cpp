@@ -169,7 +169,7 @@ TEST_F(SdlHostOnDummyVideo, MotionBeforeAPressIsMergedOnlyByTheGamesQueue) {
 
 // Presses and releases that waited while the dialog was up are dropped, so a
 // click meant for the dialog lays no arrow; the rest, a close request above
-// all, still reaches the game.
+// all (and first), still reaches the game.
 TEST_F(SdlHostOnDummyVideo, ClicksWaitingWhenTheDialogClosesAreDropped) {
   Host& host = Open();
   Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
@@ -179,7 +179,7 @@ TEST_F(SdlHostOnDummyVideo, ClicksWaitingWhenTheDialogClosesAreDropped) {
   Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
   // No display: the helper cannot show the dialog, which ends at once.
   EXPECT_EQ(host.AskOpenFile("Level laden", "", "Level|*.map", 0), "");
-  EXPECT_EQ(Drain(), (std::vector<int>{kPointerMotion, kCloseRequest}));
+  EXPECT_EQ(Drain(), (std::vector<int>{kCloseRequest, kPointerMotion}));
 }
 
 }  // namespace
