@@ -130,6 +130,12 @@ bool SdlHost::StartVideo(std::string& error) {
   // The game's own handlers (quit_signals.h) take SIGINT and SIGTERM, and
   // SIGHUP beside them, which SDL's would not.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL would grab the pointer at every press and let go at every release,
+  // each a round trip to the X server, during which every event that
+  // arrives piles up in Xlib's queue: a storm of clicks then costs seconds
+  // and megabytes. The game drags nothing, and the X server already keeps
+  // a pressed button's events with the window.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A windowed game has no business switching off the desktop's compositor.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -268,7 +274,7 @@ bool ShowsAnew(const SDL_Event& event) {
 int SdlHost::PollWindowEvent() {
   if (videoStarted_) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (!QuitSignalArrived() && SDL_PollEvent(&event) != 0) {
       if (ShowsAnew(event)) screen_.sendEveryRow = true;
       events_.Push(Translate(event));
     }
