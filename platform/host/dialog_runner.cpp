@@ -1,10 +1,7 @@
 #include "platform/host/dialog_runner.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,13 +74,15 @@ class PrivateRoot {
 // it, so what it must clean up cannot be handed to it any other way. Set
 // only while RunOpenFileDialog runs, on the main thread.
 struct OpenDialog {
-  pid_t helper = -1;
+  DialogProcess* process = nullptr;
   std::string folder;
 };
 OpenDialog openDialog;
 
 struct OpenDialogRecord {
-  OpenDialogRecord(pid_t helper, const std::string& folder) { openDialog = {helper, folder}; }
+  OpenDialogRecord(DialogProcess& process, const std::string& folder) {
+    openDialog = {&process, folder};
+  }
   ~OpenDialogRecord() { openDialog = {}; }
   OpenDialogRecord(const OpenDialogRecord&) = delete;
   OpenDialogRecord& operator=(const OpenDialogRecord&) = delete;
@@ -115,7 +114,7 @@ std::string RunOpenFileDialog(const OpenFileRequest& request, const DialogParent
     Complain("cannot start the file dialog: " + error);
     return {};
   }
-  const OpenDialogRecord record(process.pid(), root.path());
+  const OpenDialogRecord record(process, root.path());
   bool ending = false;
   while (!process.Poll(kServiceInterval)) {
     if (service()) {
@@ -132,12 +131,10 @@ std::string RunOpenFileDialog(const OpenFileRequest& request, const DialogParent
 }
 
 void EndOpenDialogNow() {
-  if (openDialog.helper > 0) {
-    ::kill(-openDialog.helper, SIGKILL);
-    // Reaped before its folder goes, so nothing of it writes there any more.
-    while (::waitpid(openDialog.helper, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
+  // Killed and reaped, with all it started, before its folder goes, so
+  // nothing of it writes there any more. A helper already reaped is left
+  // alone: its group's number may be another's by now.
+  if (openDialog.process != nullptr) openDialog.process->Cancel(std::chrono::milliseconds(0));
   if (!openDialog.folder.empty()) {
     std::error_code ignored;
     fs::remove_all(openDialog.folder, ignored);
