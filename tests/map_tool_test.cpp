@@ -25,6 +25,7 @@
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
 #include "render/playfield.h"
+#include "tests/support/folder_state.h"
 #include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
@@ -36,7 +37,9 @@
 namespace kolvane {
 namespace {
 
+using testing::FolderState;
 using testing::RunTool;
+using testing::Snapshot;
 using testing::TempDir;
 using testing::ToolRun;
 
@@ -140,7 +143,7 @@ TEST(Solver, LaysTheRouteOnTheMapAndNothingElse) {
   const std::string path = WriteIsland(dir, 60, {". . .", "S ~ F", ". . .", "~ ~ K"});
   const Solution solution = Solve(path);
   ASSERT_TRUE(solution.winnable);
-  const LevelData drawn{60, solution.layout};
+  const LevelData drawn{60, solution.layout, {}};
   const std::string start = "time 60\n> > v ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~\n^ ~ F ~";
   EXPECT_EQ(FormatLevelText(drawn, true).substr(0, start.size()), start);
   int arrows = 0;
@@ -265,6 +268,29 @@ TEST(MapTool, TextThenBuildGivesTheSameFile) {
   bytesA << a.rdbuf();
   bytesB << b.rdbuf();
   EXPECT_EQ(bytesA.str(), bytesB.str());
+}
+
+// The name goes from the text into the file and is shown by text and check;
+// bytes after the level that are no name leave it nameless, with a warning.
+TEST(MapTool, NameTravelsFromTextThroughBuildToTextAndCheck) {
+  TempDir dir;
+  const std::string named = "name Am Fluss\n" + IslandText(10, {"S . F"});
+  std::ofstream(dir.File("named.txt")) << named;
+  ASSERT_EQ(RunTool({"build", dir.File("named.txt"), dir.File("named.map")}).exitCode, kToolOk);
+  const ToolRun text = RunTool({"text", dir.File("named.map")});
+  EXPECT_EQ(text.out, named);
+  EXPECT_EQ(text.err, "");
+  const ToolRun check = RunTool({"check", dir.File("named.map")});
+  EXPECT_NE(check.out.find("\nname Am Fluss\ntime 10\n"), std::string::npos) << check.out;
+
+  std::filesystem::copy_file(WriteIsland(dir, 10, {"S . F"}), dir.File("garbage.map"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(dir.File("garbage.map"), std::ios::app | std::ios::binary) << "KVLN\x01\x09"
+                                                                              "Am";
+  const ToolRun cut = RunTool({"text", dir.File("garbage.map")});
+  EXPECT_EQ(cut.exitCode, kToolOk);
+  EXPECT_EQ(cut.out, IslandText(10, {"S . F"}));
+  EXPECT_NE(cut.err.find("has 2324 bytes, a level file has 2316"), std::string::npos) << cut.err;
 }
 
 TEST(MapTool, BuildErrorLeavesTheOutputAlone) {
@@ -417,24 +443,6 @@ struct BadRun {
   friend void PrintTo(const BadRun& run, std::ostream* os) { *os << run.name; }
 };
 
-// What a folder holds: type, permissions and, for regular files, the bytes.
-using FolderState = std::map<std::string, std::string>;
-
-FolderState Snapshot(const std::filesystem::path& folder) {
-  FolderState state;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    struct stat info {};
-    if (::lstat(entry.path().c_str(), &info) != 0) continue;
-    std::string& about = state[entry.path().lexically_relative(folder).string()];
-    about = std::to_string(info.st_mode) + " " + std::to_string(info.st_rdev) + " ";
-    if (S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      about += std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return state;
-}
-
 std::string Fixture(const TempDir& dir, const std::string& name, const std::string& content,
                     std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write) {
@@ -458,6 +466,8 @@ class MapToolRefuses : public ::testing::TestWithParam<BadRun> {
     }
     const std::string text = IslandText(10, {"S . F"});
     Fixture(dir_, "level.txt", text);
+    Fixture(dir_, "bom.txt", std::string(kUtf8ByteOrderMark) + text);
+    Fixture(dir_, "named.txt", "name Die Furt\n" + text);
     std::filesystem::create_hard_link(dir_.File("level.txt"), dir_.File("link.txt"));
     Fixture(dir_, "zero.txt", IslandText(0, {"S . F"}));
     Fixture(dir_, "minus.txt", IslandText(-5, {"S . F"}));
@@ -538,6 +548,15 @@ INSTANTIATE_TEST_SUITE_P(
                "warning: zero.txt: time 0: the game is lost", "new.map"},
         BadRun{"NegativeTimeIsBuiltWithAWarning", "build minus.txt new.map", 0,
                "warning: minus.txt: time -5", "new.map"},
+        BadRun{"KernelFileAsLevel", "text /proc/self/status", 2,
+               "/proc/self/status: cannot be read as a level file: is a file of the kernel", ""},
+        BadRun{"KernelFileAsText", "build /proc/self/status out.map", 2,
+               "is a file of the kernel (/proc, /sys), not a regular file", ""},
+        BadRun{"TextWithAByteOrderMarkIsBuilt", "build bom.txt new.map", 0, "", "new.map"},
+        BadRun{"TextWithAByteOrderMarkGivenToText", "text bom.txt", 2,
+               "this is a level text; build it first", ""},
+        BadRun{"TextThatStartsWithItsNameGivenToCheck", "check named.txt", 2,
+               "this is a level text; build it first", ""},
         BadRun{"TextOfAShortFileWarns", "text short.map", 0,
                "warning: short.map has 2000 bytes, a level file has 2316", ""}),
     [](const auto& param) { return std::string(param.param.name); });
