@@ -53,7 +53,7 @@ std::vector<std::string> DialogFoldersIn(const fs::path& folder) {
   return found;
 }
 
-enum class Place { kMenu, kPlay, kDialog };
+enum class Place { kMenu, kPlay, kDialog, kBackground };
 
 class UnderPressure : public ::testing::Test {
  protected:
@@ -93,6 +93,13 @@ class UnderPressure : public ::testing::Test {
         helper = game->x().WindowPid(*dialog);
         ASSERT_GT(helper, 0) << "the dialog names no process";
         ASSERT_FALSE(DialogFoldersIn(tmp_.path() / "tmp").empty()) << "no private folder";
+        break;
+      }
+      case Place::kBackground: {  // a game behind another window, which has the focus
+        ASSERT_NO_FATAL_FAILURE(GoTo(Place::kPlay));
+        const XWindowId other = game->x().OpenPlainWindow(1000, 800);
+        game->FocusOn(other);
+        ASSERT_TRUE(game->WaitFocusOn(other)) << "the other window got no focus";
         break;
       }
     }
@@ -231,7 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"SigtermWithTheDialogOpen", Place::kDialog, SIGTERM},
                       SignalCase{"SigintWithTheDialogOpen", Place::kDialog, SIGINT},
                       SignalCase{"SighupWithTheDialogOpen", Place::kDialog, SIGHUP},
-                      SignalCase{"SigpipeWithTheDialogOpen", Place::kDialog, SIGPIPE}),
+                      SignalCase{"SigpipeWithTheDialogOpen", Place::kDialog, SIGPIPE},
+                      SignalCase{"SigtermInTheBackground", Place::kBackground, SIGTERM},
+                      SignalCase{"SigintInTheBackground", Place::kBackground, SIGINT},
+                      SignalCase{"SighupInTheBackground", Place::kBackground, SIGHUP},
+                      SignalCase{"SigpipeInTheBackground", Place::kBackground, SIGPIPE}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The display lost with the dialog open: the game ends with its one line,
