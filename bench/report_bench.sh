@@ -24,9 +24,10 @@ keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median prese
   frame_ms_memcpy_paced_median frame_ms_peer_paced_median sdl_surface_pixels_differing
   peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median
   frame_ms_fields_composited_median frame_ms_fields_composited_paced_median
-  frame_ms_scrolling_median frame_ms_scrolling_paced_median
-  audio_callback_cpu_ms_per_s audio_latency_ms_median audio_latency_ms_p95 audio_latency_ms_max idle_cpu_points_sound
-  hint_ms_first_max hint_ms_max hint_ms_max_any_run)
+  frame_ms_scrolling_median frame_ms_scrolling_paced_median kernel_selfcheck_ms
+  kernel_selfcheck_ms_max kernel_selfcheck_ms_warm route_count_ms_max check_shipped_ms_max
+  audio_callback_cpu_ms_per_s audio_latency_ms_median audio_latency_ms_p95 audio_latency_ms_max
+  idle_cpu_points_sound hint_ms_first_max hint_ms_max hint_ms_max_any_run)
 missing=0
 {
   echo "{"
@@ -102,6 +103,10 @@ row "start-up (ms, median of 5)" startup_ms "<= 600" ""
 row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
 row "peak RSS (MB)" peak_rss_mb "<= 80" ""
 row "level generator (ms, median)" generate_ms_median "< 1000" ""
+row "route count, worst (ms)" route_count_ms_max "< 1000" ""
+row "check a shipped level (ms)" check_shipped_ms_max "< 1000" ""
+row "kernel self-check (ms, median)" kernel_selfcheck_ms "< 2" ""
+row "kernel self-check, slowest (ms)" kernel_selfcheck_ms_max "-" ""
 row "mixer CPU (ms per s of sound)" audio_callback_cpu_ms_per_s "-" ""
 row "effect latency (ms, median)" audio_latency_ms_median "-" ""
 row "effect latency (ms, 95th pct.)" audio_latency_ms_p95 "-" ""

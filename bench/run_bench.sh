@@ -138,6 +138,9 @@ game_session() {
 note "level generator, 20 seeds at each difficulty"
 "$bin/kolvane_bench_generate" >"$out/generate.txt" 2>&1
 
+note "the kernels' self-check, 15 fresh processes"
+"$bin/kolvane_bench_selfcheck" >"$out/selfcheck.txt" 2>&1
+
 note "sound and hint (about 25 s: the latency, 10 s idle with and without a device)"
 "$bin/kolvane_bench_sound" >"$out/sound.txt" 2>&1
 

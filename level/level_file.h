@@ -17,20 +17,13 @@ namespace kolvane {
 // level_info.h when the level has a name or a difficulty.
 std::vector<uint8_t> LevelFileBytes(const LevelData& level);
 
-// Writes bytes to path as they are, without a temporary file; on failure
-// error tells why, without the path: the caller names the file the user asked
-// for, not its temporary stand-in. WriteLevelFile and the level tool's
-// WriteOutputBytes write through it.
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
-
-// Writes the level file to path through a temporary file beside it that is
-// renamed at the end, so a failed write leaves no half file. On failure
-// returns false with a message in error.
+// Writes the level file to path whole or not at all (WriteFileAtomically).
+// On failure returns false with a message in error that names path.
 bool WriteLevelFile(const std::string& path, const LevelData& level, std::string& error);
 
 // Reads path as the game would: with LoadLevel, into a fresh game state, and
-// copies time limit, cells (arrows zero, threats counted) and name into
-// level; the difficulty is left 0, as the game does not read it.
+// copies time limit and cells (arrows zero, threats counted) into level,
+// with the name and band of the file's name section.
 // Returns false with a message when the file cannot be opened for reading
 // (missing, a directory, no access): the game would load it as all zeros.
 bool ReadLevelFile(const std::string& path, LevelData& level, std::string& error);

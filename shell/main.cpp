@@ -2,12 +2,17 @@
 #include <memory>
 
 #include "platform/audio/sdl_sound.h"
+#include "platform/host/dialog_folder.h"
+#include "platform/host/quit_signals.h"
 #include "platform/host/sdl_host.h"
 #include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
 #include "shell/run_game.h"
 
 int main() {
+  kolvane::CatchQuitSignals();
+  // A game that was killed could not remove its dialog's private folder.
+  kolvane::RemoveDialogFoldersOfDeadGames();
   // Made first, so it goes last: the clock's tick sends to it until the
   // timers have stopped.
   std::unique_ptr<kolvane::SoundOut> sound = kolvane::MakeSdlSound();

@@ -21,10 +21,12 @@
 #include "core/codes.h"
 #include "core/game.h"
 #include "level/level_file.h"
+#include "level/level_info.h"
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
 #include "render/playfield.h"
+#include "tests/support/folder_state.h"
 #include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
@@ -36,7 +38,9 @@
 namespace kolvane {
 namespace {
 
+using testing::FolderState;
 using testing::RunTool;
+using testing::Snapshot;
 using testing::TempDir;
 using testing::ToolRun;
 
@@ -223,13 +227,15 @@ TEST(MapTool, CheckPrintsTheWinAndTheLayout) {
   const ToolRun run = RunTool({"check", WriteIsland(dir, 10, {"S . F"})});
   EXPECT_EQ(run.exitCode, kToolOk);
   std::istringstream lines(run.out);
-  std::string win, measures, time;
+  std::string win, measures, difficulty, time;
   std::getline(lines, win);
   std::getline(lines, measures);
+  std::getline(lines, difficulty);
   std::getline(lines, time);
   EXPECT_EQ(win, "winnable: 2 s, health 3");
-  // Eight seconds over two, two arrows right (two clicks each), no other way.
-  EXPECT_EQ(measures, "spare 400 %, arrows 2, clicks 4, wrong ways 0");
+  // One way, no fire, eight seconds to spare; the field between is forced.
+  EXPECT_EQ(measures, "routes 1, trap 0 %, slack 8 s, best health 3, forced 1, turns 0, effort 2");
+  EXPECT_EQ(difficulty, "difficulty 1");
   EXPECT_EQ(time, "time 10");
   EXPECT_NE(run.out.find("> > F ~"), std::string::npos);
   EXPECT_EQ(run.err, "");
@@ -440,24 +446,6 @@ struct BadRun {
   friend void PrintTo(const BadRun& run, std::ostream* os) { *os << run.name; }
 };
 
-// What a folder holds: type, permissions and, for regular files, the bytes.
-using FolderState = std::map<std::string, std::string>;
-
-FolderState Snapshot(const std::filesystem::path& folder) {
-  FolderState state;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    struct stat info {};
-    if (::lstat(entry.path().c_str(), &info) != 0) continue;
-    std::string& about = state[entry.path().lexically_relative(folder).string()];
-    about = std::to_string(info.st_mode) + " " + std::to_string(info.st_rdev) + " ";
-    if (S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      about += std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return state;
-}
-
 std::string Fixture(const TempDir& dir, const std::string& name, const std::string& content,
                     std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write) {
@@ -481,6 +469,8 @@ class MapToolRefuses : public ::testing::TestWithParam<BadRun> {
     }
     const std::string text = IslandText(10, {"S . F"});
     Fixture(dir_, "level.txt", text);
+    Fixture(dir_, "bom.txt", std::string(kUtf8ByteOrderMark) + text);
+    Fixture(dir_, "named.txt", "name Die Furt\n" + text);
     std::filesystem::create_hard_link(dir_.File("level.txt"), dir_.File("link.txt"));
     Fixture(dir_, "zero.txt", IslandText(0, {"S . F"}));
     Fixture(dir_, "minus.txt", IslandText(-5, {"S . F"}));
@@ -561,6 +551,15 @@ INSTANTIATE_TEST_SUITE_P(
                "warning: zero.txt: time 0: the game is lost", "new.map"},
         BadRun{"NegativeTimeIsBuiltWithAWarning", "build minus.txt new.map", 0,
                "warning: minus.txt: time -5", "new.map"},
+        BadRun{"KernelFileAsLevel", "text /proc/self/status", 2,
+               "/proc/self/status: cannot be read as a level file: is a file of the kernel", ""},
+        BadRun{"KernelFileAsText", "build /proc/self/status out.map", 2,
+               "is a file of the kernel (/proc, /sys), not a regular file", ""},
+        BadRun{"TextWithAByteOrderMarkIsBuilt", "build bom.txt new.map", 0, "", "new.map"},
+        BadRun{"TextWithAByteOrderMarkGivenToText", "text bom.txt", 2,
+               "this is a level text; build it first", ""},
+        BadRun{"TextThatStartsWithItsNameGivenToCheck", "check named.txt", 2,
+               "this is a level text; build it first", ""},
         BadRun{"TextOfAShortFileWarns", "text short.map", 0,
                "warning: short.map has 2000 bytes, a level file has 2316", ""}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -573,8 +572,9 @@ TEST(MapTool, BuildReplacesAWritableLevelAndKeepsItsPermissions) {
               std::filesystem::perms::group_read);
   const ToolRun run = RunTool({"build", dir.File("level.txt"), dir.File("old.map")});
   ASSERT_EQ(run.exitCode, kToolOk) << run.err;
+  // The level, then a section with its band alone: it has no name.
   EXPECT_EQ(std::filesystem::file_size(dir.File("old.map")),
-            static_cast<uintmax_t>(kLevelFileBytes));
+            static_cast<uintmax_t>(kLevelFileBytes) + kLevelInfoHeaderBytes);
   EXPECT_EQ(std::filesystem::status(dir.File("old.map")).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
@@ -614,7 +614,9 @@ TEST(MapTool, CheckShowsTheTerrainBesideTheArrows) {
   std::string line;
   std::getline(lines, line);
   std::getline(lines, line);
-  EXPECT_EQ(line.rfind("spare ", 0), 0u) << line;  // the measures
+  EXPECT_EQ(line.rfind("routes ", 0), 0u) << line;  // the measures
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("difficulty ", 0), 0u) << line;
   std::getline(lines, line);
   EXPECT_EQ(line, "time 10");
   std::getline(lines, line);

@@ -2,11 +2,15 @@
 // (canvas.cpp, canvas_drawing.cpp, canvas_quads.cpp, canvas_text.cpp).
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <unordered_map>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/draw_kernels.h"
 #include "platform/draw/frame_size.h"
+#include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
 
@@ -18,6 +22,12 @@ struct Sprite {
   int mode = kPlainSprite;
   uint32_t keyPixel = 0;  // the key colour in pixel layout
   bool fromFile = false;  // made by PutSprite: counts in PicturePixels
+};
+
+// Where labels may draw besides their target (ClipLabels), as
+// [left, right) x [top, bottom); everywhere after BeginDrawing.
+struct LabelBox {
+  int64_t left = 0, top = 0, right = INT64_MAX, bottom = INT64_MAX;
 };
 
 struct Canvas::Impl {
@@ -33,10 +43,14 @@ struct Canvas::Impl {
   DrawTarget target;
   int mode = kDrawFilled;
   int font = 0;
+  LabelBox labelBox;
 
   bool inQuads = false;
   bool smoothQuads = false;
   QuadDrawing quadDrawing = QuadDrawing::kComposited;
+  // What blits and quads draw with: the process's checked build unless a
+  // test or benchmark gives the canvas another (UseKernels).
+  DrawKernels kernels = CheckedKernels();
   QuadScratch scratch;
   // The frame's pending clear and the quads recorded since; every read or
   // other drawing of the frame settles them first (SettledFrame).
@@ -62,6 +76,8 @@ struct Canvas::Impl {
   PixelBuffer& SettledFrame();
   // The same, to draw on in rows [first, first + rows) (clipped later).
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows);
+  // Composites quads as `how` says, with `with`'s compositor kernels.
+  void UseCompositor(QuadDrawing how, const DrawKernels& with);
 };
 
 // Fills the part of the rectangle [x, x + w) x [y, y + h) inside the target:
