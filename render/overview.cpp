@@ -59,7 +59,9 @@ void DrawViewFrame(Game& game) {
   const int height = kFrameHeight * kOverviewField / kFieldPixels;
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.SetDrawMode(kDrawOutline);
+  // Two pixels wide, so that it stands out from the fields' grid lines.
   canvas.FillBox(Clamped(x), Clamped(y), width, height, kViewFrame);
+  canvas.FillBox(Clamped(x + 1), Clamped(y + 1), width - 2, height - 2, kViewFrame);
   canvas.EndDrawing();
 }
 
