@@ -51,7 +51,7 @@ void CentreOnConvoy(GameState& s) {
 // R in play, paused or not: the level again, with the arrows laid now or,
 // with Shift, without. N goes on only from the title menu.
 void TestPlayAgain(Game& game) {
-  const PlayOnKey key = ReadPlayOnKey(game.pf);
+  const PlayOnKey key = ReadPlayOnKey(game);
   if (key == PlayOnKey::kAgain) PlayAgain(game, /*keepArrows=*/true);
   if (key == PlayOnKey::kAgainWithoutArrows) PlayAgain(game, /*keepArrows=*/false);
 }

@@ -89,7 +89,8 @@ struct GameState {
   int8_t health = 0;
   int8_t paused = 1;
   Outcome outcome = kRunning;
-  int8_t overview = 0;  // Tab held: the whole map scaled into the frame
+  int8_t overview = 0;    // Tab held: the whole map scaled into the frame
+  int8_t shiftWithR = 0;  // Shift was down in a frame while R was: Shift+R
   MapGrid map;
   std::mutex clockLock;
 };

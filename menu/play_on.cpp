@@ -64,12 +64,21 @@ bool PlayNext(Game& game) {
   return true;
 }
 
-PlayOnKey ReadPlayOnKey(Platform& platform) {
+// Shift counts when it was down at any time R was, so that letting go of
+// Shift a moment before R still plays without arrows.
+PlayOnKey ReadPlayOnKey(Game& game) {
+  Platform& pf = game.pf;
+  GameState& s = game.state;
+  const bool shift = pf.KeyHeld(kKeyLeftShift) || pf.KeyHeld(kKeyRightShift);
+  if (pf.KeyHeld(kKeyR) && shift) s.shiftWithR = 1;
   // Both keys are asked in every frame, so each one's seen-down flag follows it.
-  const bool again = platform.KeyReleased(kKeyR);
-  const bool next = platform.KeyReleased(kKeyN);
-  const bool shift = platform.KeyHeld(kKeyLeftShift) || platform.KeyHeld(kKeyRightShift);
-  if (again) return shift ? PlayOnKey::kAgainWithoutArrows : PlayOnKey::kAgain;
+  const bool again = pf.KeyReleased(kKeyR);
+  const bool next = pf.KeyReleased(kKeyN);
+  if (again) {
+    const bool bare = s.shiftWithR == 1 || shift;
+    s.shiftWithR = 0;
+    return bare ? PlayOnKey::kAgainWithoutArrows : PlayOnKey::kAgain;
+  }
   if (next) return PlayOnKey::kNext;
   return PlayOnKey::kNone;
 }

@@ -31,8 +31,9 @@ bool PlayNext(Game& game);
 // The keys that go on from a level. Both the play loop and the title menu
 // ask once per frame, on release, as Space and C are.
 enum class PlayOnKey { kNone, kAgain, kAgainWithoutArrows, kNext };
-// R released: kAgain, with Shift held kAgainWithoutArrows; N released: kNext.
-PlayOnKey ReadPlayOnKey(Platform& platform);
+// R released: kAgain, with Shift held while R was kAgainWithoutArrows; N
+// released: kNext.
+PlayOnKey ReadPlayOnKey(Game& game);
 
 // The file the open-file dialog selects at first: the first level of folder
 // not yet won by the record, or "level1.map" when the folder holds none.

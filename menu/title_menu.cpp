@@ -105,7 +105,7 @@ void DrawPanels(Game& game, MenuVisit& visit) {
 // Once a level was played, R loads it again and N the next one, and the
 // menu is left at once, as after a level chosen in the dialog.
 bool TestPlayOnKeys(Game& game) {
-  const PlayOnKey key = ReadPlayOnKey(game.pf);
+  const PlayOnKey key = ReadPlayOnKey(game);
   switch (key) {
     case PlayOnKey::kAgain:
       return PlayAgain(game, /*keepArrows=*/true);
