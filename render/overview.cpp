@@ -79,6 +79,32 @@ void DrawCaption(Game& game) {
   canvas.EndDrawing();
 }
 
+// The overview's pictures are the field pictures shrunk once, nearest pixel
+// by pixel centre, so that key pixels keep their exact colour. Quads at
+// their own size are composited and kept like the playfield's; drawing
+// resized ones takes some thirty times as long a frame.
+PixelBuffer Shrunk(const PixelBuffer& source, int size) {
+  PixelBuffer small(size, size);
+  for (int y = 0; y < size; ++y) {
+    const int sy = (2 * y + 1) * source.height / (2 * size);
+    for (int x = 0; x < size; ++x) {
+      const int sx = (2 * x + 1) * source.width / (2 * size);
+      small.Row(y)[x] = source.Row(sy)[sx];
+    }
+  }
+  return small;
+}
+
+// Makes sprite and quad `small` from sprite `full` at overview size; an
+// empty (missing) picture leaves both empty, as it does at full size.
+void MakeSmallQuad(Canvas& canvas, int full, int small) {
+  const PixelBuffer* picture = canvas.SpritePixels(full);
+  if (picture == nullptr || picture->Empty()) return;
+  canvas.PutSprite(small, Shrunk(*picture, kOverviewField), kTextureSprite);
+  canvas.SetSpriteKey(small, canvas.SpriteKey(full));
+  canvas.MakeQuad(small, small);
+}
+
 }  // namespace
 
 int OverviewMapPixel(int pointer, int origin) {
@@ -88,16 +114,9 @@ int OverviewMapPixel(int pointer, int origin) {
 
 void BuildOverview(Game& game) {
   Canvas& canvas = game.pf.canvas();
-  for (int quad = 1; quad <= kFieldQuads + kArrowQuads; ++quad) {
-    canvas.MakeQuad(Small(quad), SpriteOfQuad(quad));
-    canvas.ResizeQuad(Small(quad), kOverviewField, kOverviewField);
-  }
-  if (const PixelBuffer* convoy = canvas.SpritePixels(kConvoySprite)) {
-    canvas.PutSprite(kOverviewConvoySprite, *convoy, kTextureSprite);
-    canvas.SetSpriteKey(kOverviewConvoySprite, canvas.SpriteKey(kConvoySprite));
-    canvas.MakeQuad(kOverviewConvoyQuad, kOverviewConvoySprite);
-    canvas.ResizeQuad(kOverviewConvoyQuad, kOverviewField, kOverviewField);
-  }
+  for (int quad = 1; quad <= kFieldQuads + kArrowQuads; ++quad)
+    MakeSmallQuad(canvas, SpriteOfQuad(quad), Small(quad));
+  MakeSmallQuad(canvas, kConvoySprite, kOverviewConvoyQuad);
 }
 
 void DrawOverviewBelowArrows(Game& game) {

@@ -15,8 +15,8 @@ inline constexpr int kOverviewField = 35;
 inline constexpr int kOverviewPixels = 17 * kOverviewField;  // 595
 inline constexpr int kOverviewX = 800 - kOverviewPixels - 2, kOverviewY = 2;
 
-// Makes the overview's own quads, copies of the field, arrow and convoy
-// pictures drawn at 35 x 35. Called once at start-up, after the playfield's
+// Makes the overview's own sprites and quads: the field, arrow and convoy
+// pictures shrunk to 35 x 35. Called once at start-up, after the playfield's
 // sprites and the convoy marker exist.
 void BuildOverview(Game& game);
 
