@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "menu/play_on.h"
@@ -294,6 +295,20 @@ TEST_F(PlayOn, TheDialogOffersTheFirstLevelNotYetWon) {
   ASSERT_TRUE(RecordWin(g.game.progressFolder, LevelKey(BytesOf(ShortLevel(11))), {5, 3, false}));
   EXPECT_EQ(FirstLevelToOffer(g.game, levels), "level2.map");
   EXPECT_EQ(FirstLevelToOffer(g.game, dir.File("no levels")), "level1.map");
+}
+
+TEST_F(PlayOn, NeuesSpielOpensTheDialogOnTheFirstShippedLevelNotYetWon) {
+  g.game.progressFolder = dir.File("data");
+  std::string key;
+  ASSERT_TRUE(LevelKeyOfFile("levels/level1.map", key));
+  ASSERT_TRUE(RecordWin(g.game.progressFolder, key, {8, 3, false}));
+  BuildMenuAssets(g.game);  // the buttons the click hits
+  g.host().MoveTo(testing::kNewGameX, testing::kNewGameY);
+  g.host().Queue(kLeftButtonDown);
+  g.host().onPresent = [](ScriptedHost& h, const PixelBuffer&) { h.Press(kKeyE); };
+  g.EndsGame([&] { RunTitleMenu(g.game); });
+  ASSERT_EQ(g.host().dialogCalls.size(), 1u);
+  EXPECT_EQ(g.host().dialogCalls[0].initialName, "level2.map");
 }
 
 // ---------------------------------------------------------------------------
