@@ -142,6 +142,14 @@ void GameSession::Key(const std::string& name) {
   Xdotool({"mousemove_relative", "--sync", "--", std::to_string(-kNudgePixels), "0"});
 }
 
+void GameSession::KeyDown(const std::string& name) {
+  Xdotool({"keydown", name});
+}
+
+void GameSession::KeyUp(const std::string& name) {
+  Xdotool({"keyup", name});
+}
+
 void GameSession::TypeText(const std::string& text) {
   Xdotool({"type", "--delay", "20", text});
 }

@@ -55,6 +55,9 @@ class GameSession {
   // paused, or a menu): the sign that a frame has read the key is the game's
   // own pointer moving with a nudge of the mouse made after the key press.
   void Key(const std::string& name);
+  // A key held down until KeyUp, for keys that act while held (Tab).
+  void KeyDown(const std::string& name);
+  void KeyUp(const std::string& name);
   void TypeText(const std::string& text);
 
   // The game's screen as shown now.

@@ -1,6 +1,7 @@
 // Playing on in a real window beside a window manager, with a session bus:
 // a lost level again with R and its arrows, a won level followed by the next
-// one with N, and the record of the win the only thing left in HOME.
+// one with N (and its whole map while Tab is held), and the record of the
+// win the only thing left in HOME.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +40,14 @@ bool SameField(const Screenshot& a, const Screenshot& b, int x, int y) {
       if (!(a.At(x * 50 + 1 + px, y * 50 + 1 + py) == b.At(x * 50 + 1 + px, y * 50 + 1 + py)))
         return false;
   return true;
+}
+
+// The overview's frame of the normal view at (-1, -1): two white rows
+// along the top of the overview's map, which starts at (203, 2).
+bool OverviewShown(const Screenshot& s) {
+  constexpr Rgb8 kViewFrame{240, 240, 240};
+  return s.At(400, 2) == kViewFrame && s.At(400, 3) == kViewFrame &&
+         s.At(100, 300) == Rgb8{0, 0, 0};
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -165,6 +174,15 @@ TEST_F(PlayingOn, NAfterAWinStartsTheNextLevelAndOnlyTheRecordIsLeftInHome) {
   ASSERT_TRUE(game->WaitFor([&](const Screenshot& s) {
     return PausedGame(s) && !SameField(s, *firstShot, 10, 5) && !SameField(s, *firstShot, 6, 6);
   })) << "N did not start level10.map";
+
+  // Tab held: the whole map, with the frame of the view the game opened
+  // with along the overview's top edge; released, the view again.
+  game->KeyDown("Tab");
+  EXPECT_TRUE(game->WaitFor([](const Screenshot& s) { return OverviewShown(s); }))
+      << "no overview while Tab is held";
+  game->KeyUp("Tab");
+  EXPECT_TRUE(game->WaitFor([](const Screenshot& s) { return PausedGame(s) && !OverviewShown(s); }))
+      << "the overview stayed after Tab was let go";
 
   game->SendCloseRequest();
   const auto status = game->WaitExit();
