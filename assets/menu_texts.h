@@ -40,7 +40,7 @@ inline constexpr std::array<PlacedText, 9> kHelpLines{{
 // Every key of the game, in three columns under the help text, where the
 // panel has room; the row at y 246 is left free for further keys.
 inline constexpr std::array<PlacedText, 9> kHelpKeyLines{{
-    {10, 192, "Rechtsklick: Pfeil weg"},
+    {10, 192, "Rechtsklick: Pfeil entfernen"},
     {10, 210, "Pfeiltasten: Karte schieben"},
     {10, 228, "Pos1: Ansicht zum Konvoi"},
     {205, 192, "Tab halten: ganze Karte"},
