@@ -133,6 +133,49 @@ TEST_F(PlayOn, RInPlayStartsAgainWithTheArrowsAndShiftRWithout) {
   EXPECT_EQ(g.state().paused, 1);
 }
 
+// Shift counts for Shift+R when it was down in any frame R was: a player
+// may let go of Shift a moment before R.
+TEST_F(PlayOn, ShiftCountsWhenItWasDownWhileRWas) {
+  struct Step {
+    bool shift, r;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> frames;  // the keys down in each frame; R is up after the last
+    bool arrowsKept;
+  };
+  const std::vector<Case> cases = {
+      {"R alone", {{false, true}}, true},
+      {"Shift held throughout", {{true, false}, {true, true}, {true, true}}, false},
+      {"Shift let go before R", {{true, true}, {false, true}}, false},
+      {"Shift only before R went down", {{true, false}, {false, true}}, true},
+      {"Shift only after R came up", {{false, true}, {false, false}, {true, false}}, true},
+  };
+  Start(ShortLevel(30));
+  for (const Case& c : cases) {
+    LayArrow(5, 5, 1);
+    for (const Step& step : c.frames) {
+      if (step.shift) {
+        g.host().Press(kKeyLeftShift);
+      } else {
+        g.host().Release(kKeyLeftShift);
+      }
+      if (step.r) {
+        g.host().Press(kKeyR);
+      } else {
+        g.host().Release(kKeyR);
+      }
+      g.PlayUntil([] { return true; }, 1);
+    }
+    g.host().Release(kKeyR);
+    g.PlayUntil([] { return true; }, 1);
+    g.host().Release(kKeyLeftShift);
+    g.PlayUntil([] { return true; }, 1);
+    EXPECT_EQ(ArrowCount(), c.arrowsKept ? 1 : 0) << c.what;
+    for (MapCell& cell : g.state().map.cells) cell.arrow = kNoArrow;
+  }
+}
+
 // After the banner the menu takes R: the arrows that lay when the game was
 // lost come back, and the menu is left into play at once.
 TEST_F(PlayOn, RInTheMenuAfterALostGameReturnsIntoPlayWithTheArrows) {
