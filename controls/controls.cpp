@@ -1,10 +1,14 @@
 #include "controls/controls.h"
 
+#include <mutex>
+
 #include "assets/catalogue.h"
 #include "controls/sound_keys.h"
 #include "core/codes.h"
 #include "core/saturate.h"
+#include "menu/play_on.h"
 #include "menu/title_menu.h"
+#include "render/overview.h"
 
 namespace kolvane {
 
@@ -19,10 +23,6 @@ bool InClickArea(int mapX, int mapY) {
   return mapX >= 0 && mapX < kMapPixels && mapY >= 0 && mapY < kMapPixels;
 }
 
-bool TakesArrow(const MapCell& cell) {
-  return cell.terrain != kWater && cell.object != kCannon && cell.object != kFort;
-}
-
 // Clockwise: none or left -> up -> right -> down -> left.
 Arrow NextArrow(Arrow arrow) {
   switch (arrow) {
@@ -35,6 +35,26 @@ Arrow NextArrow(Arrow arrow) {
     default:
       return kArrowUp;
   }
+}
+
+// Pos1: the convoy's field in the middle of the frame.
+void CentreOnConvoy(GameState& s) {
+  int32_t x, y;
+  {
+    std::lock_guard<std::mutex> lock(s.clockLock);
+    x = s.convoyX;
+    y = s.convoyY;
+  }
+  s.scrollX = x * kFieldPixels + kFieldPixels / 2 - kFrameWidth / 2;
+  s.scrollY = y * kFieldPixels + kFieldPixels / 2 - kFrameHeight / 2;
+}
+
+// R in play, paused or not: the level again, with the arrows laid now or,
+// with Shift, without. N goes on only from the title menu.
+void TestPlayAgain(Game& game) {
+  const PlayOnKey key = ReadPlayOnKey(game);
+  if (key == PlayOnKey::kAgain) PlayAgain(game, /*keepArrows=*/true);
+  if (key == PlayOnKey::kAgainWithoutArrows) PlayAgain(game, /*keepArrows=*/false);
 }
 
 }  // namespace
@@ -52,7 +72,11 @@ void HandleKeys(Game& game) {
   }
   if (pf.KeyReleased(kKeyC)) s.showRange = Toggled(s.showRange);
   HandleSoundAndHintKeys(game);
+  if (pf.KeyHeld(kKeyHome)) CentreOnConvoy(s);
+  TestPlayAgain(game);
   if (pf.KeyReleased(kKeyEsc)) RunTitleMenu(game);
+  // Read after the menu: the keys as the frame goes on with them.
+  s.overview = pf.KeyHeld(kKeyTab) ? 1 : 0;
 }
 
 ArrowChange HandleMapClick(Game& game) {
@@ -75,8 +99,13 @@ ArrowChange HandleMapClick(Game& game) {
 void DrawCursor(Game& game) {
   GameState& s = game.state;
   Platform& pf = game.pf;
-  s.cursorMapX = SaturatingAdd(pf.PointerX(), s.scrollX);
-  s.cursorMapY = SaturatingAdd(pf.PointerY(), s.scrollY);
+  if (s.overview == 1) {
+    s.cursorMapX = OverviewMapPixel(pf.PointerX(), kOverviewX);
+    s.cursorMapY = OverviewMapPixel(pf.PointerY(), kOverviewY);
+  } else {
+    s.cursorMapX = SaturatingAdd(pf.PointerX(), s.scrollX);
+    s.cursorMapY = SaturatingAdd(pf.PointerY(), s.scrollY);
+  }
   pf.canvas().BlitSpriteKeyed(kPlayPointerSprite, pf.PointerX(), pf.PointerY());
 }
 

@@ -27,6 +27,12 @@ struct MapCell {
   int8_t threat = 0;  // cannons around the field, not a code
 };
 
+// Water, cannons and the fort take no arrow; every other field does. Asked
+// by the arrow placement and when arrows are put back on a reloaded level.
+inline bool TakesArrow(const MapCell& cell) {
+  return cell.terrain != kWater && cell.object != kCannon && cell.object != kFort;
+}
+
 // 17 x 17 cells, column by column: cell(x, y) is element x*17 + y.
 struct MapGrid {
   std::array<MapCell, static_cast<size_t>(kMapSize) * kMapSize> cells{};
@@ -88,10 +94,13 @@ struct GameState {
   int8_t health = 0;
   int8_t paused = 1;
   Outcome outcome = kRunning;
+  int8_t overview = 0;    // Tab held: the whole map scaled into the frame
+  int8_t shiftWithR = 0;  // Shift was down in a frame while R was: Shift+R
   // Main thread only: the sound switched off with M, and the frames its
   // notice stays on screen; the frames the hint stays shown after H, what it
   // shows, and whether this game has shown one (LoadLevel clears it).
   int8_t muted = 0;
+  int8_t mutedInRecord = 0;  // the setting as the player's record holds it
   int32_t muteNoticeFrames = 0;
   int32_t hintFrames = 0;
   HintMark hint;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "assets/catalogue.h"
+#include "assets/menu_texts.h"
 #include "core/codes.h"
 
 namespace kolvane {
@@ -27,6 +28,8 @@ constexpr Colour kResultColour = Rgb(200, 40, 40);
 // rest of the box stays free for what else the banner has to say.
 constexpr int kReasonX = 200, kReasonY = 262;
 constexpr Colour kReasonColour = Rgb(200, 200, 200);
+constexpr int kKeysLineX = 200, kKeysLineY = 440;  // under the result text, left-aligned with it
+constexpr Colour kKeysLineColour = Rgb(200, 200, 200);
 
 // Health 3, 2, 1 fill green, yellow, red; any other value draws no fill.
 bool HealthColour(int health, Colour& colour) {
@@ -122,6 +125,8 @@ void DrawResultBanner(Game& game, Outcome outcome) {
     canvas.UseFont(kTextFont);
     canvas.DrawLabel(kReasonX, kReasonY, LossReasonText(health), kReasonColour, kBannerInside);
   }
+  canvas.UseFont(kTextFont);
+  canvas.DrawLabel(kKeysLineX, kKeysLineY, kResultKeysLine, kKeysLineColour, kBannerInside);
   canvas.EndDrawing();
   game.pf.PresentFrame();
 }

@@ -1,5 +1,6 @@
 #include "shell/run_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -11,11 +12,15 @@
 #include "core/shutdown.h"
 #include "hint/hint_search.h"
 #include "level/level_loader.h"
+#include "menu/play_on.h"
 #include "menu/title_menu.h"
+#include "progress/progress.h"
 #include "render/answers.h"
+#include "render/overview.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
 #include "shell/sound_cues.h"
+#include "shell/sound_setting.h"
 #include "sim/convoy_clock.h"
 
 namespace kolvane {
@@ -56,17 +61,49 @@ void StopClockIfRunning(Game& game) {
   game.state.clockRunning = 0;
 }
 
+// With Tab held the whole map is drawn small in place of the view; the
+// click, the clock and the convoy's step go on in their places either way.
 void DrawPlayfieldAndStep(Game& game) {
   Canvas& canvas = game.pf.canvas();
+  const bool overview = game.state.overview == 1;
   canvas.BeginQuads();
-  DrawMapBelowArrows(game);
+  if (overview) {
+    DrawOverviewBelowArrows(game);
+  } else {
+    DrawMapBelowArrows(game);
+  }
   PlayArrowSound(game.pf, HandleMapClick(game));
-  DrawArrows(game);
+  if (overview) {
+    DrawOverviewArrows(game);
+  } else {
+    DrawArrows(game);
+  }
   if (game.state.paused == 0) {
     StartClockIfNeeded(game);
     PlayStepSound(game.pf, StepConvoy(game.state));
   }
   canvas.EndQuads();
+  if (overview) {
+    DrawOverviewTop(game);
+  } else {
+    DrawConvoy(game);
+  }
+}
+
+// A won level's time taken and health left go into the player's record,
+// once per start of the level: a game left won with E is tested again.
+void KeepWin(Game& game) {
+  PlayedLevel& played = game.played;
+  if (played.winKept || played.key.empty() || game.progressFolder.empty()) return;
+  played.winKept = true;
+  LevelResult result;
+  {
+    std::lock_guard<std::mutex> lock(game.state.clockLock);
+    result.seconds = std::max(0, played.timeLimit - game.state.timeLeft);
+    result.health = game.state.health;
+  }
+  result.withHints = game.state.hintUsed == 1;
+  RecordWin(game.progressFolder, played.key, result);
 }
 
 }  // namespace
@@ -80,11 +117,12 @@ bool StartUp(Game& game) {
   LoadPlayfieldSprites(game);
   BuildStatusPanel(game);
   if (!game.state.levelPath.empty()) {
-    LoadLevel(game, game.state.levelPath);
+    StartLevel(game, game.state.levelPath);
   } else {
     RunTitleMenu(game);
   }
   LoadConvoySprite(game);
+  BuildOverview(game);
   return true;
 }
 
@@ -104,9 +142,9 @@ void PlayFrame(Game& game) {
     pf.canvas().ClearFrame(kBlack);
     pf.ExamineKeys();
     HandleKeys(game);
+    KeepSoundSetting(game);
     UpdateHint(game);
     DrawPlayfieldAndStep(game);
-    DrawConvoy(game);
     DrawStatusPanel(game);
     DrawAnswers(game);
     if (s.paused == 1) {
@@ -115,6 +153,7 @@ void PlayFrame(Game& game) {
     }
     DrawCursor(game);
     s.outcome = TestOutcome(s);
+    if (s.outcome == kWon) KeepWin(game);
     if (s.outcome == kWon || s.outcome == kLost) {
       PlayOutcomeSound(pf, s.outcome);
       DrawResultBanner(game, s.outcome);
@@ -138,8 +177,10 @@ struct TimersStoppedOnExit {
 
 }  // namespace
 
-int RunGame(Platform& platform) {
+int RunGame(Platform& platform, const std::string& progressFolder) {
   Game game(platform);
+  game.progressFolder = progressFolder;
+  RestoreSoundSetting(game);
   const TimersStoppedOnExit stopTimers{platform};
   try {
     if (!StartUp(game)) return kExitCannotOpenWindow;

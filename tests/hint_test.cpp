@@ -13,6 +13,8 @@
 #include "core/codes.h"
 #include "hint/hint_search.h"
 #include "level/level_loader.h"
+#include "menu/play_on.h"
+#include "progress/progress.h"
 #include "render/answers.h"
 #include "shell/run_game.h"
 #include "tests/support/game_driver.h"
@@ -235,6 +237,57 @@ TEST_F(HintInGame, ALostCauseIsSaidAndNoFieldMarked) {
   EXPECT_STREQ(HintText(g.state().hint.verdict), "Nicht mehr zu schaffen");
   EXPECT_GT(TextPixels(), 50);
   EXPECT_EQ(CountColour(0, 40, 800, 440, kHintColour), 0) << "no field is marked";
+}
+
+// The player's record tells a win with hints from one without.
+TEST_F(HintInGame, AWinWithAHintIsRecordedAsSuch) {
+  for (bool asked : {false, true}) {
+    DrivenGame game;
+    TempDir record;
+    game.game.progressFolder = record.File("kolvane");
+    LevelFixture level;
+    level.object[3][3] = kStart;
+    level.object[3][6] = kFort;
+    level.Write(dir.File("record.map"));
+    game.StartOn(dir.File("record.map"));
+    if (asked) {
+      game.host().Press(kKeyH);
+      game.PlayUntil([] { return true; }, 1);
+      game.host().Release(kKeyH);
+    }
+    for (int y : {3, 4, 5}) {
+      game.PointAtField(3, y);
+      for (int click = 0; click < 3; ++click) game.Click(kLeftButtonDown);  // up, right, down
+    }
+    game.host().Press(kKeySpace);
+    game.PlayUntil([] { return true; }, 1);
+    game.host().Release(kKeySpace);
+    game.host().onPresent = [&game](ScriptedHost& h, const PixelBuffer&) {
+      if (game.state().outcome != kRunning) h.Queue(kCloseRequest);
+    };
+    game.PlayUntil([] { return false; }, 2000);
+    ASSERT_EQ(game.state().outcome, kWon) << asked;
+    const Progress kept = ReadProgress(game.game.progressFolder);
+    ASSERT_EQ(kept.won.size(), 1u) << asked;
+    EXPECT_EQ(kept.won.begin()->second.withHints, asked);
+  }
+}
+
+// R with the arrows kept carries the hints that laid them; without them
+// (Shift+R) or on a new level, the game starts unhinted.
+TEST_F(HintInGame, PlayingAgainWithTheArrowsKeepsTheHint) {
+  LevelFixture level;
+  level.object[3][3] = kStart;
+  level.object[3][6] = kFort;
+  Start(level);
+  g.host().Press(kKeyH);
+  Frames(1);
+  g.host().Release(kKeyH);
+  ASSERT_EQ(g.state().hintUsed, 1);
+  ASSERT_TRUE(PlayAgain(g.game, true));
+  EXPECT_EQ(g.state().hintUsed, 1);
+  ASSERT_TRUE(PlayAgain(g.game, false));
+  EXPECT_EQ(g.state().hintUsed, 0);
 }
 
 // --- Every shipped level, hints alone ---

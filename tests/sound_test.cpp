@@ -13,7 +13,9 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/audio/wav_file.h"
+#include "progress/progress.h"
 #include "shell/run_game.h"
+#include "shell/sound_setting.h"
 #include "tests/support/game_driver.h"
 
 namespace kolvane {
@@ -420,6 +422,32 @@ TEST_F(GameSounds, MSilencesTheGameAndSaysSoBriefly) {
   EXPECT_FALSE(g.sp.sound.muted());
   Clicks(2, 1, kRightButtonDown, 1);
   EXPECT_EQ(g.sp.sound.heard().back().id, SoundId::kArrowRemoved);
+}
+
+// M's choice goes into the player's record at once and comes back with the
+// next game; without a record folder it lasts the game only.
+TEST_F(GameSounds, MIsKeptWithThePlayersRecord) {
+  const std::string folder = dir.File("data/kolvane");
+  g.game.progressFolder = folder;
+  RestoreSoundSetting(g.game);
+  StartLevel(60);
+  EXPECT_FALSE(ReadProgress(folder).muted);
+  Tap(kKeyM);
+  EXPECT_TRUE(ReadProgress(folder).muted);
+
+  DrivenGame next;
+  next.game.progressFolder = folder;
+  RestoreSoundSetting(next.game);
+  EXPECT_EQ(next.state().muted, 1);
+  EXPECT_TRUE(next.sp.sound.muted());
+
+  Tap(kKeyM);
+  EXPECT_FALSE(ReadProgress(folder).muted);
+  DrivenGame third;
+  third.game.progressFolder = folder;
+  RestoreSoundSetting(third.game);
+  EXPECT_EQ(third.state().muted, 0);
+  EXPECT_FALSE(third.sp.sound.muted());
 }
 
 }  // namespace
