@@ -44,7 +44,11 @@ GameSession::GameSession(const SessionOptions& options)
                                             {"XDG_DATA_HOME", home + "/.local/share"},
                                             {"XDG_CACHE_HOME", home + "/.cache"},
                                             {"NO_AT_BRIDGE", "1"},
-                                            {"GDK_BACKEND", "x11"}};
+                                            {"GDK_BACKEND", "x11"},
+                                            // No machine here has sound: SDL's silent
+                                            // driver plays, so the game's log holds
+                                            // only what the test is about.
+                                            {"SDL_AUDIODRIVER", "dummy"}};
   for (const auto& [name, value] : options.env) env[name] = value;
   if (!options.resources.empty()) {
     const std::string file = temp_.File("resources");
