@@ -192,8 +192,8 @@ TEST_F(SdlSoundTest, ALostDeviceIsLeftAndAnotherOpensLater) {
   const std::vector<int16_t> s = Recording();
   const auto onset = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
   ASSERT_NE(onset, s.end()) << "the new device is silent";
-  const std::vector<int16_t>& win =
-      LoadSoundBankFrom(KOLVANE_SOURCE_DIR).samples[SoundIndex(SoundId::kWin)];
+  const SoundBank bank = LoadSoundBankFrom(KOLVANE_SOURCE_DIR);
+  const std::vector<int16_t>& win = bank.samples[SoundIndex(SoundId::kWin)];
   size_t first = 0;
   while (win[first] == 0) ++first;
   for (size_t i = 0; i < 500; ++i)
