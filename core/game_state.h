@@ -75,14 +75,14 @@ struct GameState {
   int32_t convoyY = 0;
   int32_t cursorMapX = 0;
   int32_t cursorMapY = 0;
-  int32_t playEvent = 0;
+  WindowEvent playEvent = kNoEvent;
   int32_t timeLeft = 0;
   std::string levelPath;
   std::string levelName;  // from the level file's name section; empty when it has none
   int32_t tickCount = 0;
   int32_t moveDue = 0;
   int32_t clockRunning = 0;
-  int32_t menuEvent = 0;
+  WindowEvent menuEvent = kNoEvent;
   int8_t showRange = 0;
   int8_t health = 0;
   int8_t paused = 1;

@@ -21,19 +21,16 @@ class Platform {
   Platform(Host& host, TimerService& timers) : host_(host), timers_(timers) {}
 
   // Window and screen.
-  bool OpenGameWindow(int window, int x, int y, int width, int height, std::string_view title,
+  // The game has one window, so no call names it.
+  bool OpenGameWindow(int x, int y, int width, int height, std::string_view title,
                       std::string& error) {
-    (void)window;  // the game has one window, number 0
     return host_.OpenGameWindow(x, y, width, height, title, error);
   }
-  bool OpenScreenInWindow(int window, int x, int y, int width, int height, int followSize,
-                          int rightMargin, int bottomMargin, std::string& error) {
-    // The window has a fixed size, so the screen area always equals the frame.
-    (void)window, (void)x, (void)y, (void)followSize, (void)rightMargin, (void)bottomMargin;
+  bool OpenScreenInWindow(int width, int height, std::string& error) {
     return host_.OpenScreenInWindow(width, height, error);
   }
   void CloseWindow() { host_.CloseWindow(); }
-  int PollWindowEvent() { return host_.PollWindowEvent(); }
+  WindowEvent PollWindowEvent() { return host_.PollWindowEvent(); }
   bool ScreenIsActive() { return host_.ScreenIsActive(); }
   void PresentFrame() {
     canvas_.EndDrawing();
@@ -47,8 +44,8 @@ class Platform {
   void ExamineKeys() { keys_.Examine(host_); }
   bool KeyHeld(int scanCode) const { return keys_.Held(scanCode); }
   bool KeyReleased(int scanCode) { return keys_.Released(scanCode); }
-  int PointerX(int window = 0) { return (void)window, host_.PointerX(); }
-  int PointerY(int window = 0) { return (void)window, host_.PointerY(); }
+  int PointerX() { return host_.PointerX(); }
+  int PointerY() { return host_.PointerY(); }
 
   // Dialog.
   std::string AskOpenFile(std::string_view title, std::string_view initialName,

@@ -19,7 +19,6 @@ namespace kolvane {
 
 namespace {
 
-constexpr int kWindow = 0;
 constexpr int kWindowX = 100, kWindowY = 100;
 constexpr const char* kWindowTitle = "KOLVANE";
 constexpr int kBannerFontPoints = 40;
@@ -29,9 +28,8 @@ constexpr int kFrameSleepMs = 2;
 
 bool OpenWindow(Game& game) {
   std::string error;
-  if (!game.pf.OpenGameWindow(kWindow, kWindowX, kWindowY, kFrameWidth, kFrameHeight, kWindowTitle,
-                              error) ||
-      !game.pf.OpenScreenInWindow(kWindow, 0, 0, kFrameWidth, kFrameHeight, 1, 0, 0, error)) {
+  if (!game.pf.OpenGameWindow(kWindowX, kWindowY, kFrameWidth, kFrameHeight, kWindowTitle, error) ||
+      !game.pf.OpenScreenInWindow(kFrameWidth, kFrameHeight, error)) {
     std::fprintf(stderr, "kolvane: cannot open the game window: %s\n", error.c_str());
     return false;
   }

@@ -10,9 +10,10 @@
 namespace kolvane {
 namespace {
 
-std::vector<int> Drain(EventQueue& queue) {
-  std::vector<int> events;
-  for (int event = queue.Pop(); event != kNoEvent; event = queue.Pop()) events.push_back(event);
+std::vector<WindowEvent> Drain(EventQueue& queue) {
+  std::vector<WindowEvent> events;
+  for (WindowEvent event = queue.Pop(); event != kNoEvent; event = queue.Pop())
+    events.push_back(event);
   return events;
 }
 
@@ -27,8 +28,8 @@ TEST(EventQueue, ClickBehindAThousandMotionsComesWithinTwoPolls) {
   EventQueue queue;
   for (int i = 0; i < 1000; ++i) queue.Push(kPointerMotion);
   queue.Push(kLeftButtonDown);
-  const int first = queue.Pop();
-  const int second = queue.Pop();
+  const WindowEvent first = queue.Pop();
+  const WindowEvent second = queue.Pop();
   EXPECT_TRUE(first == kLeftButtonDown || second == kLeftButtonDown);
   EXPECT_EQ(queue.Pop(), kNoEvent);
 }
@@ -40,21 +41,22 @@ TEST(EventQueue, AtMostOneMotionWaitsAndItStaysAfterEarlierClicks) {
   queue.Push(kPointerMotion);
   queue.Push(kRightButtonDown);
   queue.Push(kPointerMotion);
-  EXPECT_EQ(Drain(queue), (std::vector<int>{kLeftButtonDown, kRightButtonDown, kPointerMotion}));
+  EXPECT_EQ(Drain(queue),
+            (std::vector<WindowEvent>{kLeftButtonDown, kRightButtonDown, kPointerMotion}));
 }
 
 TEST(EventQueue, ClicksReleasesAndCloseKeepTheirOrderAndCount) {
   EventQueue queue;
-  const std::vector<int> sequence = {kLeftButtonDown,  kLeftButtonUpEvent,  kLeftButtonDown,
-                                     kRightButtonDown, kRightButtonUpEvent, kCloseRequest,
-                                     kLeftButtonDown};
-  for (int event : sequence) {
+  const std::vector<WindowEvent> sequence = {kLeftButtonDown,  kLeftButtonUpEvent,  kLeftButtonDown,
+                                             kRightButtonDown, kRightButtonUpEvent, kCloseRequest,
+                                             kLeftButtonDown};
+  for (WindowEvent event : sequence) {
     queue.Push(event);
     queue.Push(kPointerMotion);
     queue.Push(kOtherEvent);
   }
-  std::vector<int> kept;
-  for (int event : Drain(queue))
+  std::vector<WindowEvent> kept;
+  for (WindowEvent event : Drain(queue))
     if (event != kPointerMotion && event != kOtherEvent) kept.push_back(event);
   EXPECT_EQ(kept, sequence);
 }
@@ -73,9 +75,9 @@ TEST(EventQueue, IgnoredEventsDoNotPileUpEither) {
 // The benchmark's yardstick queue: every event, noise included, in order.
 TEST(EventQueue, KeepEveryEventHandsOutEachPushInOrder) {
   EventQueue queue(EventQueuePolicy::kKeepEveryEvent);
-  const std::vector<int> sequence = {kPointerMotion, kPointerMotion,  kOtherEvent,
-                                     kPointerMotion, kLeftButtonDown, kPointerMotion};
-  for (int event : sequence) queue.Push(event);
+  const std::vector<WindowEvent> sequence = {kPointerMotion, kPointerMotion,  kOtherEvent,
+                                             kPointerMotion, kLeftButtonDown, kPointerMotion};
+  for (WindowEvent event : sequence) queue.Push(event);
   queue.Push(kNoEvent);
   EXPECT_EQ(Drain(queue), sequence);
 }

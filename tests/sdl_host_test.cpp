@@ -46,10 +46,10 @@ class SdlHostOnDummyVideo : public ::testing::Test {
     return *host_;
   }
 
-  std::vector<int> Drain() {
-    std::vector<int> events;
+  std::vector<WindowEvent> Drain() {
+    std::vector<WindowEvent> events;
     for (int i = 0; i < kDrainLimit; ++i) {
-      const int event = host_->PollWindowEvent();
+      const WindowEvent event = host_->PollWindowEvent();
       if (event == kNoEvent) return events;
       events.push_back(event);
     }
@@ -100,7 +100,7 @@ TEST_F(SdlHostOnDummyVideo, TranslatesEachSdlEventToTheGamesCode) {
   struct Case {
     const char* name;
     SDL_Event event;
-    int code;
+    WindowEvent code;
   };
   const Case cases[] = {
       {.name = "quit", .event = OfType(SDL_QUIT), .code = kCloseRequest},
@@ -156,7 +156,7 @@ TEST_F(SdlHostOnDummyVideo, MotionBeforeAPressIsMergedOnlyByTheGamesQueue) {
     Open(c.policy);
     for (int i = 0; i < kBurst; ++i) Push(Motion());
     Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
-    const std::vector<int> events = Drain();
+    const std::vector<WindowEvent> events = Drain();
     ASSERT_EQ(events.size(), c.events);
     EXPECT_EQ(events[c.pressAt], kLeftButtonDown);
     for (size_t i = 0; i < events.size(); ++i) {
@@ -179,7 +179,7 @@ TEST_F(SdlHostOnDummyVideo, ClicksWaitingWhenTheDialogClosesAreDropped) {
   Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
   // No display: the helper cannot show the dialog, which ends at once.
   EXPECT_EQ(host.AskOpenFile("Level laden", "", "Level|*.map", 0), "");
-  EXPECT_EQ(Drain(), (std::vector<int>{kPointerMotion, kCloseRequest}));
+  EXPECT_EQ(Drain(), (std::vector<WindowEvent>{kPointerMotion, kCloseRequest}));
 }
 
 }  // namespace

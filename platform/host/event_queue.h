@@ -10,13 +10,15 @@
 #include <cstddef>
 #include <deque>
 
+#include "platform/event_codes.h"
+
 namespace kolvane {
 
 // Codes the host reports besides those in platform/event_codes.h.
-inline constexpr int kOtherEvent = 1;
-inline constexpr int kPointerMotion = 512;
-inline constexpr int kLeftButtonUpEvent = 514;
-inline constexpr int kRightButtonUpEvent = 517;
+inline constexpr WindowEvent kOtherEvent{1};
+inline constexpr WindowEvent kPointerMotion{512};
+inline constexpr WindowEvent kLeftButtonUpEvent{514};
+inline constexpr WindowEvent kRightButtonUpEvent{517};
 
 // How the queue treats the noise codes. The game's host merges them; the
 // click benchmark's yardstick keeps every event, oldest first, to show what
@@ -29,19 +31,19 @@ class EventQueue {
 
   // Appends the event; under kMergeNoise a waiting event of the same noise
   // code is dropped.
-  void Push(int code);
-  // Removes and returns the oldest event, 0 when none waits.
-  int Pop();
+  void Push(WindowEvent code);
+  // Removes and returns the oldest event, kNoEvent when none waits.
+  WindowEvent Pop();
   bool Empty() const { return events_.empty(); }
   size_t Size() const { return events_.size(); }
   void Clear() { events_.clear(); }
 
   // True for codes the game acts on one by one (presses, releases, close).
-  static bool KeptOneByOne(int code);
+  static bool KeptOneByOne(WindowEvent code);
 
  private:
   EventQueuePolicy policy_;
-  std::deque<int> events_;
+  std::deque<WindowEvent> events_;
 };
 
 }  // namespace kolvane

@@ -162,7 +162,7 @@ struct Soak {
       host.MoveTo(kNewGameX, kNewGameY);
       host.Queue(kLeftButtonDown);
     }
-    if (Chance(0.003)) host.Queue(Between(1, 600));  // events the game has no use for
+    if (Chance(0.003)) host.Queue(WindowEvent{Between(1, 600)});  // events the game has no use for
     if (Chance(1.0 / 40000)) host.Queue(kCloseRequest);
     if (inactiveFor > 0 && --inactiveFor == 0) host.active = true;
     if (inactiveFor == 0 && Chance(0.002)) {

@@ -40,7 +40,7 @@ void DrivenGame::PointAtField(int x, int y) {
   PlayUntil([] { return true; }, 1);
 }
 
-void DrivenGame::Click(int event) {
+void DrivenGame::Click(WindowEvent event) {
   host().Queue(event);
   PlayUntil([] { return true; }, 1);
 }

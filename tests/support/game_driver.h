@@ -38,7 +38,7 @@ struct DrivenGame {
   // plays one frame, so the next frame's click lands there.
   void PointAtField(int x, int y);
   // One click with the given event on the field pointed at, in one frame.
-  void Click(int event);
+  void Click(WindowEvent event);
 };
 
 }  // namespace kolvane::testing
