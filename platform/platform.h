@@ -54,10 +54,10 @@ class Platform {
   }
 
   // Timers.
-  int StartTickTimer(int id, int periodMs, TickCallback callback) {
+  int StartTickTimer(TimerId id, int periodMs, TickCallback callback) {
     return timers_.StartTickTimer(id, periodMs, std::move(callback));
   }
-  int StopTickTimer(int id) { return timers_.StopTickTimer(id); }
+  int StopTickTimer(TimerId id) { return timers_.StopTickTimer(id); }
   void ShutdownTimers() { timers_.Shutdown(); }
 
   // Data files.

@@ -10,6 +10,7 @@
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "menu/title_menu.h"
+#include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"
 
