@@ -3,55 +3,60 @@
 #pragma once
 
 #include "platform/draw/colour.h"
+#include "platform/draw/draw_ids.h"
 
 namespace kolvane {
 
 // Playfield sprites; the field images 1..7 each give the quad of the same number.
-inline constexpr int kGrassSprite = 1;
-inline constexpr int kForestSprite = 2;
-inline constexpr int kWaterSprite = 3;
-inline constexpr int kCannonSprite = 4;
-inline constexpr int kFortSprite = 5;
-inline constexpr int kThreatSprite = 6;
-inline constexpr int kStartSprite = 7;
-inline constexpr int kConvoySprite = 8;
-inline constexpr int kPlayPointerSprite = 9;
-inline constexpr int kArrowUpSprite = 10;
-inline constexpr int kArrowRightSprite = 11;
-inline constexpr int kArrowDownSprite = 12;
-inline constexpr int kArrowLeftSprite = 13;
+inline constexpr SpriteId kGrassSprite{1};
+inline constexpr SpriteId kForestSprite{2};
+inline constexpr SpriteId kWaterSprite{3};
+inline constexpr SpriteId kCannonSprite{4};
+inline constexpr SpriteId kFortSprite{5};
+inline constexpr SpriteId kThreatSprite{6};
+inline constexpr SpriteId kStartSprite{7};
+inline constexpr SpriteId kConvoySprite{8};
+inline constexpr SpriteId kPlayPointerSprite{9};
+inline constexpr SpriteId kArrowUpSprite{10};
+inline constexpr SpriteId kArrowRightSprite{11};
+inline constexpr SpriteId kArrowDownSprite{12};
+inline constexpr SpriteId kArrowLeftSprite{13};
 
-inline constexpr int kGrassQuad = 1;
-inline constexpr int kForestQuad = 2;
-inline constexpr int kWaterQuad = 3;
-inline constexpr int kCannonQuad = 4;
-inline constexpr int kFortQuad = 5;
-inline constexpr int kThreatQuad = 6;
-inline constexpr int kStartQuad = 7;
-inline constexpr int kArrowQuadBase = 7;  // the arrow quads are 7 + arrow code
+inline constexpr QuadId kNoQuad{0};  // never made: what a code without a picture draws
+inline constexpr QuadId kGrassQuad{1};
+inline constexpr QuadId kForestQuad{2};
+inline constexpr QuadId kWaterQuad{3};
+inline constexpr QuadId kCannonQuad{4};
+inline constexpr QuadId kFortQuad{5};
+inline constexpr QuadId kThreatQuad{6};
+inline constexpr QuadId kStartQuad{7};
+inline constexpr QuadId kArrowUpQuad{8};
+inline constexpr QuadId kArrowRightQuad{9};
+inline constexpr QuadId kArrowDownQuad{10};
+inline constexpr QuadId kArrowLeftQuad{11};
 
 // Status panel.
-inline constexpr int kPanelSprite = 500;
-inline constexpr int kConvoyIconSprite = 501;
-inline constexpr int kConvoyIconQuad = 502;
+inline constexpr SpriteId kPanelSprite{500};
+inline constexpr SpriteId kConvoyIconSprite{501};
+inline constexpr QuadId kConvoyIconQuad{502};
 
 // Loading screen and title menu.
-inline constexpr int kLoadingSprite = 600;
-inline constexpr int kMenuBackgroundSprite = 601;
-inline constexpr int kMenuFrameSprite = 602;
-inline constexpr int kMenuFrameQuad = 603;
-inline constexpr int kHelpSprite = 604;
-inline constexpr int kCreditsSprite = 605;
-inline constexpr int kNewGameButton = 606;
-inline constexpr int kHelpButton = 608;
-inline constexpr int kCreditsButton = 609;
-inline constexpr int kQuitButton = 610;
-inline constexpr int kMenuPointerSprite = 611;
+inline constexpr SpriteId kLoadingSprite{600};
+inline constexpr SpriteId kMenuBackgroundSprite{601};
+inline constexpr SpriteId kMenuFrameSprite{602};
+inline constexpr QuadId kMenuFrameQuad{603};
+inline constexpr SpriteId kHelpSprite{604};
+inline constexpr SpriteId kCreditsSprite{605};
+inline constexpr SpriteId kNewGameButton{606};
+inline constexpr SpriteId kHelpButton{608};
+inline constexpr SpriteId kCreditsButton{609};
+inline constexpr SpriteId kQuitButton{610};
+inline constexpr SpriteId kMenuPointerSprite{611};
 
 // Fonts: 1 for the banners, 2 for buttons, loading screen and time, 3 for panels.
-inline constexpr int kBannerFont = 1;
-inline constexpr int kTextFont = 2;
-inline constexpr int kSmallFont = 3;
+inline constexpr FontId kBannerFont{1};
+inline constexpr FontId kTextFont{2};
+inline constexpr FontId kSmallFont{3};
 inline constexpr const char* kFontFace = "Verdana";
 
 // The panel style shared by the menu's panels and buttons.

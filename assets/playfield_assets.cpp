@@ -10,30 +10,34 @@ constexpr Colour kGridLine = Rgb(10, 10, 10);  // near-black: stays visible in a
 constexpr Colour kPointerBlue = Rgb(0, 0, 255);
 
 struct FileSprite {
-  int sprite;
+  SpriteId sprite;
   const char* path;
+  QuadId quad;
 };
 
 constexpr FileSprite kFieldImages[] = {
-    {kGrassSprite, "gfx\\grass.bmp"},  {kForestSprite, "gfx\\wald.bmp"},
-    {kWaterSprite, "gfx\\wasser.bmp"}, {kCannonSprite, "gfx\\gegner.bmp"},
-    {kFortSprite, "gfx\\fort.bmp"},    {kThreatSprite, "gfx\\rot_klein.bmp"},
-    {kStartSprite, "gfx\\start.bmp"},
+    {kGrassSprite, "gfx\\grass.bmp", kGrassQuad},
+    {kForestSprite, "gfx\\wald.bmp", kForestQuad},
+    {kWaterSprite, "gfx\\wasser.bmp", kWaterQuad},
+    {kCannonSprite, "gfx\\gegner.bmp", kCannonQuad},
+    {kFortSprite, "gfx\\fort.bmp", kFortQuad},
+    {kThreatSprite, "gfx\\rot_klein.bmp", kThreatQuad},
+    {kStartSprite, "gfx\\start.bmp", kStartQuad},
 };
+// The fields that are drawn with grid lines; the start marker and the threat
+// overlay lie over a field that already has them.
+constexpr int kGriddedFieldImages = 5;
 
-// Each arrow picture becomes the quad kArrowQuadBase + its arrow code, so
-// the arrow byte of a cell names its quad without a table; the order of the
-// list changes nothing.
 constexpr FileSprite kArrowImages[] = {
-    {kArrowLeftSprite, "gfx\\pfeil_links.bmp"},
-    {kArrowDownSprite, "gfx\\pfeil_unten.bmp"},
-    {kArrowRightSprite, "gfx\\pfeil_rechts.bmp"},
-    {kArrowUpSprite, "gfx\\pfeil_oben.bmp"},
+    {kArrowUpSprite, "gfx\\pfeil_oben.bmp", kArrowUpQuad},
+    {kArrowRightSprite, "gfx\\pfeil_rechts.bmp", kArrowRightQuad},
+    {kArrowDownSprite, "gfx\\pfeil_unten.bmp", kArrowDownQuad},
+    {kArrowLeftSprite, "gfx\\pfeil_links.bmp", kArrowLeftQuad},
 };
 
 // Lines along all four edges of a field; on a 50 x 50 image those at 50 are
 // clipped, so fields side by side are parted by one dark line.
-void DrawGridLines(Canvas& canvas, int sprite) {
+void DrawGridLines(Canvas& canvas, SpriteId sprite) {
   canvas.BeginDrawing(canvas.SpriteTarget(sprite));
   canvas.DrawLine(0, 0, 0, 50, kGridLine);
   canvas.DrawLine(50, 0, 50, 50, kGridLine);
@@ -56,17 +60,16 @@ void LoadPlayfieldSprites(Game& game) {
   Canvas& canvas = game.pf.canvas();
   for (const FileSprite& image : kFieldImages)
     LoadSpriteFile(canvas, image.sprite, image.path, kTextureSprite);
-  for (int sprite = kGrassSprite; sprite <= kFortSprite; ++sprite) {
-    DrawGridLines(canvas, sprite);
-    canvas.MakeQuad(sprite, sprite);
+  for (int i = 0; i < kGriddedFieldImages; ++i) {
+    DrawGridLines(canvas, kFieldImages[i].sprite);
+    canvas.MakeQuad(kFieldImages[i].quad, kFieldImages[i].sprite);
   }
   canvas.MakeQuad(kStartQuad, kStartSprite);
   canvas.MakeQuad(kThreatQuad, kThreatSprite);
   BuildPlayPointer(canvas);
   for (const FileSprite& image : kArrowImages)
     LoadSpriteFile(canvas, image.sprite, image.path, kTextureSprite);
-  for (const FileSprite& image : kArrowImages)
-    canvas.MakeQuad(kArrowQuadBase + (image.sprite - kArrowUpSprite + 1), image.sprite);
+  for (const FileSprite& image : kArrowImages) canvas.MakeQuad(image.quad, image.sprite);
 }
 
 void BuildStatusPanel(Game& game) {

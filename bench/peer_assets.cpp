@@ -13,17 +13,17 @@
 namespace kolvane::bench {
 
 const std::array<FileTexture, 11> kPeerQuadFiles{{
-    {kGrassQuad, "gfx\\grass.bmp", true},
-    {kForestQuad, "gfx\\wald.bmp", true},
-    {kWaterQuad, "gfx\\wasser.bmp", true},
-    {kCannonQuad, "gfx\\gegner.bmp", true},
-    {kFortQuad, "gfx\\fort.bmp", true},
-    {kThreatQuad, "gfx\\rot_klein.bmp", false},
-    {kStartQuad, "gfx\\start.bmp", false},
-    {kArrowQuadBase + CodeByte(kArrowUp), "gfx\\pfeil_oben.bmp", false},
-    {kArrowQuadBase + CodeByte(kArrowRight), "gfx\\pfeil_rechts.bmp", false},
-    {kArrowQuadBase + CodeByte(kArrowDown), "gfx\\pfeil_unten.bmp", false},
-    {kArrowQuadBase + CodeByte(kArrowLeft), "gfx\\pfeil_links.bmp", false},
+    {IdNumber(kGrassQuad), "gfx\\grass.bmp", true},
+    {IdNumber(kForestQuad), "gfx\\wald.bmp", true},
+    {IdNumber(kWaterQuad), "gfx\\wasser.bmp", true},
+    {IdNumber(kCannonQuad), "gfx\\gegner.bmp", true},
+    {IdNumber(kFortQuad), "gfx\\fort.bmp", true},
+    {IdNumber(kThreatQuad), "gfx\\rot_klein.bmp", false},
+    {IdNumber(kStartQuad), "gfx\\start.bmp", false},
+    {IdNumber(kArrowUpQuad), "gfx\\pfeil_oben.bmp", false},
+    {IdNumber(kArrowRightQuad), "gfx\\pfeil_rechts.bmp", false},
+    {IdNumber(kArrowDownQuad), "gfx\\pfeil_unten.bmp", false},
+    {IdNumber(kArrowLeftQuad), "gfx\\pfeil_links.bmp", false},
 }};
 
 SDL_Surface* LoadPeerBmp(const char* gamePath) {

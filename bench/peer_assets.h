@@ -49,19 +49,21 @@ void ForEachPeerField(const GameState& s, Draw draw) {
     return terrain >= 0 && terrain <= 2 ? terrain + 1 : 0;
   });
   each([](const MapCell& c, int&) {
-    return c.object == kCannon  ? kCannonQuad
-           : c.object == kFort  ? kFortQuad
-           : c.object == kStart ? kStartQuad
+    return c.object == kCannon  ? IdNumber(kCannonQuad)
+           : c.object == kFort  ? IdNumber(kFortQuad)
+           : c.object == kStart ? IdNumber(kStartQuad)
                                 : 0;
   });
   if (s.showRange == 1)
     each([](const MapCell& c, int& alpha) {
       alpha = ThreatAlpha(c.threat);
-      return c.threat >= 1 ? kThreatQuad : 0;
+      return c.threat >= 1 ? IdNumber(kThreatQuad) : 0;
     });
   each([](const MapCell& c, int& alpha) {
     alpha = kArrowAlpha;
-    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(c.arrow) : 0;
+    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft
+               ? IdNumber(kArrowUpQuad) - 1 + CodeByte(c.arrow)
+               : 0;
   });
 }
 

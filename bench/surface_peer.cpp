@@ -123,9 +123,9 @@ bool SurfacePeer::Open(const Canvas& canvas, std::string& error) {
     p.pictures[static_cast<size_t>(f.quad)] = s;
   }
   for (int quad = 1; quad < kPeerQuadSlots; ++quad) p.Keyed(quad, 255);
-  for (int threat = 1; threat <= 8; ++threat) p.Keyed(kThreatQuad, ThreatAlpha(threat));
-  for (int arrow = CodeByte(kArrowUp); arrow <= CodeByte(kArrowLeft); ++arrow)
-    p.Keyed(kArrowQuadBase + arrow, kArrowAlpha);
+  for (int threat = 1; threat <= 8; ++threat) p.Keyed(IdNumber(kThreatQuad), ThreatAlpha(threat));
+  for (QuadId arrow : {kArrowUpQuad, kArrowRightQuad, kArrowDownQuad, kArrowLeftQuad})
+    p.Keyed(IdNumber(arrow), kArrowAlpha);
   if (SDL_Surface* wagon = LoadPeerBmp("gfx\\wagen2.bmp")) {
     p.convoy = KeyedCopy(wagon, kMagenta, 255);
     SDL_FreeSurface(wagon);

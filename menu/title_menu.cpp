@@ -14,7 +14,7 @@ namespace {
 enum class ButtonAction { kNewGame, kHelp, kCredits, kQuit };
 
 struct MenuButton {
-  int sprite;
+  SpriteId sprite;
   int x, y;
   ButtonAction action;
 };

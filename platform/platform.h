@@ -71,7 +71,7 @@ class Platform {
   // panels), so text must not grow with the display's DPI; a desktop that
   // scales is served by scaling the whole window instead (see the SDL host).
   static constexpr float kLayoutDpi = 96.0f;
-  void LoadFontFace(int font, std::string_view face, int points, int flags = 0) {
+  void LoadFontFace(FontId font, std::string_view face, int points, int flags = 0) {
     kolvane::LoadFontFace(canvas_, font, face, points, flags, kLayoutDpi);
   }
 

@@ -11,7 +11,7 @@ namespace kolvane {
 
 namespace {
 
-int TerrainQuad(Terrain terrain) {
+QuadId TerrainQuad(Terrain terrain) {
   switch (terrain) {
     case kGrass:
       return kGrassQuad;
@@ -20,11 +20,11 @@ int TerrainQuad(Terrain terrain) {
     case kWater:
       return kWaterQuad;
     default:
-      return 0;  // codes no table names draw nothing
+      return kNoQuad;  // codes no table names draw nothing
   }
 }
 
-int ObjectQuad(Object object) {
+QuadId ObjectQuad(Object object) {
   switch (object) {
     case kCannon:
       return kCannonQuad;
@@ -33,12 +33,23 @@ int ObjectQuad(Object object) {
     case kStart:
       return kStartQuad;
     default:
-      return 0;
+      return kNoQuad;
   }
 }
 
-int ArrowQuad(Arrow arrow) {
-  return arrow >= kArrowUp && arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(arrow) : 0;
+QuadId ArrowQuad(Arrow arrow) {
+  switch (arrow) {
+    case kArrowUp:
+      return kArrowUpQuad;
+    case kArrowRight:
+      return kArrowRightQuad;
+    case kArrowDown:
+      return kArrowDownQuad;
+    case kArrowLeft:
+      return kArrowLeftQuad;
+    default:
+      return kNoQuad;
+  }
 }
 
 // The screen position of a field's edge, field * 50 - scroll. Computed wide:
@@ -74,14 +85,14 @@ int ThreatAlpha(int threat) {
 void DrawTerrain(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = TerrainQuad(cell.terrain)) canvas.DrawQuad(quad, x, y);
+    if (const QuadId quad = TerrainQuad(cell.terrain); quad != kNoQuad) canvas.DrawQuad(quad, x, y);
   });
 }
 
 void DrawObjects(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = ObjectQuad(cell.object)) canvas.DrawQuad(quad, x, y);
+    if (const QuadId quad = ObjectQuad(cell.object); quad != kNoQuad) canvas.DrawQuad(quad, x, y);
   });
 }
 
@@ -96,7 +107,8 @@ void DrawThreatOverlay(Game& game) {
 void DrawArrows(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = ArrowQuad(cell.arrow)) canvas.DrawQuad(quad, x, y, kArrowAlpha);
+    if (const QuadId quad = ArrowQuad(cell.arrow); quad != kNoQuad)
+      canvas.DrawQuad(quad, x, y, kArrowAlpha);
   });
 }
 
