@@ -138,6 +138,9 @@ game_session() {
 note "level generator, 20 seeds at each difficulty"
 "$bin/kolvane_bench_generate" >"$out/generate.txt" 2>&1
 
+note "the kernels' self-check, 15 fresh processes"
+"$bin/kolvane_bench_selfcheck" >"$out/selfcheck.txt" 2>&1
+
 note "frame and present (Google Benchmark)"
 SDL_VIDEODRIVER=dummy "$bin/kolvane_bench_frame" --benchmark_color=false >"$out/frame.txt" 2>&1
 

@@ -60,6 +60,7 @@ case_ clock_early_within_bound 0 "" clock_drift_ms -0.5
 case_ clock_late_beyond_bound 1 "missed its target: clock drift (ms): 1.5" clock_drift_ms 1.5
 case_ scaled_present_cpu_over_a_ms 1 "missed its target: present scaled x2, CPU (ms): 1.2, target few tenths" present_cpu_ms_scaled 1.2
 case_ generator_on_its_strict_bound 1 "missed its target: level generator (ms, median): 1000, target < 1000" generate_ms_median 1000
+case_ selfcheck_over_two_ms 1 "missed its target: kernel self-check (ms, median): 2.5, target < 2" kernel_selfcheck_ms 2.5
 case_ startup_not_measured 1 "start-up (ms, median of 5): not measured" startup_ms -
 case_ untargeted_figure_missing 1 "could not be measured" present_ms_median -
 case_ untargeted_figure_large 0 "" present_ms_median 99
