@@ -1,20 +1,40 @@
-// The numbers of every sprite, quad and font the game draws with. Sprite and
+// The numbers of every sprite, quad and font the game draws with, and the
+// pictures it loads besides the fields' own (core/field_table.h). Sprite and
 // quad numbers are separate number spaces: quad 8 and sprite 8 are unrelated.
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/field_table.h"
 #include "platform/draw/colour.h"
 #include "platform/draw/draw_ids.h"
 
 namespace kolvane {
 
-// Playfield sprites; the field images 1..7 each give the quad of the same number.
-inline constexpr SpriteId kGrassSprite{1};
-inline constexpr SpriteId kForestSprite{2};
-inline constexpr SpriteId kWaterSprite{3};
-inline constexpr SpriteId kCannonSprite{4};
-inline constexpr SpriteId kFortSprite{5};
+// The sprite and quad of a terrain's or an object's look.
+constexpr SpriteId SpriteOf(const FieldLook& look) {
+  return SpriteId{look.sprite};
+}
+constexpr QuadId QuadOf(const FieldLook& look) {
+  return QuadId{look.quad};
+}
+
+// A picture's name in the game's data files: in gfx/, written as the game
+// has always written it (data_paths.h turns it into a path).
+inline std::string GamePicture(std::string_view file) {
+  return "gfx\\" + std::string(file);
+}
+
+// Playfield sprites. The fields' own come from their rows of the table.
+inline constexpr SpriteId kGrassSprite = SpriteOf(FindTerrain(kGrass)->look);
+inline constexpr SpriteId kForestSprite = SpriteOf(FindTerrain(kForest)->look);
+inline constexpr SpriteId kWaterSprite = SpriteOf(FindTerrain(kWater)->look);
+inline constexpr SpriteId kCannonSprite = SpriteOf(FindObject(kCannon)->look);
+inline constexpr SpriteId kFortSprite = SpriteOf(FindObject(kFort)->look);
 inline constexpr SpriteId kThreatSprite{6};
-inline constexpr SpriteId kStartSprite{7};
+inline constexpr SpriteId kStartSprite = SpriteOf(FindObject(kStart)->look);
 inline constexpr SpriteId kConvoySprite{8};
 inline constexpr SpriteId kPlayPointerSprite{9};
 inline constexpr SpriteId kArrowUpSprite{10};
@@ -23,17 +43,35 @@ inline constexpr SpriteId kArrowDownSprite{12};
 inline constexpr SpriteId kArrowLeftSprite{13};
 
 inline constexpr QuadId kNoQuad{0};  // never made: what a code without a picture draws
-inline constexpr QuadId kGrassQuad{1};
-inline constexpr QuadId kForestQuad{2};
-inline constexpr QuadId kWaterQuad{3};
-inline constexpr QuadId kCannonQuad{4};
-inline constexpr QuadId kFortQuad{5};
+inline constexpr QuadId kGrassQuad = QuadOf(FindTerrain(kGrass)->look);
+inline constexpr QuadId kForestQuad = QuadOf(FindTerrain(kForest)->look);
+inline constexpr QuadId kWaterQuad = QuadOf(FindTerrain(kWater)->look);
+inline constexpr QuadId kCannonQuad = QuadOf(FindObject(kCannon)->look);
+inline constexpr QuadId kFortQuad = QuadOf(FindObject(kFort)->look);
 inline constexpr QuadId kThreatQuad{6};
-inline constexpr QuadId kStartQuad{7};
+inline constexpr QuadId kStartQuad = QuadOf(FindObject(kStart)->look);
 inline constexpr QuadId kArrowUpQuad{8};
 inline constexpr QuadId kArrowRightQuad{9};
 inline constexpr QuadId kArrowDownQuad{10};
 inline constexpr QuadId kArrowLeftQuad{11};
+
+// The pictures that are not a field's: the threat overlay, the arrows, the
+// convoy's marker and icon and the title menu's backdrop.
+struct PictureSprite {
+  std::string_view picture;
+  SpriteId sprite;
+  QuadId quad;
+};
+inline constexpr std::string_view kThreatPicture = "rot_klein.bmp";
+inline constexpr std::array<PictureSprite, 4> kArrowPictures{{
+    {"pfeil_oben.bmp", kArrowUpSprite, kArrowUpQuad},
+    {"pfeil_rechts.bmp", kArrowRightSprite, kArrowRightQuad},
+    {"pfeil_unten.bmp", kArrowDownSprite, kArrowDownQuad},
+    {"pfeil_links.bmp", kArrowLeftSprite, kArrowLeftQuad},
+}};
+inline constexpr std::string_view kConvoyPicture = "wagen2.bmp";
+inline constexpr std::string_view kConvoyIconPicture = "wagen.bmp";
+inline constexpr std::string_view kMenuBackgroundPicture = "backgr1.jpg";
 
 // Status panel.
 inline constexpr SpriteId kPanelSprite{500};

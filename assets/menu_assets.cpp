@@ -99,7 +99,7 @@ void BuildMenuItem(Game& game, int step) {
   Canvas& canvas = game.pf.canvas();
   switch (step) {
     case 1:
-      LoadSpriteFile(canvas, kMenuBackgroundSprite, "gfx\\backgr1.jpg");
+      LoadSpriteFile(canvas, kMenuBackgroundSprite, GamePicture(kMenuBackgroundPicture));
       break;
     case 2:
       BuildMenuFrame(canvas);

@@ -12,21 +12,19 @@
 
 namespace kolvane::bench {
 
-const std::array<FileTexture, 11> kPeerQuadFiles{{
-    {IdNumber(kGrassQuad), "gfx\\grass.bmp", true},
-    {IdNumber(kForestQuad), "gfx\\wald.bmp", true},
-    {IdNumber(kWaterQuad), "gfx\\wasser.bmp", true},
-    {IdNumber(kCannonQuad), "gfx\\gegner.bmp", true},
-    {IdNumber(kFortQuad), "gfx\\fort.bmp", true},
-    {IdNumber(kThreatQuad), "gfx\\rot_klein.bmp", false},
-    {IdNumber(kStartQuad), "gfx\\start.bmp", false},
-    {IdNumber(kArrowUpQuad), "gfx\\pfeil_oben.bmp", false},
-    {IdNumber(kArrowRightQuad), "gfx\\pfeil_rechts.bmp", false},
-    {IdNumber(kArrowDownQuad), "gfx\\pfeil_unten.bmp", false},
-    {IdNumber(kArrowLeftQuad), "gfx\\pfeil_links.bmp", false},
-}};
+std::vector<FileTexture> PeerQuadFiles() {
+  std::vector<FileTexture> files;
+  for (const TerrainKind& kind : kTerrainKinds)
+    files.push_back({kind.look.quad, GamePicture(kind.look.picture), kind.look.gridLines});
+  for (const ObjectKind& kind : kObjectKinds)
+    files.push_back({kind.look.quad, GamePicture(kind.look.picture), kind.look.gridLines});
+  files.push_back({IdNumber(kThreatQuad), GamePicture(kThreatPicture), false});
+  for (const PictureSprite& arrow : kArrowPictures)
+    files.push_back({IdNumber(arrow.quad), GamePicture(arrow.picture), false});
+  return files;
+}
 
-SDL_Surface* LoadPeerBmp(const char* gamePath) {
+SDL_Surface* LoadPeerBmp(const std::string& gamePath) {
   SDL_Surface* loaded = SDL_LoadBMP(GamePath(gamePath).c_str());
   if (loaded == nullptr) return nullptr;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);

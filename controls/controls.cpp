@@ -2,6 +2,7 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
+#include "core/field_table.h"
 #include "core/saturate.h"
 #include "menu/title_menu.h"
 
@@ -16,10 +17,6 @@ int8_t Toggled(int8_t flag) {
 // The whole map takes arrows, columns and rows 0..16.
 bool InClickArea(int mapX, int mapY) {
   return mapX >= 0 && mapX < kMapPixels && mapY >= 0 && mapY < kMapPixels;
-}
-
-bool TakesArrow(const MapCell& cell) {
-  return cell.terrain != kWater && cell.object != kCannon && cell.object != kFort;
 }
 
 // Clockwise: none or left -> up -> right -> down -> left.
@@ -55,7 +52,7 @@ void HandleMapClick(Game& game) {
   if (!InClickArea(s.cursorMapX, s.cursorMapY)) return;
   MapCell& cell = s.map.cell(s.cursorMapX / kFieldPixels, s.cursorMapY / kFieldPixels);
   if (s.playEvent == kLeftButtonDown) {
-    if (TakesArrow(cell)) cell.arrow = NextArrow(cell.arrow);
+    if (TakesArrow(cell.terrain, cell.object)) cell.arrow = NextArrow(cell.arrow);
   } else if (s.playEvent == kRightButtonDown) {
     cell.arrow = kNoArrow;
   }

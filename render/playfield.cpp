@@ -11,30 +11,15 @@ namespace kolvane {
 
 namespace {
 
+// Codes no row of the table names draw nothing.
 QuadId TerrainQuad(Terrain terrain) {
-  switch (terrain) {
-    case kGrass:
-      return kGrassQuad;
-    case kForest:
-      return kForestQuad;
-    case kWater:
-      return kWaterQuad;
-    default:
-      return kNoQuad;  // codes no table names draw nothing
-  }
+  const TerrainKind* kind = FindTerrain(terrain);
+  return kind == nullptr ? kNoQuad : QuadOf(kind->look);
 }
 
 QuadId ObjectQuad(Object object) {
-  switch (object) {
-    case kCannon:
-      return kCannonQuad;
-    case kFort:
-      return kFortQuad;
-    case kStart:
-      return kStartQuad;
-    default:
-      return kNoQuad;
-  }
+  const ObjectKind* kind = FindObject(object);
+  return kind == nullptr ? kNoQuad : QuadOf(kind->look);
 }
 
 QuadId ArrowQuad(Arrow arrow) {
