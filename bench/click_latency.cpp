@@ -19,9 +19,9 @@
 #include "bench/bench_stats.h"
 #include "bench/playfield_scene.h"
 #include "core/codes.h"
-#include "core/shutdown.h"
 #include "platform/headless/driven_timer_service.h"
 #include "platform/host/sdl_host.h"
+#include "platform/shutdown.h"
 #include "shell/run_game.h"
 
 namespace kolvane::bench {

@@ -8,6 +8,7 @@
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "platform/c_handle.h"
+#include "platform/draw/frame_size.h"
 #include "platform/files/data_paths.h"
 
 namespace kolvane::bench {

@@ -16,6 +16,7 @@
 #include "core/codes.h"
 #include "core/game.h"
 #include "platform/draw/pixel_buffer.h"
+#include "platform/platform.h"
 #include "render/playfield.h"
 
 namespace kolvane::bench {

@@ -4,8 +4,8 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
-#include "core/shutdown.h"
 #include "level/level_loader.h"
+#include "platform/shutdown.h"
 
 namespace kolvane {
 
@@ -62,7 +62,7 @@ bool ButtonFires(Game& game, const MenuButton& button) {
 bool ChooseLevel(Game& game) {
   game.state.levelPath = game.pf.AskOpenFile(kDialogTitle, kDialogInitialName, kDialogFilter, 0);
   if (game.state.levelPath.empty()) return false;
-  LoadLevel(game, game.state.levelPath);
+  LoadLevel(game.state, game.pf.files(), game.state.levelPath);
   return true;
 }
 
@@ -80,7 +80,7 @@ bool TestButtons(Game& game, MenuVisit& visit) {
         visit.creditsShown = true;
         break;
       case ButtonAction::kQuit:
-        Shutdown(game);
+        Shutdown(game.pf);
     }
     return false;
   }
@@ -114,7 +114,7 @@ void RunTitleMenu(Game& game) {
     DrawPanels(game, visit);
     game.pf.PresentFrame();
     game.pf.Sleep(kMenuSleepMs);
-    if (game.state.menuEvent == kCloseRequest) Shutdown(game);
+    if (game.state.menuEvent == kCloseRequest) Shutdown(game.pf);
     if (game.pf.KeyHeld(kKeyE)) return;
   }
 }

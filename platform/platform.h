@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/frame_size.h"
 #include "platform/files/data_files.h"
 #include "platform/host.h"
 #include "platform/key_state.h"

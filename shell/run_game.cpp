@@ -8,9 +8,10 @@
 #include "assets/catalogue.h"
 #include "controls/controls.h"
 #include "core/codes.h"
-#include "core/shutdown.h"
 #include "level/level_loader.h"
 #include "menu/title_menu.h"
+#include "platform/draw/frame_size.h"
+#include "platform/shutdown.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
 #include "sim/convoy_clock.h"
@@ -73,7 +74,7 @@ bool StartUp(Game& game) {
   LoadPlayfieldSprites(game);
   BuildStatusPanel(game);
   if (!game.state.levelPath.empty()) {
-    LoadLevel(game, game.state.levelPath);
+    LoadLevel(game.state, game.pf.files(), game.state.levelPath);
   } else {
     RunTitleMenu(game);
   }
@@ -112,7 +113,7 @@ void PlayFrame(Game& game) {
       RunTitleMenu(game);
     }
   }
-  if (s.playEvent == kCloseRequest) Shutdown(game);
+  if (s.playEvent == kCloseRequest) Shutdown(game.pf);
   pf.PresentFrame();
   pf.Sleep(kFrameSleepMs);
 }

@@ -359,7 +359,7 @@ TEST(LevelPreview, StitchesTheWholeMapFromTheGamesFrames) {
   Game game(scripted.platform);
   LoadPlayfieldSprites(game);
   LoadConvoySprite(game);
-  LoadLevel(game, path);
+  LoadLevel(game.state, game.pf.files(), path);
   game.state.map.cell(0, 0).arrow = kArrowRight;
   game.state.scrollX = 25;
   game.state.scrollY = 200;

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::WriteInput(data, size, ".map");
   Game game(fp.platform);
   GameState& s = game.state;
-  LoadLevel(game, path);
+  LoadLevel(game.state, game.pf.files(), path);
   CheckLoaded(s);
   LayArrows(s, data, size);
   for (int second = 0; second < 40; ++second) {

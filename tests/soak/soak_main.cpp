@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "core/shutdown.h"
+#include "platform/shutdown.h"
 #include "shell/run_game.h"
 #include "tests/support/scripted_game.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/game_driver.h"
 
 #include "core/codes.h"
-#include "core/shutdown.h"
+#include "platform/shutdown.h"
 #include "shell/run_game.h"
 
 namespace kolvane::testing {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "platform/platform.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane::testing {

@@ -62,7 +62,7 @@ PlayResult PlayLayout(const std::string& levelPath, const MapGrid& layout) {
   HeadlessGame headless;
   Game& game = headless.game;
   GameState& s = game.state;
-  LoadLevel(game, levelPath);
+  LoadLevel(game.state, game.pf.files(), levelPath);
   PlayResult result;
   if (!LayAll(game, layout, result.problem)) return result;
   result.laid = true;

@@ -39,7 +39,7 @@ PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arro
         });
   LoadPlayfieldSprites(game);
   LoadConvoySprite(game);
-  LoadLevel(game, levelPath);
+  LoadLevel(game.state, game.pf.files(), levelPath);
   for (size_t i = 0; i < arrows.cells.size(); ++i)
     game.state.map.cells[i].arrow = arrows.cells[i].arrow;
   // The map as a player first sees it: the cannons' reach is not shown.
