@@ -69,6 +69,23 @@ inline constexpr std::array<PictureSprite, 4> kArrowPictures{{
     {"pfeil_unten.bmp", kArrowDownSprite, kArrowDownQuad},
     {"pfeil_links.bmp", kArrowLeftSprite, kArrowLeftQuad},
 }};
+// The quad an arrow byte is drawn with; kNoQuad for no arrow and for bytes
+// no arrow has.
+constexpr QuadId ArrowQuad(Arrow arrow) {
+  switch (arrow) {
+    case kArrowUp:
+      return kArrowUpQuad;
+    case kArrowRight:
+      return kArrowRightQuad;
+    case kArrowDown:
+      return kArrowDownQuad;
+    case kArrowLeft:
+      return kArrowLeftQuad;
+    default:
+      return kNoQuad;
+  }
+}
+
 inline constexpr std::string_view kConvoyPicture = "wagen2.bmp";
 inline constexpr std::string_view kConvoyIconPicture = "wagen.bmp";
 inline constexpr std::string_view kMenuBackgroundPicture = "backgr1.jpg";

@@ -62,9 +62,7 @@ void ForEachPeerField(const GameState& s, Draw draw) {
     });
   each([](const MapCell& c, int& alpha) {
     alpha = kArrowAlpha;
-    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft
-               ? IdNumber(kArrowUpQuad) - 1 + CodeByte(c.arrow)
-               : 0;
+    return IdNumber(ArrowQuad(c.arrow));
   });
 }
 

@@ -22,21 +22,6 @@ QuadId ObjectQuad(Object object) {
   return kind == nullptr ? kNoQuad : QuadOf(kind->look);
 }
 
-QuadId ArrowQuad(Arrow arrow) {
-  switch (arrow) {
-    case kArrowUp:
-      return kArrowUpQuad;
-    case kArrowRight:
-      return kArrowRightQuad;
-    case kArrowDown:
-      return kArrowDownQuad;
-    case kArrowLeft:
-      return kArrowLeftQuad;
-    default:
-      return kNoQuad;
-  }
-}
-
 // The screen position of a field's edge, field * 50 - scroll. Computed wide:
 // with the view scrolled near the limits of int it would overflow, and such
 // a field lies far off the screen anyway, so it is reported as not drawable.
