@@ -42,22 +42,73 @@ struct TerrainKind {
 
 struct ObjectKind {
   Object code;
-  bool blocks;  // the convoy cannot step onto it
-  bool takesArrow;
+  bool blocks;      // the convoy cannot step onto it
+  bool takesArrow;  // a left click lays an arrow on it
   FieldLook look;
 };
 
 inline constexpr std::array<TerrainKind, 3> kTerrainKinds{{
-    {kGrass, false, true, 1, false, '.', {"grass.bmp", 1, 1, true, 0x4f8a2b}},
-    {kForest, false, true, 2, true, 'f', {"wald.bmp", 2, 2, true, 0x1f4d1a}},
-    {kWater, true, false, 0, false, '~', {"wasser.bmp", 3, 3, true, 0x2a5fa8}},
+    {.code = kGrass,
+     .blocks = false,
+     .takesArrow = true,
+     .ticksToLeave = 1,
+     .shieldsFromFire = false,
+     .symbol = '.',
+     .look = {.picture = "grass.bmp",
+              .sprite = 1,
+              .quad = 1,
+              .gridLines = true,
+              .previewColour = 0x4f8a2b}},
+    {.code = kForest,
+     .blocks = false,
+     .takesArrow = true,
+     .ticksToLeave = 2,
+     .shieldsFromFire = true,
+     .symbol = 'f',
+     .look = {.picture = "wald.bmp",
+              .sprite = 2,
+              .quad = 2,
+              .gridLines = true,
+              .previewColour = 0x1f4d1a}},
+    {.code = kWater,
+     .blocks = true,
+     .takesArrow = false,
+     .ticksToLeave = 0,
+     .shieldsFromFire = false,
+     .symbol = '~',
+     .look = {.picture = "wasser.bmp",
+              .sprite = 3,
+              .quad = 3,
+              .gridLines = true,
+              .previewColour = 0x2a5fa8}},
 }};
 
 // No object is no row: an empty field is its terrain alone.
 inline constexpr std::array<ObjectKind, 3> kObjectKinds{{
-    {kCannon, true, false, {"gegner.bmp", 4, 4, true, 0xc02020}},
-    {kFort, false, false, {"fort.bmp", 5, 5, true, 0x8a5a2b}},
-    {kStart, false, true, {"start.bmp", 7, 7, false, 0xe8d040}},
+    {.code = kCannon,
+     .blocks = true,
+     .takesArrow = false,
+     .look = {.picture = "gegner.bmp",
+              .sprite = 4,
+              .quad = 4,
+              .gridLines = true,
+              .previewColour = 0xc02020}},
+    {.code = kFort,
+     .blocks = false,
+     .takesArrow = false,
+     .look = {.picture = "fort.bmp",
+              .sprite = 5,
+              .quad = 5,
+              .gridLines = true,
+              .previewColour = 0x8a5a2b}},
+    {.code = kStart,
+     .blocks = false,
+     .takesArrow = true,
+     .look = {.picture = "start.bmp",
+              .sprite = 7,
+              .quad = 7,
+              .gridLines = false,
+              .previewColour = 0xe8d040}},
 }};
 
 // The level text's symbols for an object on a terrain. The game's levels
