@@ -41,6 +41,7 @@
 #include "core/game_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
+#include "platform/text/font_face.h"
 #include "render/playfield.h"
 
 namespace kolvane::bench {
@@ -85,6 +86,7 @@ double TimeMs(F&& work) {
 
 // The game on the scripted host: the drawing core without a window.
 struct GameRig : HeadlessPlatform {
+  GameRig() : HeadlessPlatform(LoadFontFace) {}
   Game game{platform};
 
   bool Open(std::string& error) {

@@ -12,14 +12,22 @@
 #include "platform/files/data_files.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
-#include "platform/text/font_face.h"
 #include "platform/timer_service.h"
 
 namespace kolvane {
 
+// Opens a face and makes it the canvas's font number (LoadFontFace in
+// platform/text/font_face.h, which the game and its tests pass). kNoFonts
+// leaves every font empty, so labels draw nothing: the level tool draws no
+// labels and so links no font library.
+using FontLoader = void (*)(Canvas& canvas, FontId font, std::string_view face, int points,
+                            int flags, float verticalDpi);
+inline constexpr FontLoader kNoFonts = nullptr;
+
 class Platform {
  public:
-  Platform(Host& host, TimerService& timers) : host_(host), timers_(timers) {}
+  Platform(Host& host, TimerService& timers, FontLoader fonts)
+      : host_(host), timers_(timers), fonts_(fonts) {}
 
   // Window and screen.
   // The game has one window, so no call names it.
@@ -73,7 +81,7 @@ class Platform {
   // scales is served by scaling the whole window instead (see the SDL host).
   static constexpr float kLayoutDpi = 96.0f;
   void LoadFontFace(FontId font, std::string_view face, int points, int flags = 0) {
-    kolvane::LoadFontFace(canvas_, font, face, points, flags, kLayoutDpi);
+    if (fonts_ != kNoFonts) fonts_(canvas_, font, face, points, flags, kLayoutDpi);
   }
 
   // Sprites, quads and 2D drawing (see canvas.h).
@@ -85,6 +93,7 @@ class Platform {
  private:
   Host& host_;
   TimerService& timers_;
+  FontLoader fonts_;
   Canvas canvas_;
   KeyState keys_;
   DataFiles files_;

@@ -253,7 +253,7 @@ TEST(GameFonts, LabelsAreTheSameOnEveryDisplayResolution) {
       {FontId{1}, 40, kBoldFont, 0, "Verloren!", 799},
   };
   auto draw = [](float displayDpi, const Label& label) {
-    HeadlessPlatform headless;
+    HeadlessPlatform headless{LoadFontFace};
     headless.host.dpi = displayDpi;
     Platform& platform = headless.platform;
     platform.LoadFontFace(label.font, "Verdana", label.points, label.flags);

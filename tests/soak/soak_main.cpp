@@ -24,6 +24,7 @@
 
 #include "core/codes.h"
 #include "platform/shutdown.h"
+#include "platform/text/font_face.h"
 #include "shell/run_game.h"
 #include "tests/support/scripted_game.h"
 
@@ -199,7 +200,7 @@ struct Soak {
 
   void PlayOneGame() {
     ++games;
-    auto sp = std::make_unique<HeadlessPlatform>();
+    auto sp = std::make_unique<HeadlessPlatform>(LoadFontFace);
     auto game = std::make_unique<Game>(sp->platform);
     long sprites = -1, quads = -1;  // unknown until start-up is over
     Outcome lastOutcome = kRunning;

@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "platform/platform.h"
+#include "platform/text/font_face.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane::testing {
@@ -21,7 +22,7 @@ inline constexpr int kQuitX = 400, kQuitY = 425;
 struct DrivenGame {
   // A game that fails to end by itself is closed after this many presents.
   DrivenGame() { sp.host.closeAfterPresents = 20000; }
-  HeadlessPlatform sp;
+  HeadlessPlatform sp{LoadFontFace};
   Game game{sp.platform};
   ScriptedHost& host() { return sp.host; }
   GameState& state() { return game.state; }

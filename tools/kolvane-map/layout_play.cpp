@@ -17,7 +17,9 @@ constexpr int kClicksPerTurn = 4;
 // A game still running after this long is stuck (no arrow leads on).
 constexpr int kGiveUpSeconds = 100'000;
 
+// The play measures nothing a label shows, so the tool loads no fonts.
 struct HeadlessGame : HeadlessPlatform {
+  HeadlessGame() : HeadlessPlatform(kNoFonts) {}
   Game game{platform};
 };
 

@@ -29,7 +29,7 @@ void CopyFrameTo(const PixelBuffer& frame, int mapX, int mapY, PixelBuffer& map)
 
 PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
                                std::vector<std::string>* failedImages) {
-  HeadlessPlatform headless;
+  HeadlessPlatform headless{kNoFonts};  // the map has no labels
   Platform& platform = headless.platform;
   Game game(platform);
   if (failedImages != nullptr)
