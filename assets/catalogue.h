@@ -90,6 +90,18 @@ inline constexpr std::string_view kConvoyPicture = "wagen2.bmp";
 inline constexpr std::string_view kConvoyIconPicture = "wagen.bmp";
 inline constexpr std::string_view kMenuBackgroundPicture = "backgr1.jpg";
 
+// The overview (render/overview.h): sprite and quad 20 + n are the pictures
+// of playfield quad n at overview size, sprite and quad 40 the convoy marker's.
+inline constexpr int kOverviewQuadBase = 20;
+constexpr QuadId OverviewQuad(QuadId full) {
+  return full == kNoQuad ? kNoQuad : QuadId{kOverviewQuadBase + IdNumber(full)};
+}
+constexpr SpriteId OverviewSprite(QuadId full) {
+  return SpriteId{kOverviewQuadBase + IdNumber(full)};
+}
+inline constexpr SpriteId kOverviewConvoySprite{40};
+inline constexpr QuadId kOverviewConvoyQuad{40};
+
 // Status panel.
 inline constexpr SpriteId kPanelSprite{500};
 inline constexpr SpriteId kConvoyIconSprite{501};

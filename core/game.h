@@ -5,7 +5,10 @@
 // the rules (sim/, level/) take the state and the narrow parts they need.
 #pragma once
 
+#include <string>
+
 #include "core/game_state.h"
+#include "core/played_level.h"
 
 namespace kolvane {
 
@@ -15,6 +18,10 @@ struct Game {
   explicit Game(Platform& platform) : pf(platform) {}
   GameState state;
   Platform& pf;
+  PlayedLevel played;
+  // Where won levels are recorded (progress/progress.h); empty keeps none,
+  // which is how the tests play unless they ask for a record.
+  std::string progressFolder;
 };
 
 }  // namespace kolvane

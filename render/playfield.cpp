@@ -9,18 +9,17 @@
 
 namespace kolvane {
 
-namespace {
-
-// Codes no row of the table names draw nothing.
-QuadId TerrainQuad(Terrain terrain) {
+QuadId TerrainQuadOf(Terrain terrain) {
   const TerrainKind* kind = FindTerrain(terrain);
   return kind == nullptr ? kNoQuad : QuadOf(kind->look);
 }
 
-QuadId ObjectQuad(Object object) {
+QuadId ObjectQuadOf(Object object) {
   const ObjectKind* kind = FindObject(object);
   return kind == nullptr ? kNoQuad : QuadOf(kind->look);
 }
+
+namespace {
 
 // The screen position of a field's edge, field * 50 - scroll. Computed wide:
 // with the view scrolled near the limits of int it would overflow, and such
@@ -55,14 +54,15 @@ int ThreatAlpha(int threat) {
 void DrawTerrain(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const QuadId quad = TerrainQuad(cell.terrain); quad != kNoQuad) canvas.DrawQuad(quad, x, y);
+    if (const QuadId quad = TerrainQuadOf(cell.terrain); quad != kNoQuad)
+      canvas.DrawQuad(quad, x, y);
   });
 }
 
 void DrawObjects(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const QuadId quad = ObjectQuad(cell.object); quad != kNoQuad) canvas.DrawQuad(quad, x, y);
+    if (const QuadId quad = ObjectQuadOf(cell.object); quad != kNoQuad) canvas.DrawQuad(quad, x, y);
   });
 }
 

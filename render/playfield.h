@@ -31,6 +31,12 @@ void DrawMapBelowArrows(Game& game);
 // benchmark, the level fuzzer and the render tests.
 void DrawMapFrame(Game& game);
 
+// The quad each code draws with (the table's, core/field_table.h), kNoQuad
+// for a code no row names; the arrows' is ArrowQuad (assets/catalogue.h).
+// Shared with the overview, which draws the same fields small.
+QuadId TerrainQuadOf(Terrain terrain);
+QuadId ObjectQuadOf(Object object);
+
 // Alpha of the threat overlay over a field with this threat.
 int ThreatAlpha(int threat);
 

@@ -7,6 +7,7 @@
 #include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
 #include "platform/text/font_face.h"
+#include "progress/progress.h"
 #include "shell/run_game.h"
 
 int main() {
@@ -16,5 +17,5 @@ int main() {
   std::unique_ptr<kolvane::TimerService> timers = kolvane::MakeThreadTimerService();
   std::unique_ptr<kolvane::Host> host = kolvane::MakeSdlHost();
   kolvane::Platform platform(*host, *timers, kolvane::LoadFontFace);
-  return kolvane::RunGame(platform);
+  return kolvane::RunGame(platform, kolvane::ProgressFolder());
 }
