@@ -28,22 +28,30 @@ std::vector<Look> EveryLook() {
   return looks;
 }
 
+// Each picture of the playfield has a small twin in the overview, whose
+// sprite and quad numbers follow from its quad: those must be free too.
 TEST(FieldTable, EveryRowHasItsOwnCodeSpriteQuadSymbolAndPicture) {
-  // Taken already by the pictures that are not a field's.
+  // Taken already by the pictures that are not a field's, and their twins.
   std::set<int> sprites = {IdNumber(kThreatSprite), IdNumber(kConvoySprite),
-                           IdNumber(kPlayPointerSprite)};
-  std::set<int> quads = {IdNumber(kNoQuad), IdNumber(kThreatQuad)};
+                           IdNumber(kPlayPointerSprite), IdNumber(kOverviewConvoySprite),
+                           IdNumber(OverviewSprite(kThreatQuad))};
+  std::set<int> quads = {IdNumber(kNoQuad), IdNumber(kThreatQuad), IdNumber(kOverviewConvoyQuad),
+                         IdNumber(OverviewQuad(kThreatQuad))};
   std::set<std::string_view> pictures = {kThreatPicture, kConvoyPicture, kConvoyIconPicture,
                                          kMenuBackgroundPicture};
   for (const PictureSprite& arrow : kArrowPictures) {
-    sprites.insert(IdNumber(arrow.sprite));
-    quads.insert(IdNumber(arrow.quad));
+    sprites.insert({IdNumber(arrow.sprite), IdNumber(OverviewSprite(arrow.quad))});
+    quads.insert({IdNumber(arrow.quad), IdNumber(OverviewQuad(arrow.quad))});
     pictures.insert(arrow.picture);
   }
   for (const Look& l : EveryLook()) {
+    const int small = IdNumber(OverviewQuad(QuadOf(l.look)));
     EXPECT_TRUE(sprites.insert(l.look.sprite).second)
         << l.what << " shares sprite " << l.look.sprite;
     EXPECT_TRUE(quads.insert(l.look.quad).second) << l.what << " shares quad " << l.look.quad;
+    EXPECT_TRUE(sprites.insert(small).second)
+        << l.what << "'s overview twin shares sprite " << small;
+    EXPECT_TRUE(quads.insert(small).second) << l.what << "'s overview twin shares quad " << small;
     EXPECT_TRUE(pictures.insert(l.look.picture).second) << l.what << " shares its picture";
   }
 
