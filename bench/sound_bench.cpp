@@ -119,10 +119,10 @@ void HintCost() {
   double worst = 0, worstRaw = 0;
   std::vector<double> firsts;
   for (const std::string& path : levels) {
-    HeadlessPlatform headless;
+    HeadlessPlatform headless(kNoFonts);
     Game game(headless.platform);
     GameState& s = game.state;
-    LoadLevel(game, path);
+    LoadLevel(game.state, game.pf.files(), path);
     std::vector<double> times, raw;
     auto timed = [&] {
       const HintPosition p = CurrentPosition(s);

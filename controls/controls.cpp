@@ -5,6 +5,7 @@
 #include "assets/catalogue.h"
 #include "controls/sound_keys.h"
 #include "core/codes.h"
+#include "core/field_table.h"
 #include "core/saturate.h"
 #include "menu/play_on.h"
 #include "menu/title_menu.h"
@@ -85,7 +86,7 @@ ArrowChange HandleMapClick(Game& game) {
   MapCell& cell = s.map.cell(s.cursorMapX / kFieldPixels, s.cursorMapY / kFieldPixels);
   const Arrow before = cell.arrow;
   if (s.playEvent == kLeftButtonDown) {
-    if (!TakesArrow(cell)) return ArrowChange::kNone;
+    if (!TakesArrow(cell.terrain, cell.object)) return ArrowChange::kNone;
     cell.arrow = NextArrow(cell.arrow);
     return before == kNoArrow ? ArrowChange::kLaid : ArrowChange::kTurned;
   }

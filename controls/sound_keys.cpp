@@ -1,6 +1,7 @@
 #include "controls/sound_keys.h"
 
 #include "core/codes.h"
+#include "platform/platform.h"
 
 namespace kolvane {
 

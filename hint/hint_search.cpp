@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/field_table.h"
 #include "sim/convoy_clock.h"
 
 namespace kolvane {
@@ -17,7 +18,7 @@ constexpr int kFields = kMapSize * kMapSize;
 constexpr std::array<Arrow, 4> kArrows{kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
 // More ticks than any terrain needs before a step: a convoy that has not
 // stepped by then never will with that arrow.
-constexpr int kTicksBeforeBlocked = kForestStepTicks + 2;
+constexpr int kTicksBeforeBlocked = MostTicksToLeave() + 2;
 // Far above any level's time: the scratch clock never ends a measurement.
 constexpr int32_t kScratchTime = 1'000'000;
 // Health is an 8-bit field: this many states at most.

@@ -20,7 +20,7 @@ void DrawFieldMark(Game& game, const HintMark& mark) {
     return;  // off the screen: the text still says there is an arrow to lay
   const int x = static_cast<int>(left), y = static_cast<int>(top);
   canvas.BeginQuads();
-  canvas.DrawQuad(kArrowQuadBase + CodeByte(mark.arrow), x, y, kHintArrowAlpha);
+  canvas.DrawQuad(ArrowQuad(mark.arrow), x, y, kHintArrowAlpha);
   canvas.EndQuads();
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.FillBox(x, y, kFieldPixels, kMarkLine, kHintColour);

@@ -7,6 +7,7 @@
 #include "platform/host/sdl_host.h"
 #include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
+#include "platform/text/font_face.h"
 #include "progress/progress.h"
 #include "shell/run_game.h"
 
@@ -19,6 +20,6 @@ int main() {
   std::unique_ptr<kolvane::SoundOut> sound = kolvane::MakeSdlSound();
   std::unique_ptr<kolvane::TimerService> timers = kolvane::MakeThreadTimerService();
   std::unique_ptr<kolvane::Host> host = kolvane::MakeSdlHost();
-  kolvane::Platform platform(*host, *timers, sound.get());
+  kolvane::Platform platform(*host, *timers, kolvane::LoadFontFace, sound.get());
   return kolvane::RunGame(platform, kolvane::ProgressFolder());
 }

@@ -9,11 +9,11 @@
 #include "assets/catalogue.h"
 #include "controls/controls.h"
 #include "core/codes.h"
-#include "core/shutdown.h"
 #include "hint/hint_search.h"
-#include "level/level_loader.h"
 #include "menu/play_on.h"
 #include "menu/title_menu.h"
+#include "platform/draw/frame_size.h"
+#include "platform/shutdown.h"
 #include "progress/progress.h"
 #include "render/answers.h"
 #include "render/overview.h"
@@ -27,7 +27,6 @@ namespace kolvane {
 
 namespace {
 
-constexpr int kWindow = 0;
 constexpr int kWindowX = 100, kWindowY = 100;
 constexpr const char* kWindowTitle = "KOLVANE";
 constexpr int kBannerFontPoints = 40;
@@ -37,9 +36,8 @@ constexpr int kFrameSleepMs = 2;
 
 bool OpenWindow(Game& game) {
   std::string error;
-  if (!game.pf.OpenGameWindow(kWindow, kWindowX, kWindowY, kFrameWidth, kFrameHeight, kWindowTitle,
-                              error) ||
-      !game.pf.OpenScreenInWindow(kWindow, 0, 0, kFrameWidth, kFrameHeight, 1, 0, 0, error)) {
+  if (!game.pf.OpenGameWindow(kWindowX, kWindowY, kFrameWidth, kFrameHeight, kWindowTitle, error) ||
+      !game.pf.OpenScreenInWindow(kFrameWidth, kFrameHeight, error)) {
     std::fprintf(stderr, "kolvane: cannot open the game window: %s\n", error.c_str());
     return false;
   }
@@ -161,7 +159,7 @@ void PlayFrame(Game& game) {
       RunTitleMenu(game);
     }
   }
-  if (s.playEvent == kCloseRequest) Shutdown(game);
+  if (s.playEvent == kCloseRequest) Shutdown(game.pf);
   pf.PresentFrame();
   pf.Sleep(kFrameSleepMs);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
 #include "progress/progress.h"
 
 namespace kolvane {

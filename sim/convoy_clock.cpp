@@ -1,6 +1,7 @@
 #include "sim/convoy_clock.h"
 
 #include "core/codes.h"
+#include "core/field_table.h"
 #include "core/saturate.h"
 
 namespace kolvane {
@@ -12,7 +13,7 @@ void CountDownSecond(GameState& state) {
 void ApplyFire(GameState& state) {
   const MapCell& field = state.map.cell(state.convoyX, state.convoyY);
   if (field.threat < 1) return;
-  if (field.terrain == kForest) return;  // the forest shields the convoy
+  if (ShieldsFromFire(field.terrain)) return;
   // Hits go on after a game has ended; health stops at -128 instead of
   // wrapping round to a healthy value.
   state.health = SaturatingSub8(state.health, field.threat);
@@ -34,10 +35,10 @@ TickNews ClockTickLocked(GameState& state) {
   const int8_t healthBefore = state.health;
   CountDownSecond(state);
   state.tickCount = SaturatingAdd(state.tickCount, 1);
-  const Terrain terrain = state.map.cell(state.convoyX, state.convoyY).terrain;
-  // Equalities on purpose: a count beyond the threshold never makes a step due.
-  if (terrain == kGrass && state.tickCount == kGrassStepTicks) state.moveDue = 1;
-  if (terrain == kForest && state.tickCount == kForestStepTicks) state.moveDue = 1;
+  const int ticks = TicksToLeave(state.map.cell(state.convoyX, state.convoyY).terrain);
+  // An equality on purpose: a count beyond the threshold never makes a step
+  // due, so a convoy that could not step waits for good.
+  if (ticks > 0 && state.tickCount == ticks) state.moveDue = 1;
   const bool fires = state.tickCount == 1;
   if (fires) ApplyFire(state);
   TickNews news;
@@ -82,7 +83,7 @@ StepNews StepConvoyLocked(GameState& state) {
   const auto news = [heard](StepNews what) { return heard ? what : StepNews::kNothing; };
   if (!MapGrid::Contains(x, y)) return news(StepNews::kBlocked);
   const MapCell& target = state.map.cell(x, y);
-  if (target.terrain == kWater || target.object == kCannon) return news(StepNews::kBlocked);
+  if (BlocksConvoy(target.terrain, target.object)) return news(StepNews::kBlocked);
   state.convoyX = x;
   state.convoyY = y;
   return news(target.terrain == kForest ? StepNews::kSteppedIntoForest : StepNews::kSteppedOnGrass);

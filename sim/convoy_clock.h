@@ -8,10 +8,7 @@
 
 namespace kolvane {
 
-inline constexpr int kClockTimer = 1;
 inline constexpr int kClockPeriodMs = 1000;
-inline constexpr int kGrassStepTicks = 1;   // a step falls due after 1 tick on grass
-inline constexpr int kForestStepTicks = 2;  // and after 2 in the forest
 
 // What a tick did that the player should hear, in a game still being played
 // (time and health left, the convoy not yet on the fort): a cannon fired at

@@ -34,7 +34,7 @@ struct Board {
   }
   HintPosition Load() {
     level.Write(dir.File("hint.map"));
-    LoadLevel(g.game, dir.File("hint.map"));
+    LoadLevel(g.state(), g.game.pf.files(), dir.File("hint.map"));
     for (const auto& [x, y, arrow] : laid) g.state().map.cell(x, y).arrow = arrow;
     return CurrentPosition(g.state());
   }
@@ -219,7 +219,7 @@ TEST_F(HintInGame, HMarksTheFieldWhileHeldOrForTwoSeconds) {
   Frames(1);
   EXPECT_EQ(MarkPixels(3, 4), 0);
   // A new level is a game without hints so far.
-  LoadLevel(g.game, dir.File("level.map"));
+  LoadLevel(g.state(), g.game.pf.files(), dir.File("level.map"));
   EXPECT_EQ(g.state().hintUsed, 0);
   EXPECT_EQ(g.state().hint.verdict, HintVerdict::kNone);
 }

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "core/shutdown.h"
 #include "platform/audio/sdl_sound.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/audio/wav_file.h"
 #include "platform/headless/driven_timer_service.h"
+#include "platform/shutdown.h"
 #include "shell/run_game.h"
 #include "tests/support/game_driver.h"
 
@@ -213,7 +213,7 @@ Played PlayWonGame(SoundOut* sound, const std::string& level) {
   ScriptedHost host;
   host.timers = &timers;
   host.closeAfterPresents = 5000;
-  Platform platform(host, timers, sound);
+  Platform platform(host, timers, kNoFonts, sound);
   Game game(platform);
   host.MoveTo(testing::kNewGameX, testing::kNewGameY);
   host.Queue(kLeftButtonDown);

@@ -277,7 +277,7 @@ class GameSounds : public ::testing::Test {
     level.Write(dir.File("sounds.map"));
     g.StartOn(dir.File("sounds.map"));
   }
-  void Clicks(int x, int y, int event, int count) {
+  void Clicks(int x, int y, WindowEvent event, int count) {
     g.PointAtField(x, y);
     for (int i = 0; i < count; ++i) g.Click(event);
   }

@@ -11,7 +11,10 @@
 namespace kolvane {
 
 struct HeadlessPlatform {
-  HeadlessPlatform() { host.timers = &timers; }
+  // fonts: LoadFontFace (platform/text/font_face.h) for labels, or kNoFonts.
+  explicit HeadlessPlatform(FontLoader fonts) : platform{host, timers, fonts, &sound} {
+    host.timers = &timers;
+  }
   // The platform refers to the host and the timers beside it.
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
@@ -19,7 +22,7 @@ struct HeadlessPlatform {
   DrivenTimerService timers;
   ScriptedHost host;
   RecordingSound sound{host};
-  Platform platform{host, timers, &sound};
+  Platform platform;
 };
 
 }  // namespace kolvane
