@@ -4,6 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "platform/dialog/player_data.h"
+
 namespace kolvane {
 
 namespace fs = std::filesystem;
@@ -110,6 +112,7 @@ bool TakeOption(const std::string& option, const std::string& value, DialogArgum
   if (option == "--filter-index") return ParseNumber(value, request.filterIndex);
   if (option == "--parent-x11") return ParseNumber(value, out.x11Parent);
   if (option == "--report-file") return out.reportFile = value, true;
+  if (option == "--data-folder") return out.dataFolder = value, true;
   return false;
 }
 
@@ -138,6 +141,10 @@ DialogLaunch BuildDialogLaunch(const std::string& helperPath, const OpenFileRequ
   AddOption(launch.argv, "--folder", request.folder);
   if (parent.system == WindowSystem::kX11 && parent.x11Window != 0)
     AddOption(launch.argv, "--parent-x11", std::to_string(parent.x11Window));
+  // The player's own data folder, which the private environment hides: the
+  // dialog keeps its random maps there.
+  if (const std::string data = PlayerDataFolder(gameEnv); !data.empty())
+    AddOption(launch.argv, "--data-folder", data);
 
   const PrivateFolders folders = PrivateFoldersIn(privateRoot);
   for (const char* name : kPassedOn) {

@@ -12,6 +12,8 @@
 
 #include "platform/c_handle.h"
 #include "platform/dialog/file_filter.h"
+#include "platform/dialog/gtk_text.h"
+#include "platform/dialog/preview_pane.h"
 
 namespace kolvane {
 
@@ -39,20 +41,11 @@ void DestroyHeldDialog(GtkWidget* dialog) {
 }
 using HeldDialog = CHandle<GtkWidget, DestroyHeldDialog>;
 
-// GTK takes UTF-8 only; texts written in Windows-1252 are converted.
-std::string Utf8(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  const TextHandle converted(g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8",
-                                       "WINDOWS-1252", nullptr, nullptr, nullptr));
-  if (converted == nullptr) return {};
-  return std::string(converted.get());
-}
-
 void AddFilters(GtkFileChooser* chooser, const std::string& text, int index) {
   const std::vector<FileFilter> filters = ParseFilterText(text);
   for (size_t i = 0; i < filters.size(); ++i) {
     GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, Utf8(filters[i].description).c_str());
+    gtk_file_filter_set_name(filter, GtkText(filters[i].description).c_str());
     for (const std::string& pattern : filters[i].patterns)
       gtk_file_filter_add_pattern(filter, CaseInsensitivePattern(pattern).c_str());
     gtk_file_chooser_add_filter(chooser, filter);  // the chooser takes the reference
@@ -100,6 +93,8 @@ struct Run {
   gint response = GTK_RESPONSE_NONE;
   GtkWidget* dialog = nullptr;
   std::string reportFile;
+  guint reportTimer = 0;
+  std::string madeMap;  // a Zufallskarte, opened as if chosen
 };
 
 void OnResponse(GtkDialog*, gint response, gpointer data) {
@@ -129,18 +124,32 @@ void CollectLabels(GtkWidget* widget, gpointer data) {
 // Written in one go, so that a reader never sees half a report.
 gboolean Report(gpointer data) {
   auto* run = static_cast<Run*>(data);
+  run->reportTimer = 0;
   std::string text;
   CollectLabels(run->dialog, &text);
+  text += DescribePreviewPane(GTK_FILE_CHOOSER(run->dialog));
   text += "end\n";
   g_file_set_contents(run->reportFile.c_str(), text.data(), static_cast<gssize>(text.size()),
                       nullptr);
   return G_SOURCE_REMOVE;
 }
 
+// Again a while after each change of the preview, so that the report
+// follows it; a change puts the report off, never forward.
+void ReportLater(Run& run) {
+  if (run.reportFile.empty()) return;
+  if (run.reportTimer != 0) g_source_remove(run.reportTimer);
+  run.reportTimer = g_timeout_add(kReportDelayMs, Report, &run);
+}
+
 // The chooser opens at the size it remembers in its settings, which here
 // live in memory only, and remembers one only together with a position:
 // both are set before it shows. The position is not used for placing it.
-void RememberFittingSize() {
+// The type column goes: GTK guesses a type from the content, and a level,
+// which has no type of its own, shows as "unbekannt" or even as "Bild". So
+// does the size column, the same 2.3 kB for every level, so that the names
+// keep their room beside the preview.
+void ChooseSettings() {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
   const SchemaHandle schema(
       source != nullptr ? g_settings_schema_source_lookup(source, kChooserSchema, TRUE) : nullptr);
@@ -148,12 +157,14 @@ void RememberFittingSize() {
   const SettingsHandle settings(g_settings_new(kChooserSchema));
   g_settings_set(settings.get(), "window-size", "(ii)", kDialogWidth, kDialogHeight);
   g_settings_set(settings.get(), "window-position", "(ii)", 0, 0);
+  g_settings_set_boolean(settings.get(), "show-type-column", FALSE);
+  g_settings_set_boolean(settings.get(), "show-size-column", FALSE);
 }
 
-GtkWidget* MakeDialog(const DialogArguments& args) {
-  RememberFittingSize();
+GtkWidget* MakeDialog(const DialogArguments& args, Run& run) {
+  ChooseSettings();
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      Utf8(args.request.title).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Abbrechen",
+      GtkText(args.request.title).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Abbrechen",
       GTK_RESPONSE_CANCEL, "_Öffnen", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
@@ -161,6 +172,13 @@ GtkWidget* MakeDialog(const DialogArguments& args) {
   gtk_file_chooser_set_select_multiple(chooser, FALSE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, args.request.filter, args.request.filterIndex);
+  AttachPreviewPane(chooser, PreviewPaneOptions{args.dataFolder,
+                                                [&run](const std::string& path) {
+                                                  run.madeMap = path;
+                                                  run.response = GTK_RESPONSE_ACCEPT;
+                                                  g_main_loop_quit(run.loop);
+                                                },
+                                                [&run] { ReportLater(run); }});
   ChooseStartingPoint(chooser, args.request);
   gtk_widget_realize(dialog);
   PlaceOverGameWindow(GTK_WINDOW(dialog), args.x11Parent);
@@ -176,20 +194,21 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   const LoopHandle loop(g_main_loop_new(nullptr, FALSE));
   // Held, so that the dialog outlives a close by Escape or the window
   // manager, which destroys it before the loop here ends.
-  const HeldDialog dialog(GTK_WIDGET(g_object_ref(MakeDialog(args))));
   Run run;
   run.loop = loop.get();
-  run.dialog = dialog.get();
   run.reportFile = args.reportFile;
+  const HeldDialog dialog(GTK_WIDGET(g_object_ref(MakeDialog(args, run))));
+  run.dialog = dialog.get();
   g_signal_connect(run.dialog, "response", G_CALLBACK(OnResponse), &run);
   g_unix_fd_add(controlFd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
                 OnControlClosed, &run);
   gtk_window_present(GTK_WINDOW(run.dialog));
-  if (!run.reportFile.empty()) g_timeout_add(kReportDelayMs, Report, &run);
+  ReportLater(run);
   g_main_loop_run(run.loop);
+  if (run.reportTimer != 0) g_source_remove(run.reportTimer);
 
-  std::string path;
-  if (run.response == GTK_RESPONSE_ACCEPT) {
+  std::string path = run.madeMap;
+  if (path.empty() && run.response == GTK_RESPONSE_ACCEPT) {
     const TextHandle chosen(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(run.dialog)));
     if (chosen != nullptr) path = chosen.get();
   }
