@@ -64,6 +64,18 @@ bool MakeFolder(const std::string& path, std::string& error) {
   return false;
 }
 
+// Each missing folder on the way made as MakeFolder makes it: a new HOME
+// may not have ~/.local/share yet.
+bool MakeFolders(const fs::path& path, std::string& error) {
+  fs::path partial;
+  for (const fs::path& part : path) {
+    partial /= part;
+    if (partial == partial.root_path()) continue;
+    if (!MakeFolder(partial.string(), error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string RandomMapName(const std::tm& madeUtc, int difficulty, uint64_t seed) {
@@ -142,7 +154,7 @@ std::string RandomMapsFolderIn(const std::string& dataFolder, std::string& error
     return {};
   }
   const std::string folder = (fs::path(dataFolder) / kRandomMapsFolder).string();
-  if (!MakeFolder(dataFolder, error) || !MakeFolder(folder, error)) return {};
+  if (!MakeFolders(fs::path(folder).lexically_normal(), error)) return {};
   return folder;
 }
 

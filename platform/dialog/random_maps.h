@@ -50,7 +50,8 @@ std::vector<std::string> MapToolCandidates(const std::string& helperPath,
 // run; empty when none can.
 std::string FindMapTool();
 
-// dataFolder/zufall, made with mode 0700 (dataFolder too) where missing;
+// dataFolder/zufall, made with mode 0700 where missing, as is every folder
+// on the way there;
 // empty with the reason when it cannot be had.
 std::string RandomMapsFolderIn(const std::string& dataFolder, std::string& error);
 

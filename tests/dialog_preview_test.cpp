@@ -1,0 +1,389 @@
+// The dialog's pane without a display: what it shows for a file, its
+// colours against the game's pictures, how it reads a file, and how
+// Zufallskarte names, finds and prunes its maps.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "level/level_file.h"
+#include "platform/dialog/dialog_launch.h"
+#include "platform/dialog/level_preview_model.h"
+#include "platform/dialog/player_data.h"
+#include "platform/dialog/random_maps.h"
+#include "platform/image/image_loader.h"
+#include "tests/support/scripted_game.h"
+
+namespace kolvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small level: a river in column 5, a cannon at (8, 3), the start at (0, 0)
+// on forest, the fort at (16, 16); 25 seconds.
+std::vector<uint8_t> SmallLevel() {
+  LevelData level;
+  level.timeLimit = 25;
+  for (int y = 0; y < kPreviewMapSize; ++y) level.map.cell(5, y).terrain = kWater;
+  level.map.cell(0, 0).terrain = kForest;
+  level.map.cell(0, 0).object = kStart;
+  level.map.cell(8, 3).object = kCannon;
+  level.map.cell(16, 16).object = kFort;
+  return LevelFileBytes(level);
+}
+
+std::vector<uint8_t> WithByte(std::vector<uint8_t> bytes, size_t offset, uint8_t value) {
+  bytes.at(offset) = value;
+  return bytes;
+}
+
+std::vector<uint8_t> WithoutLastByte(std::vector<uint8_t> bytes) {
+  bytes.pop_back();
+  return bytes;
+}
+
+std::vector<uint8_t> WithTail(std::vector<uint8_t> bytes, const std::string& tail) {
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  return bytes;
+}
+
+struct PreviewCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  const char* fileName;
+  const char* levelName;
+  int difficulty;
+  std::optional<WonRecord> won;
+  std::vector<std::string> lines;  // empty: no preview
+};
+
+class PreviewOfFile : public ::testing::TestWithParam<PreviewCase> {};
+
+TEST_P(PreviewOfFile, ShowsWhatTheLevelSays) {
+  const PreviewCase& c = GetParam();
+  const LevelPreview preview = PreviewOf(c.bytes, c.fileName, c.levelName, c.difficulty, c.won);
+  EXPECT_EQ(preview.isLevel, !c.lines.empty());
+  EXPECT_EQ(PreviewLines(preview), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreviewOfFile,
+    ::testing::Values(
+        PreviewCase{
+            "NamedLevel",
+            SmallLevel(),
+            "level1.map",
+            "Die Furt",
+            1,
+            std::nullopt,
+            {"Die Furt", "Schwierigkeit 1 von 5", "Zeitlimit: 25 s", "Noch nicht gewonnen"}},
+        // Without a name of its own the file's name stands, the suffix in
+        // any case taken off; a difficulty outside 1..5 is not shown.
+        PreviewCase{"NamelessLevel",
+                    SmallLevel(),
+                    "Karte.MAP",
+                    "",
+                    0,
+                    std::nullopt,
+                    {"Karte", "Zeitlimit: 25 s", "Noch nicht gewonnen"}},
+        PreviewCase{"DifficultyOutOfRange",
+                    SmallLevel(),
+                    "x.map",
+                    "Insel",
+                    6,
+                    std::nullopt,
+                    {"Insel", "Zeitlimit: 25 s", "Noch nicht gewonnen"}},
+        PreviewCase{"JustTheSuffix",
+                    SmallLevel(),
+                    ".map",
+                    "",
+                    0,
+                    std::nullopt,
+                    {".map", "Zeitlimit: 25 s", "Noch nicht gewonnen"}},
+        PreviewCase{"WonLevel",
+                    SmallLevel(),
+                    "level7.map",
+                    "Der Umweg",
+                    2,
+                    WonRecord{17, 2},
+                    {"Der Umweg", "Schwierigkeit 2 von 5", "Zeitlimit: 25 s",
+                     "Gewonnen: 17 s, Gesundheit 2"}},
+        // What the loader ignores (high bytes, anything after the map)
+        // leaves it a level.
+        PreviewCase{"HighBytesAndTail",
+                    WithTail(WithByte(SmallLevel(), 7, 0x41), "Name: Die Furt"),
+                    "a.map",
+                    "",
+                    0,
+                    std::nullopt,
+                    {"a", "Zeitlimit: 25 s", "Noch nicht gewonnen"}},
+        PreviewCase{"NegativeTimeLimit",
+                    WithByte(WithByte(WithByte(WithByte(SmallLevel(), 0, 0xff), 1, 0xff), 2, 0xff),
+                             3, 0xff),
+                    "b.map",
+                    "",
+                    0,
+                    std::nullopt,
+                    {"b", "Zeitlimit: -1 s", "Noch nicht gewonnen"}},
+        PreviewCase{
+            "OneByteShort", WithoutLastByte(SmallLevel()), "c.map", "Kurz", 1, std::nullopt, {}},
+        PreviewCase{"Empty", {}, "d.map", "", 0, std::nullopt, {}},
+        // A terrain 7 in the last field, an object 3 in the first: no map
+        // anybody made for the game.
+        PreviewCase{
+            "UnknownTerrain", WithByte(SmallLevel(), 2308, 7), "e.map", "", 0, std::nullopt, {}},
+        PreviewCase{
+            "UnknownObject", WithByte(SmallLevel(), 8, 3), "f.map", "", 0, std::nullopt, {}},
+        PreviewCase{"TextOfALevel",
+                    std::vector<uint8_t>(3000, '.'),
+                    "level1.txt.map",
+                    "",
+                    0,
+                    std::nullopt,
+                    {}}),
+    [](const ::testing::TestParamInfo<PreviewCase>& param) {
+      return std::string(param.param.name);
+    });
+
+TEST(PreviewFields, FollowTheFilesColumnOrder) {
+  const LevelPreview preview = PreviewOf(SmallLevel(), "x.map", "", 0, std::nullopt);
+  ASSERT_TRUE(preview.isLevel);
+  EXPECT_EQ(preview.At(0, 0).terrain, kForest);
+  EXPECT_EQ(preview.At(0, 0).object, kStart);
+  EXPECT_EQ(preview.At(8, 3).object, kCannon);
+  EXPECT_EQ(preview.At(3, 8).object, kNoObject);
+  EXPECT_EQ(preview.At(16, 16).object, kFort);
+  for (int y = 0; y < kPreviewMapSize; ++y) EXPECT_EQ(preview.At(5, y).terrain, kWater) << y;
+  EXPECT_EQ(preview.At(6, 5).terrain, kGrass);
+}
+
+// The average of a picture's pixels, the key colour (black) left out where
+// the picture is drawn keyed.
+PreviewColour AverageOf(const std::string& picture, bool keyed) {
+  PixelBuffer image;
+  std::string reason;
+  EXPECT_TRUE(LoadImageFile(std::string(KOLVANE_SOURCE_DIR) + "/gfx/" + picture, image, reason))
+      << picture << ": " << reason;
+  uint64_t r = 0, g = 0, b = 0, count = 0;
+  for (FramePixel pixel : image.pixels) {
+    if (keyed && (pixel & 0xffffff) == 0) continue;
+    r += (pixel >> 16) & 0xff, g += (pixel >> 8) & 0xff, b += pixel & 0xff, ++count;
+  }
+  EXPECT_GT(count, 0u) << picture;
+  if (count == 0) return {};
+  const auto mean = [count](uint64_t sum) {
+    return static_cast<uint8_t>((sum + count / 2) / count);
+  };
+  return {mean(r), mean(g), mean(b)};
+}
+
+TEST(PreviewColours, AreTheAveragesOfTheGamesPictures) {
+  const struct {
+    const char* picture;
+    bool keyed;
+    PreviewColour colour;
+  } cases[] = {
+      {"grass.bmp", false, TerrainColour(kGrass)},  {"wald.bmp", false, TerrainColour(kForest)},
+      {"wasser.bmp", false, TerrainColour(kWater)}, {"gegner.bmp", true, ObjectColour(kCannon)},
+      {"fort.bmp", true, ObjectColour(kFort)},      {"start.bmp", true, ObjectColour(kStart)},
+  };
+  for (const auto& c : cases) {
+    const PreviewColour average = AverageOf(c.picture, c.keyed);
+    EXPECT_EQ(average, c.colour) << c.picture << ": average " << int{average.r} << ", "
+                                 << int{average.g} << ", " << int{average.b};
+  }
+}
+
+TEST(PreviewBytes, ComeOnlyFromRegularFilesOfAtMostTheLimit) {
+  const testing::TempDir temp;
+  const std::string level = temp.File("level.map"), big = temp.File("big.map");
+  testing::WriteBytes(level, SmallLevel());
+  testing::WriteBytes(big, std::vector<uint8_t>(kPreviewReadLimit + 1, 0));
+  const std::string fifo = temp.File("fifo.map");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadPreviewBytes(level), SmallLevel());
+  EXPECT_TRUE(ReadPreviewBytes(big).empty());
+  EXPECT_TRUE(ReadPreviewBytes(fifo).empty());  // returns at once, no writer waited for
+  EXPECT_TRUE(ReadPreviewBytes(temp.path().string()).empty());
+  EXPECT_TRUE(ReadPreviewBytes(temp.File("missing.map")).empty());
+}
+
+std::tm Utc(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
+  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second;
+  return t;
+}
+
+TEST(RandomMapNames, CarryTimeDifficultyAndSeedAndAreKnownAgain) {
+  const struct {
+    std::tm made;
+    int difficulty;
+    uint64_t seed;
+    const char* name;
+  } cases[] = {
+      {Utc(2026, 12, 19, 5, 12, 33), 3, 42, "zufall-20261219-051233-d3-s42.map"},
+      {Utc(2027, 1, 2, 0, 0, 0), 1, 0, "zufall-20270102-000000-d1-s0.map"},
+      {Utc(2026, 6, 30, 23, 59, 59), 5, UINT64_MAX,
+       "zufall-20260630-235959-d5-s18446744073709551615.map"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RandomMapName(c.made, c.difficulty, c.seed), c.name);
+    EXPECT_TRUE(IsRandomMapName(c.name)) << c.name;
+  }
+  for (const char* other :
+       {"level1.map", "zufall-20261219-051233-d3-s42.map~", "zufall-20261219-051233-d3-s.map",
+        "zufall-2026121-051233-d3-s42.map", "zufall-20261219-051233-d10-s42.map",
+        "zufall-20261219-051233-s42-d3.map", "zufall-20261219-051233-d3-s4x2.map",
+        "Zufall-20261219-051233-d3-s42.map", "zufall-20261219-051233-d3-s42.map.tmp", ""})
+    EXPECT_FALSE(IsRandomMapName(other)) << other;
+}
+
+std::vector<std::string> RandomNames(int count, int firstSecond) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    const int second = firstSecond + i;
+    names.push_back(
+        RandomMapName(Utc(2026, 12, 19, 5 + second / 3600, second / 60 % 60, second % 60),
+                      1 + i % 5, static_cast<uint64_t>(1000 + i)));
+  }
+  return names;
+}
+
+TEST(RandomMapPruning, KeepsTheNewestAndNothingElseGoes) {
+  const std::vector<std::string> twentyTwo = RandomNames(22, 0);
+  std::vector<std::string> shuffled = twentyTwo;
+  std::reverse(shuffled.begin(), shuffled.end());
+  shuffled.insert(shuffled.begin() + 3, {"level1.map", "zufall-notes.txt", ".", ".."});
+  const struct {
+    const char* name;
+    std::vector<std::string> names;
+    size_t kept;
+    std::vector<std::string> removed;
+  } cases[] = {
+      {"TwoTooMany", shuffled, 20, {twentyTwo[0], twentyTwo[1]}},
+      {"Exactly", RandomNames(20, 0), 20, {}},
+      {"Fewer", RandomNames(3, 0), 20, {}},
+      {"ForeignOnly", {"level1.map", "a.map"}, 0, {}},
+      {"TwiceListed", {twentyTwo[0], twentyTwo[0], twentyTwo[1]}, 1, {twentyTwo[0]}},
+      // A new hour sorts after the last minute of the one before.
+      {"AcrossAnHour", RandomNames(2, 3599), 1, {RandomNames(1, 3599)[0]}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RandomMapsToRemove(c.names, c.kept), c.removed) << c.name;
+}
+
+TEST(RandomMapPruning, RemovesOnlyRegularFilesOfItsOwnNames) {
+  const testing::TempDir temp;
+  const std::vector<std::string> names = RandomNames(22, 0);
+  for (const std::string& name : names) testing::WriteBytes(temp.File(name), SmallLevel());
+  testing::WriteBytes(temp.File("level1.map"), SmallLevel());
+  // A link under the name of the oldest map stays, and so does its target.
+  fs::remove(temp.File(names[0]));
+  const testing::TempDir elsewhere;
+  testing::WriteBytes(elsewhere.File("keep.map"), SmallLevel());
+  fs::create_symlink(elsewhere.File("keep.map"), temp.File(names[0]));
+
+  PruneRandomMaps(temp.path().string(), kRandomMapsKept);
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(temp.path()))
+    left.insert(entry.path().filename().string());
+  std::set<std::string> expected(names.begin() + 1, names.end());
+  expected.erase(names[1]);
+  expected.insert({names[0], "level1.map"});
+  EXPECT_EQ(left, expected);
+  EXPECT_TRUE(fs::exists(elsewhere.File("keep.map")));
+}
+
+TEST(RandomMapsFolder, IsMadeForThePlayerAloneWithTheFoldersOnTheWay) {
+  const testing::TempDir temp;
+  const std::string data = temp.File("home/.local/share/kolvane");
+  std::string error;
+  const std::string folder = RandomMapsFolderIn(data, error);
+  ASSERT_EQ(folder, data + "/zufall") << error;
+  for (const std::string& made : {temp.File("home"), temp.File("home/.local"), data, folder}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+  }
+  EXPECT_EQ(RandomMapsFolderIn(data, error), folder) << "a second time: " << error;
+
+  testing::WriteBytes(temp.File("file"), {1});
+  for (const std::string& bad :
+       {std::string(), std::string("relative/kolvane"), temp.File("file") + "/kolvane"}) {
+    error.clear();
+    EXPECT_EQ(RandomMapsFolderIn(bad, error), "") << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
+TEST(MapTool, IsRunWithItsArgvAndFoundBesideOrInTheInstalledTree) {
+  EXPECT_EQ(
+      GenerateArgv("/usr/bin/kolvane-map", 18446744073709551615u, 4, "/d/zufall/x.map"),
+      (std::vector<std::string>{"/usr/bin/kolvane-map", "generate", "--seed",
+                                "18446744073709551615", "--difficulty", "4", "/d/zufall/x.map"}));
+  const struct {
+    const char* helper;
+    const char* libexec;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"/src/build/kolvane-dialog",
+       "libexec",
+       {"/src/build/kolvane-map", "/bin/kolvane-map", "/usr/bin/kolvane-map"}},
+      {"/usr/libexec/kolvane/kolvane-dialog",
+       "libexec",
+       {"/usr/libexec/kolvane/kolvane-map", "/usr/bin/kolvane-map"}},
+      {"/home/s/.local/lib/x86_64-linux-gnu/kolvane/kolvane-dialog",
+       "lib/x86_64-linux-gnu",
+       {"/home/s/.local/lib/x86_64-linux-gnu/kolvane/kolvane-map", "/home/s/.local/bin/kolvane-map",
+        "/usr/bin/kolvane-map"}},
+      {"", "libexec", {"/usr/bin/kolvane-map"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MapToolCandidates(c.helper, c.libexec, "bin", "/usr/bin"), c.expected) << c.helper;
+}
+
+TEST(PlayerData, IsTheXdgDataFolderOrItsDefault) {
+  const struct {
+    std::map<std::string, std::string> env;
+    const char* folder;
+  } cases[] = {
+      {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/s"}}, "/data/kolvane"},
+      {{{"XDG_DATA_HOME", "data"}, {"HOME", "/home/s"}}, "/home/s/.local/share/kolvane"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/s"}}, "/home/s/.local/share/kolvane"},
+      {{{"HOME", "/home/s"}}, "/home/s/.local/share/kolvane"},
+      {{{"HOME", "s"}}, ""},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlayerDataFolder(c.env), c.folder);
+}
+
+// The game names the folder to the helper, which reads it back.
+TEST(PlayerData, ReachesTheHelperInItsArgv) {
+  const OpenFileRequest request{"Level öffnen", "level1.map", "Maps (*.map)|*.map", 0, "/l"};
+  const std::map<std::string, std::string> env{{"HOME", "/home/s"},
+                                               {"XDG_DATA_HOME", "/home/s/Daten"}};
+  for (const auto& [gameEnv, folder] :
+       std::vector<std::pair<std::map<std::string, std::string>, std::string>>{
+           {env, "/home/s/Daten/kolvane"}, {{}, ""}}) {
+    const DialogLaunch launch =
+        BuildDialogLaunch("/x/kolvane-dialog", request, DialogParent{}, gameEnv, "/tmp/p");
+    const std::optional<DialogArguments> args =
+        ParseDialogArguments(std::vector<std::string>(launch.argv.begin() + 1, launch.argv.end()));
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(args->dataFolder, folder);
+    EXPECT_EQ(args->request, request);
+    for (const std::string& entry : launch.env)
+      EXPECT_NE(entry, "XDG_DATA_HOME=/home/s/Daten") << "the helper's data folder stays private";
+  }
+}
+
+}  // namespace
+}  // namespace kolvane
