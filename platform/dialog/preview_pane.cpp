@@ -23,7 +23,7 @@ using TextHandle = CHandle<gchar, g_free>;
 constexpr const char* kPaneKey = "kolvane-preview-pane";
 // A field of the small map at 96 dpi; the pane grows with the desktop's
 // resolution, as its text does.
-constexpr double kFieldPixelsAt96Dpi = 9.0;
+constexpr double kFieldPixelsAt96Dpi = 8.0;
 constexpr double kBaseDpi = 96.0;
 constexpr int kSpacing = 6;
 constexpr int kLabelWidthChars = 16;
@@ -295,6 +295,7 @@ void AttachPreviewPane(GtkFileChooser* chooser, PreviewPaneOptions options) {
   pane->options = std::move(options);
   GtkWidget* root = gtk_box_new(GTK_ORIENTATION_VERTICAL, kSpacing);
   gtk_widget_set_margin_start(root, kSpacing);
+  gtk_widget_set_margin_end(root, kSpacing);
   pane->previewBox = BuildPreviewBox(*pane);
   gtk_box_pack_start(GTK_BOX(root), pane->previewBox, FALSE, FALSE, 0);
   GtkWidget* separator = gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
