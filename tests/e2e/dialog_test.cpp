@@ -320,15 +320,20 @@ TEST_P(DialogTexts, AreGermanWhateverTheLocale) {
   std::string why;
   const std::set<std::string> labels = DialogLabels(GetParam(), why);
   ASSERT_FALSE(labels.empty()) << why;
-  for (const char* german : {"\xc3\x96"
-                             "ffnen",
-                             "Abbrechen", "Andere Orte",
-                             "Gr\xc3\xb6\xc3\x9f"
-                             "e"})
+  for (const char* german :
+       {"\xc3\x96"
+        "ffnen",
+        "Abbrechen", "Andere Orte", "Letzte \xc3\x84nderung", "Zufallskarte", "Schwierigkeit"})
     EXPECT_EQ(labels.count(german), 1u)
         << german << " missing in " << ::testing::PrintToString(labels);
-  for (const char* english : {"Open", "Cancel", "Other Locations", "Size"})
+  // No type column ("unbekannt", "Bild" guessed from a level's bytes) and no
+  // size column (the same for every level) beside the preview.
+  for (const char* english : {"Open", "Cancel", "Other Locations", "Modified"})
     EXPECT_EQ(labels.count(english), 0u) << english << " shown";
+  for (const char* column : {"Typ",
+                             "Gr\xc3\xb6\xc3\x9f"
+                             "e"})
+    EXPECT_EQ(labels.count(column), 0u) << column << " shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DialogTexts,
