@@ -75,6 +75,7 @@ struct GameState {
   int32_t playEvent = 0;
   int32_t timeLeft = 0;
   std::string levelPath;
+  std::string levelName;  // from the level file's name section; empty when it has none
   int32_t tickCount = 0;
   int32_t moveDue = 0;
   int32_t clockRunning = 0;

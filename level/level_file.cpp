@@ -55,6 +55,8 @@ std::vector<uint8_t> LevelFileBytes(const LevelData& level) {
       PutInt32(bytes, FieldInt(CodeByte(level.map.cell(x, y).object)));
     }
   }
+  const std::vector<uint8_t> info = LevelInfoBytes(level.info);
+  bytes.insert(bytes.end(), info.begin(), info.end());
   return bytes;
 }
 
@@ -91,6 +93,7 @@ bool ReadLevelFile(const std::string& path, LevelData& level, std::string& error
   if (!LoadLevelFile(path, state, error)) return false;
   level.timeLimit = state.timeLeft;
   level.map = state.map;
+  level.info = LevelInfo{state.levelName, 0};
   return true;
 }
 

@@ -11,9 +11,10 @@
 
 namespace kolvane {
 
-// The 2,316 bytes of the level file: the time limit, then terrain and object
-// of every field, column by column, each a little-endian 32-bit integer whose
-// three high bytes are zero.
+// The bytes of the level file: the time limit, then terrain and object of
+// every field, column by column, each a little-endian 32-bit integer whose
+// three high bytes are zero (2,316 bytes); then the name section of
+// level_info.h when the level has a name or a difficulty.
 std::vector<uint8_t> LevelFileBytes(const LevelData& level);
 
 // Writes bytes to path as they are, without a temporary file; on failure
@@ -28,7 +29,8 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, 
 bool WriteLevelFile(const std::string& path, const LevelData& level, std::string& error);
 
 // Reads path as the game would: with LoadLevel, into a fresh game state, and
-// copies time limit and cells (arrows zero, threats counted) into level.
+// copies time limit, cells (arrows zero, threats counted) and name into
+// level; the difficulty is left 0, as the game does not read it.
 // Returns false with a message when the file cannot be opened for reading
 // (missing, a directory, no access): the game would load it as all zeros.
 bool ReadLevelFile(const std::string& path, LevelData& level, std::string& error);

@@ -1,8 +1,10 @@
 #include "level/level_loader.h"
 
 #include <mutex>
+#include <vector>
 
 #include "core/codes.h"
+#include "level/level_info.h"
 
 namespace kolvane {
 
@@ -22,6 +24,20 @@ int CannonsAround(const MapGrid& map, int x, int y) {
     }
   }
   return cannons;
+}
+
+// The name section after the level, read on through the same file. Bytes
+// past the end read as 0, and a NUL is never part of a name, so a section
+// cut off by the end of the file is refused like any other broken one.
+std::string ReadLevelName(DataFiles& files) {
+  constexpr size_t kMostBytes = kLevelInfoHeaderBytes + kLevelNameMaxBytes;
+  std::vector<uint8_t> bytes;
+  while (bytes.size() < kMostBytes) {
+    const auto value = static_cast<uint32_t>(files.ReadDataInt32(kLevelFile));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<uint8_t>(value >> shift));
+  }
+  return LevelInfoFromBytes(bytes.data(), bytes.size()).name;
 }
 
 }  // namespace
@@ -57,6 +73,7 @@ void LoadLevel(GameState& state, DataFiles& files, const std::string& path) {
       cell.arrow = kNoArrow;
     }
   }
+  state.levelName = ReadLevelName(files);
   CountThreats(state.map);
   PlaceConvoy(state);
   state.tickCount = 0;

@@ -33,6 +33,7 @@ constexpr std::array<FieldChar, 8> kFieldChars{{
 constexpr char kEscapeOpen = '{';
 constexpr char kEscapeClose = '}';
 constexpr std::string_view kTimeKeyword = "time";
+constexpr std::string_view kNameKeyword = "name";
 
 std::optional<char> SymbolOf(Terrain terrain, Object object) {
   for (const FieldChar& f : kFieldChars)
@@ -48,6 +49,12 @@ const FieldChar* FieldOf(char symbol) {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Whether text begins with word and a blank or its end.
+bool StartsWithWord(std::string_view text, std::string_view word) {
+  return text.substr(0, word.size()) == word &&
+         (text.size() == word.size() || IsBlank(text[word.size()]));
 }
 
 // A character as an error message quotes it: printable as is, else in hex.
@@ -70,6 +77,7 @@ class Parser {
  private:
   bool ParseLine(std::string_view line);
   bool ParseTime(std::string_view line);
+  bool ParseName(std::string_view line, size_t first);
   bool ParseRow(std::string_view line);
   bool ParseEscape(std::string_view line, size_t& pos, uint8_t& terrain, uint8_t& object);
   bool ParseCode(std::string_view line, size_t& pos, uint8_t& code);
@@ -80,6 +88,7 @@ class Parser {
   LevelData& level_;
   int lineNumber_ = 0;
   bool haveTime_ = false;
+  int nameLine_ = 0;  // where the name was given, 0 before
   int rows_ = 0;
   std::string error_;
 };
@@ -112,9 +121,29 @@ bool Parser::ParseLine(std::string_view line) {
   size_t first = 0;
   while (first < line.size() && IsBlank(line[first])) ++first;
   if (first == line.size()) return true;  // blank or comment only
+  if (StartsWithWord(line.substr(first), kNameKeyword)) return ParseName(line, first);
   if (!haveTime_) return ParseTime(line);
   if (rows_ == kMapSize) return Fail(first, "more than " + std::to_string(kMapSize) + " rows");
   return ParseRow(line);
+}
+
+// "name" then the name to the end of the line (or to a '#'), blanks at
+// both ends dropped. It may stand before or after the time line.
+bool Parser::ParseName(std::string_view line, size_t first) {
+  if (nameLine_ != 0)
+    return Fail(first, "a second name line; the first is line " + std::to_string(nameLine_));
+  if (rows_ > 0) return Fail(first, "the name line belongs before the rows");
+  size_t start = first + kNameKeyword.size();
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  size_t end = line.size();
+  while (end > start && IsBlank(line[end - 1])) --end;
+  if (start == end) return Fail(start, "missing name after 'name'");
+  const std::string_view name = line.substr(start, end - start);
+  const NameProblem problem = CheckLevelName(name);
+  if (!problem.message.empty()) return Fail(start + problem.offset, problem.message);
+  level_.info.name = std::string(name);
+  nameLine_ = lineNumber_;
+  return true;
 }
 
 bool Parser::ParseTime(std::string_view line) {
@@ -227,7 +256,9 @@ bool ParseLevelText(std::string_view text, std::string_view fileName, LevelData&
 }
 
 std::string FormatLevelText(const LevelData& level, bool drawArrows) {
-  std::string text = std::string(kTimeKeyword) + " " + std::to_string(level.timeLimit) + "\n";
+  std::string text;
+  if (!level.info.name.empty()) text = std::string(kNameKeyword) + " " + level.info.name + "\n";
+  text += std::string(kTimeKeyword) + " " + std::to_string(level.timeLimit) + "\n";
   for (int y = 0; y < kMapSize; ++y) {
     for (int x = 0; x < kMapSize; ++x) {
       if (x > 0) text += ' ';

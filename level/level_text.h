@@ -2,8 +2,9 @@
 // them back. The game itself reads only the binary file (level_loader.h); the
 // level tool and the tests use this form.
 //
-//   # Level 1: Die Wiese      comments run from '#' to the end of the line
-//   time 60                   the time limit in seconds, first
+//   # Level 1              comments run from '#' to the end of the line
+//   name Die Wiese            the level's name, optional, before the rows
+//   time 60                   the time limit in seconds, before the rows
 //   S . . f f ~ ...           then 17 rows of 17 fields, row 0 at the top,
 //   ...                       columns 0..16 from left to right
 //
@@ -23,15 +24,20 @@
 #include <string_view>
 
 #include "core/game_state.h"
+#include "level/level_info.h"
 
 namespace kolvane {
 
 // A level as the loader leaves it: the time limit and the map's terrain and
 // object bytes. Arrows are only drawn by the formatter when asked (the level
 // tool shows a solution that way); threats are not part of the text.
+// The name and difficulty travel in the section after the level
+// (level_info.h); the text form carries the name, the level tool measures
+// the difficulty when it builds the file.
 struct LevelData {
   int32_t timeLimit = 0;
   MapGrid map;
+  LevelInfo info;
 };
 
 // Characters for the arrows of a drawn solution; they are not part of a level.
@@ -43,9 +49,9 @@ inline constexpr char kArrowChars[] = {'^', '>', 'v', '<'};
 bool ParseLevelText(std::string_view text, std::string_view fileName, LevelData& level,
                     std::string& error);
 
-// The text form of level: the time line and 17 rows, fields separated by one
-// space. With drawArrows, a field that holds an arrow shows it as ^ > v <
-// in place of its own character (a picture, not a loadable level).
+// The text form of level: the name line when it has a name, the time line and 17 rows, fields
+// separated by one space. With drawArrows, a field that holds an arrow shows it as ^ > v < in place
+// of its own character (a picture, not a loadable level).
 std::string FormatLevelText(const LevelData& level, bool drawArrows = false);
 
 }  // namespace kolvane

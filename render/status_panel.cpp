@@ -16,6 +16,10 @@ constexpr int kBarFrameX = 19, kBarFrameY = 569, kBarFrameWidth = 152, kBarFrame
 constexpr int kBarX = 20, kBarY = 570, kBarHeight = 15, kBarPerHealth = 50;
 constexpr int kPauseX = 300, kPauseY = 400;
 constexpr Colour kPauseColour = Rgb(160, 10, 10);
+// The level's name under "PAUSE": every game starts paused, so the player
+// reads it before the first move; on a dark box, as the map behind varies.
+constexpr int kLevelNameX = 300, kLevelNameY = 452;
+constexpr Colour kLevelNameColour = Rgb(230, 220, 190);
 constexpr Colour kBannerFrame = Rgb(160, 160, 160);
 constexpr Colour kBannerInside = Rgb(10, 10, 10);
 constexpr Colour kResultColour = Rgb(200, 40, 40);
@@ -84,6 +88,12 @@ void DrawPauseBanner(Game& game) {
   canvas.UseFont(kBannerFont);
   canvas.SetDrawMode(kDrawTransparent);
   canvas.DrawLabel(kPauseX, kPauseY, "PAUSE", kPauseColour);
+  if (!game.state.levelName.empty()) {
+    canvas.UseFont(kTextFont);
+    canvas.SetDrawMode(kDrawFilled);
+    canvas.DrawLabel(kLevelNameX, kLevelNameY, game.state.levelName, kLevelNameColour,
+                     kBannerInside);
+  }
   canvas.EndDrawing();
 }
 

@@ -17,6 +17,7 @@ inline constexpr int kStatusPanelWidth = 200, kStatusPanelHeight = 160;
 void DrawStatusPanel(Game& game);
 // "Zeit: <seconds>s", timeLeft read under clockLock.
 void DrawTimeLeft(Game& game);
+// "PAUSE", and below it the level's name when the file has one.
 void DrawPauseBanner(Game& game);
 // "Gewonnen!" (1) or "Verloren!" (2) in a box over the frame, then presents it.
 void DrawResultBanner(Game& game, Outcome outcome);

@@ -133,8 +133,47 @@ INSTANTIATE_TEST_SUITE_P(
                 "level.txt:2:4: a code in {terrain,object} must be 0..255"},
         BadText{"NoComma", "time 5\n{1 2}\n", "level.txt:2:4: expected ',' in {terrain,object}"},
         BadText{"ThreeCodes", "time 5\n{1,2,3}\n",
-                "level.txt:2:5: expected '}' after {terrain,object}"}),
+                "level.txt:2:5: expected '}' after {terrain,object}"},
+        BadText{"NameOfTenMegabytes", "name " + std::string(10 << 20, 'a') + "\ntime 5\n",
+                "level.txt:1:30: the name is longer than 24 characters"},
+        BadText{"NameWithNul", std::string("time 5\nname Die\0Furt\n", 21),
+                "level.txt:2:9: a NUL byte in the name"},
+        BadText{"NameNotUtf8",
+                "name Br\xfc"
+                "cke\n",
+                "level.txt:1:8: the name is not valid UTF-8"},
+        BadText{"NameWithControlCharacter", "name Die\x1b[31mFurt\n",
+                "level.txt:1:9: a control character (U+001B) in the name"},
+        BadText{"NameInQuotes", "name \"Die Furt\"\n",
+                "level.txt:1:6: quotes are not part of a name; write it without them"},
+        BadText{"TwoNames", "name Die Furt\ntime 5\n  name Der Wald\n",
+                "level.txt:3:3: a second name line; the first is line 1"},
+        BadText{"NameAfterTheRows", "time 5\n" + Rows(1) + "name Die Furt\n",
+                "level.txt:3:1: the name line belongs before the rows"},
+        BadText{"NameMissing", "name   # none\n", "level.txt:1:8: missing name after 'name'"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The name line may stand before or after the time line, with blanks and a
+// comment around it; it goes into the file and comes back with the level.
+TEST(LevelText, NameGoesIntoTheFileAndBack) {
+  for (const std::string head : {"name  Über die Furt \t\r\ntime 9\n",
+                                 "# Level 3\ntime 9\nname Über die Furt# the ford\n"}) {
+    SCOPED_TRACE(head);
+    const LevelData level = Parse(head + Rows(17));
+    EXPECT_EQ(level.info.name, "Über die Furt");
+    EXPECT_EQ(level.timeLimit, 9);
+    const std::string text = FormatLevelText(level);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
+              "name Über die Furt\ntime 9\n");
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteLevelFile(dir.File("n.map"), level, error)) << error;
+    LevelData read;
+    ASSERT_TRUE(ReadLevelFile(dir.File("n.map"), read, error)) << error;
+    EXPECT_EQ(read.info.name, "Über die Furt");
+    EXPECT_EQ(FormatLevelText(read), text);
+  }
+}
 
 // A level with codes no table names, one field integer with high bytes set.
 LevelFixture OddFixture() {

@@ -17,6 +17,8 @@
 
 #include "core/codes.h"
 #include "level/level_file.h"
+#include "level/level_info.h"
+#include "level/level_loader.h"
 #include "level/level_text.h"
 #include "tools/kolvane-map/generate.h"
 #include "tools/kolvane-map/layout_play.h"
@@ -84,8 +86,9 @@ TEST_P(ShippedLevel, MapIsBuiltFromItsSource) {
   const std::vector<uint8_t> built = LevelFileBytes(level);
   const std::string shipped = ReadAll(MapPath(GetParam()));
   EXPECT_EQ(std::string(built.begin(), built.end()), shipped);
-  EXPECT_NE(text.find("# Level " + std::to_string(GetParam()) + ": "), std::string::npos)
-      << "the source names the level";
+  EXPECT_FALSE(level.info.name.empty()) << "the source names the level";
+  EXPECT_EQ(LevelInfoFromFile(built).name, level.info.name);
+  EXPECT_EQ(state_.levelName, level.info.name) << "the game finds the name in the file";
 }
 
 // A level made by the generator says so in its source, with the seed and
@@ -102,8 +105,10 @@ TEST_P(ShippedLevel, IsWhatItsSourceSaysMadeIt) {
             2);
   const GeneratedLevel generated = GenerateLevel(seed, difficulty);
   ASSERT_TRUE(generated.found);
+  // The name is given afterwards; the level's own bytes are the generator's.
   const std::vector<uint8_t> bytes = LevelFileBytes(generated.level);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ReadAll(MapPath(GetParam())));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + kLevelFileBytes),
+            ReadAll(MapPath(GetParam())).substr(0, kLevelFileBytes));
 }
 
 TEST_P(ShippedLevel, HasOneStartAndOneFort) {
@@ -228,7 +233,7 @@ TEST(ShippedLevels, ReadmeTableMatchesTheSolver) {
     EXPECT_EQ(m.arrows, arrows);
     EXPECT_EQ(m.clicks, clicks);
     EXPECT_EQ(m.wrongWays, wrong);
-    EXPECT_NE(ReadAll(SourcePath(n)).find(": " + levelName + "\n"), std::string::npos);
+    EXPECT_EQ(state.levelName, levelName);
     ++rows;
   }
   EXPECT_EQ(rows, kShippedLevels);

@@ -140,7 +140,7 @@ TEST(Solver, LaysTheRouteOnTheMapAndNothingElse) {
   const std::string path = WriteIsland(dir, 60, {". . .", "S ~ F", ". . .", "~ ~ K"});
   const Solution solution = Solve(path);
   ASSERT_TRUE(solution.winnable);
-  const LevelData drawn{60, solution.layout};
+  const LevelData drawn{60, solution.layout, {}};
   const std::string start = "time 60\n> > v ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~ ~\n^ ~ F ~";
   EXPECT_EQ(FormatLevelText(drawn, true).substr(0, start.size()), start);
   int arrows = 0;
@@ -265,6 +265,29 @@ TEST(MapTool, TextThenBuildGivesTheSameFile) {
   bytesA << a.rdbuf();
   bytesB << b.rdbuf();
   EXPECT_EQ(bytesA.str(), bytesB.str());
+}
+
+// The name goes from the text into the file and is shown by text and check;
+// bytes after the level that are no name leave it nameless, with a warning.
+TEST(MapTool, NameTravelsFromTextThroughBuildToTextAndCheck) {
+  TempDir dir;
+  const std::string named = "name Am Fluss\n" + IslandText(10, {"S . F"});
+  std::ofstream(dir.File("named.txt")) << named;
+  ASSERT_EQ(RunTool({"build", dir.File("named.txt"), dir.File("named.map")}).exitCode, kToolOk);
+  const ToolRun text = RunTool({"text", dir.File("named.map")});
+  EXPECT_EQ(text.out, named);
+  EXPECT_EQ(text.err, "");
+  const ToolRun check = RunTool({"check", dir.File("named.map")});
+  EXPECT_NE(check.out.find("\nname Am Fluss\ntime 10\n"), std::string::npos) << check.out;
+
+  std::filesystem::copy_file(WriteIsland(dir, 10, {"S . F"}), dir.File("garbage.map"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(dir.File("garbage.map"), std::ios::app | std::ios::binary) << "KVLN\x01\x09"
+                                                                              "Am";
+  const ToolRun cut = RunTool({"text", dir.File("garbage.map")});
+  EXPECT_EQ(cut.exitCode, kToolOk);
+  EXPECT_EQ(cut.out, IslandText(10, {"S . F"}));
+  EXPECT_NE(cut.err.find("has 2324 bytes, a level file has 2316"), std::string::npos) << cut.err;
 }
 
 TEST(MapTool, BuildErrorLeavesTheOutputAlone) {

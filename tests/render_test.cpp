@@ -196,6 +196,25 @@ TEST_F(Render, PauseBannerHasNoBackgroundBox) {
   EXPECT_EQ(At(299, 420), marker);
 }
 
+TEST_F(Render, PauseBannerShowsTheLevelsNameBelowOnlyWhenItHasOne) {
+  g.game.pf.LoadFontFace(kBannerFont, kFontFace, 40, kBoldFont);
+  g.game.pf.LoadFontFace(kTextFont, kFontFace, 16);
+  const Colour marker = Rgb(3, 200, 77);
+  const auto darkBox = [&] {
+    int box = 0;
+    for (int y = 452; y < 470; ++y)
+      for (int x = 300; x < 400; ++x) box += At(x, y) == Rgb(10, 10, 10);
+    return box;
+  };
+  canvas().ClearFrame(marker);
+  DrawPauseBanner(g.game);
+  EXPECT_EQ(darkBox(), 0);
+  g.game.state.levelName = "Über die Furt";
+  DrawPauseBanner(g.game);
+  EXPECT_GT(darkBox(), 500);
+  EXPECT_EQ(At(299, 460), marker);
+}
+
 TEST(TimeText, SignedSecondsInDecimal) {
   EXPECT_EQ(TimeText(95), "Zeit: 95s");
   EXPECT_EQ(TimeText(0), "Zeit: 0s");

@@ -326,7 +326,7 @@ int32_t LimitFor(int seconds, int percent) {
 // One drawn map measured against the band; false when it does not fit.
 bool Evaluate(const MapGrid& map, LevelRandom& rng, int difficulty, GeneratedLevel& result) {
   const DifficultyBand& band = BandOf(difficulty);
-  LevelData level{kOpenTime, map};
+  LevelData level{kOpenTime, map, {}};
   GameState state;
   StartLevel(level, state);
   if (HiddenByStatusPanel(state.convoyX, state.convoyY) || !UsesWholeMap(map)) return false;

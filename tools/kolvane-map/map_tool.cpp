@@ -38,7 +38,8 @@ constexpr const char* kToolHelp =
 constexpr const char* kTextHelp =
     "usage: kolvane-map text FILE.map\n"
     "\n"
-    "Reads FILE.map as the game does and prints its text form: a 'time N' line\n"
+    "Reads FILE.map as the game does and prints its text form: the 'name'\n"
+    "line when the file carries a name, a 'time N' line\n"
     "and 17 rows of 17 fields, row 0 first. Fields: . grass, f forest, ~ water,\n"
     "K/k cannon on grass/forest, F fort, S/s start on grass/forest, and\n"
     "{terrain,object} for any other combination. Warns when FILE does not have\n"
@@ -48,7 +49,8 @@ constexpr const char* kBuildHelp =
     "usage: kolvane-map build IN.txt OUT.map\n"
     "\n"
     "Writes the 2,316-byte level file OUT.map from the text form in IN.txt\n"
-    "('#' starts a comment). On a mistake prints FILE:LINE:COLUMN: message,\n"
+    "('#' starts a comment; 'name N' names the level, written after its\n"
+    "2,316 bytes). On a mistake prints FILE:LINE:COLUMN: message,\n"
     "leaves OUT.map as it was and exits with 2. OUT.map must be a new name or a\n"
     "writable regular file other than IN.txt; it is replaced whole, keeping its\n"
     "permissions, or not at all. Warns about a time limit of 0 or less.\n";
@@ -113,10 +115,11 @@ bool LooksLikeLevelText(const std::string& content) {
 }
 
 // Reads path with the game's own loader once it is known to be a regular
-// file of a sane size and no level text; warns about a size the game would
-// cut or pad with zeros. False with the message in error.
-bool LoadLevelInput(const std::string& path, GameState& state, InputFile& input, std::ostream& err,
-                    std::string& error) {
+// file of a sane size and no level text, and decodes its name section;
+// warns about a size the game would cut or pad with zeros, or bytes after
+// the level that are no name section. False with the message in error.
+bool LoadLevelInput(const std::string& path, GameState& state, InputFile& input, LevelInfo& info,
+                    std::ostream& err, std::string& error) {
   std::string content, reason;
   if (!ReadInput(path, input, content, reason)) {
     error = path + ": cannot be read as a level file: " + reason;
@@ -128,9 +131,10 @@ bool LoadLevelInput(const std::string& path, GameState& state, InputFile& input,
     return false;
   }
   if (!LoadLevelFile(path, state, error)) return false;
-  if (input.size != static_cast<uintmax_t>(kLevelFileBytes))
+  info = LevelInfoFromFile({content.begin(), content.end()});
+  if (input.size != static_cast<uintmax_t>(kLevelFileBytes) + LevelInfoBytes(info).size())
     Warn(err, path + " has " + std::to_string(input.size) + " bytes, a level file has " +
-                  std::to_string(kLevelFileBytes));
+                  std::to_string(kLevelFileBytes) + (info.name.empty() ? "" : " and its name"));
   return true;
 }
 
@@ -139,8 +143,9 @@ int RunText(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   GameState state;
   InputFile input;
   std::string error;
-  if (!LoadLevelInput(args[0], state, input, err, error)) return Fail(err, error);
-  out << FormatLevelText(LevelData{state.timeLeft, state.map});
+  LevelInfo info;
+  if (!LoadLevelInput(args[0], state, input, info, err, error)) return Fail(err, error);
+  out << FormatLevelText(LevelData{state.timeLeft, state.map, info});
   return kToolOk;
 }
 
@@ -178,8 +183,8 @@ void WarnAboutOddities(const GameState& state, std::ostream& err) {
 // The level and, beside it, the same map with the solution's arrows drawn
 // in, so that an arrow never hides the terrain or the Start under it.
 std::string SolutionMap(const GameState& state, const MapGrid& layout) {
-  std::istringstream plain(FormatLevelText(LevelData{state.timeLeft, state.map}));
-  std::istringstream arrows(FormatLevelText(LevelData{state.timeLeft, layout}, true));
+  std::istringstream plain(FormatLevelText(LevelData{state.timeLeft, state.map, {}}));
+  std::istringstream arrows(FormatLevelText(LevelData{state.timeLeft, layout, {}}, true));
   std::string result, left, right;
   if (std::getline(plain, left) && std::getline(arrows, right)) result += left + "\n";
   while (std::getline(plain, left) && std::getline(arrows, right))
@@ -192,13 +197,15 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   GameState state;
   InputFile input;
   std::string error;
-  if (!LoadLevelInput(args[0], state, input, err, error)) return Fail(err, error);
+  LevelInfo info;
+  if (!LoadLevelInput(args[0], state, input, info, err, error)) return Fail(err, error);
   WarnAboutOddities(state, err);
   const LevelMeasures measures = MeasureLevel(state);
   WarnAboutStatusPanel(measures, err);
   const Solution& solution = measures.solution;
   if (!solution.winnable) {
     out << "not winnable: " << solution.reason << "\n";
+    if (!info.name.empty()) out << "name " << info.name << "\n";
     return kToolNotWinnable;
   }
   const PlayResult played = PlayLayout(args[0], solution.layout);
@@ -212,6 +219,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   out << "winnable: " << played.seconds << " s, health " << played.health << "\n";
   PrintMeasures(measures, out);
+  // The map part is the level's text form, its name line included.
+  if (!info.name.empty()) out << "name " << info.name << "\n";
   out << SolutionMap(state, solution.layout);
   return kToolOk;
 }
@@ -222,7 +231,9 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& err) {
   GameState state;
   InputFile input;
   std::string error;
-  if (!LoadLevelInput(args[0], state, input, err, error) || !CheckOutput(args[1], {input}, error))
+  LevelInfo info;
+  if (!LoadLevelInput(args[0], state, input, info, err, error) ||
+      !CheckOutput(args[1], {input}, error))
     return Fail(err, error);
   MapGrid arrows = state.map;
   if (withSolution) {
