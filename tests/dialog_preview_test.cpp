@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "level/level_file.h"
+#include "level/level_info.h"
 #include "platform/dialog/dialog_launch.h"
 #include "platform/dialog/level_preview_model.h"
 #include "platform/dialog/player_data.h"
@@ -152,6 +153,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PreviewCase>& param) {
       return std::string(param.param.name);
     });
+
+// The name and difficulty a level carries after its map reach the preview;
+// a section the level tool would not write leaves the file's name.
+TEST(PreviewOfLevelFile, TakesTheNameTheLevelCarries) {
+  const std::vector<uint8_t> named = [] {
+    std::vector<uint8_t> bytes = SmallLevel();
+    const std::vector<uint8_t> info =
+        LevelInfoBytes(LevelInfo{"Die Br\xc3\xbc"
+                                 "cke",
+                                 4});
+    bytes.insert(bytes.end(), info.begin(), info.end());
+    return bytes;
+  }();
+  EXPECT_EQ(PreviewLines(PreviewOfLevelFile(named, "level9.map", std::nullopt)),
+            (std::vector<std::string>{"Die Br\xc3\xbc"
+                                      "cke",
+                                      "Schwierigkeit 4 von 5", "Zeitlimit: 25 s",
+                                      "Noch nicht gewonnen"}));
+  EXPECT_EQ(
+      PreviewOfLevelFile(WithTail(SmallLevel(), "KVLN\x02\x30zu kurz"), "level9.map", std::nullopt)
+          .name,
+      "level9");
+  const std::string shipped = std::string(KOLVANE_SOURCE_DIR) + "/levels/level1.map";
+  EXPECT_EQ(PreviewOfLevelFile(ReadPreviewBytes(shipped), "level1.map", std::nullopt).name,
+            "Die Furt");
+}
 
 TEST(PreviewFields, FollowTheFilesColumnOrder) {
   const LevelPreview preview = PreviewOf(SmallLevel(), "x.map", "", 0, std::nullopt);

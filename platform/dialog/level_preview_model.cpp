@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "level/level_info.h"
 #include "platform/c_handle.h"
 
 namespace kolvane {
@@ -89,6 +90,12 @@ LevelPreview PreviewOf(const std::vector<uint8_t>& bytes, std::string_view fileN
   preview.difficulty = difficulty >= 1 && difficulty <= kHardestKnownDifficulty ? difficulty : 0;
   preview.won = won;
   return preview;
+}
+
+LevelPreview PreviewOfLevelFile(const std::vector<uint8_t>& bytes, std::string_view fileName,
+                                const std::optional<WonRecord>& won) {
+  const LevelInfo info = LevelInfoFromFile(bytes);
+  return PreviewOf(bytes, fileName, info.name, info.difficulty, won);
 }
 
 std::vector<std::string> PreviewLines(const LevelPreview& preview) {

@@ -71,6 +71,11 @@ LevelPreview PreviewOf(const std::vector<uint8_t>& bytes, std::string_view fileN
                        std::string_view levelName, int difficulty,
                        const std::optional<WonRecord>& won);
 
+// PreviewOf with the name and difficulty the file carries after its map
+// (level/level_info.h). Called by the preview pane and by tests.
+LevelPreview PreviewOfLevelFile(const std::vector<uint8_t>& bytes, std::string_view fileName,
+                                const std::optional<WonRecord>& won);
+
 // The pane's text lines below the map, German: the name first, then
 // "Schwierigkeit 3 von 5" (when known), "Zeitlimit: 12 s", and either
 // "Gewonnen: 8 s, Gesundheit 3" or "Noch nicht gewonnen". UTF-8.

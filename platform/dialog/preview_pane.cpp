@@ -136,7 +136,7 @@ std::string DisplayName(const std::string& path) {
 }
 
 LevelPreview PreviewForFile(const std::string& path) {
-  return PreviewOf(ReadPreviewBytes(path), DisplayName(path), {}, 0, std::nullopt);
+  return PreviewOfLevelFile(ReadPreviewBytes(path), DisplayName(path), std::nullopt);
 }
 
 void ShowPreview(Pane& pane, LevelPreview preview) {

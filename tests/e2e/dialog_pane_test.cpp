@@ -194,14 +194,15 @@ int DarkPixels(const Screenshot& screen, const Rect& r) {
 TEST_P(DialogPane, ShowsTheSelectedLevelsMapAndName) {
   const std::string levels = fs::absolute("levels").string();
   ASSERT_NO_FATAL_FAILURE(OpenDialog(levels, "level14.map"));
-  const auto report = WaitReport([](const PaneReport& r) {
+  const LevelPreview level =
+      PreviewOfLevelFile(ReadPreviewBytes(levels + "/level14.map"), "level14.map", std::nullopt);
+  ASSERT_TRUE(level.isLevel);
+  EXPECT_EQ(level.name, "Der Sumpf");
+  const auto report = WaitReport([&level](const PaneReport& r) {
     return r.widgets.count("preview-fields") == 1 && r.widgets.count("preview-name") == 1 &&
-           r.Has("level14");
+           r.Has(level.name);
   });
   ASSERT_TRUE(report.has_value()) << ReadFile(temp_.File("report"));
-  const LevelPreview level =
-      PreviewOf(ReadPreviewBytes(levels + "/level14.map"), "level14.map", "", 0, std::nullopt);
-  ASSERT_TRUE(level.isLevel);
   const Rect fields = report->widgets.at("preview-fields");
   EXPECT_EQ(fields.w % kPreviewMapSize, 0) << fields.w;
   // The map grows with the desktop's resolution, as the text does.
