@@ -7,6 +7,8 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +25,8 @@ namespace {
 // manager's frame around it; GTK's own choice (about 1100 x 820) is bigger
 // than the game.
 constexpr int kDialogWidth = 720, kDialogHeight = 520;
+constexpr double kBaseDpi = 96.0;  // where the sizes above hold
+constexpr int kFrameRoom = 40;
 constexpr const char* kChooserSchema = "org.gtk.Settings.FileChooser";
 // The sidebar fills itself a moment after the dialog shows.
 constexpr guint kReportDelayMs = 500;
@@ -64,27 +68,73 @@ void ChooseStartingPoint(GtkFileChooser* chooser, const OpenFileRequest& request
     gtk_file_chooser_select_filename(chooser, initial.c_str());
 }
 
-// Transient for the game window, so that a window manager keeps the dialog
-// above the game and treats it as the game's modal dialog; and placed over
-// the game's middle, which also holds where no window manager places it.
-void PlaceOverGameWindow(GtkWindow* dialog, unsigned long parentX11Window) {
+struct DialogSize {
+  int width = kDialogWidth, height = kDialogHeight;
+};
+
+// The game window's place on the screen: its inner area's origin and size.
+struct GameWindowPlace {
+  bool known = false;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+GameWindowPlace PlaceOfGameWindow(unsigned long parentX11Window) {
+  GameWindowPlace place;
 #ifdef GDK_WINDOWING_X11
   GdkDisplay* display = gdk_display_get_default();
-  if (parentX11Window == 0 || !GDK_IS_X11_DISPLAY(display)) return;
+  if (parentX11Window == 0 || !GDK_IS_X11_DISPLAY(display)) return place;
   gdk_x11_display_error_trap_push(display);  // the game window may be gone already
   if (const GdkWindowHandle parent(
           gdk_x11_window_foreign_new_for_display(display, parentX11Window));
       parent != nullptr) {  // released inside the error trap, as it was made
-    gdk_window_set_transient_for(gtk_widget_get_window(GTK_WIDGET(dialog)), parent.get());
-    int x = 0, y = 0;
-    gdk_window_get_origin(parent.get(), &x, &y);
-    const int width = gdk_window_get_width(parent.get());
-    const int height = gdk_window_get_height(parent.get());
-    gtk_window_move(dialog, x + (width - kDialogWidth) / 2, y + (height - kDialogHeight) / 2);
+    gdk_window_get_origin(parent.get(), &place.x, &place.y);
+    place.width = gdk_window_get_width(parent.get());
+    place.height = gdk_window_get_height(parent.get());
+    place.known = true;
   }
   gdk_x11_display_error_trap_pop_ignored(display);
 #else
-  (void)dialog, (void)parentX11Window;
+  (void)parentX11Window;
+#endif
+  return place;
+}
+
+// The dialog grows with the desktop's resolution, as its text does, but
+// stays within the game window, with room for a window manager's frame;
+// with no game window to measure by it keeps its size.
+DialogSize SizeOver(const GameWindowPlace& game) {
+  double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+  if (dpi <= 0) dpi = kBaseDpi;
+  const auto fit = [dpi, &game](int base, int parent) {
+    const int grown = static_cast<int>(std::lround(base * dpi / kBaseDpi));
+    return game.known ? std::max(base, std::min(grown, parent - kFrameRoom)) : base;
+  };
+  return DialogSize{fit(kDialogWidth, game.width), fit(kDialogHeight, game.height)};
+}
+
+// Transient for the game window, so that a window manager keeps the dialog
+// above the game and treats it as the game's modal dialog; and placed over
+// the game's middle, which also holds where no window manager places it. A
+// dialog that needs more than its size is placed by what it needs.
+void PlaceOverGameWindow(GtkWindow* dialog, unsigned long parentX11Window,
+                         const GameWindowPlace& game, DialogSize size) {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (!game.known || !GDK_IS_X11_DISPLAY(display)) return;
+  gdk_x11_display_error_trap_push(display);
+  if (const GdkWindowHandle parent(
+          gdk_x11_window_foreign_new_for_display(display, parentX11Window));
+      parent != nullptr)
+    gdk_window_set_transient_for(gtk_widget_get_window(GTK_WIDGET(dialog)), parent.get());
+  gdk_x11_display_error_trap_pop_ignored(display);
+  GtkRequisition minimum{};
+  gtk_widget_get_preferred_size(GTK_WIDGET(dialog), &minimum, nullptr);
+  size.width = std::max(size.width, minimum.width);
+  size.height = std::max(size.height, minimum.height);
+  gtk_window_move(dialog, game.x + (game.width - size.width) / 2,
+                  game.y + (game.height - size.height) / 2);
+#else
+  (void)dialog, (void)parentX11Window, (void)game, (void)size;
 #endif
 }
 
@@ -149,20 +199,22 @@ void ReportLater(Run& run) {
 // which has no type of its own, shows as "unbekannt" or even as "Bild". So
 // does the size column, the same 2.3 kB for every level, so that the names
 // keep their room beside the preview.
-void ChooseSettings() {
+void ChooseSettings(const DialogSize& size) {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
   const SchemaHandle schema(
       source != nullptr ? g_settings_schema_source_lookup(source, kChooserSchema, TRUE) : nullptr);
   if (schema == nullptr) return;  // GTK would not run without it anyway
   const SettingsHandle settings(g_settings_new(kChooserSchema));
-  g_settings_set(settings.get(), "window-size", "(ii)", kDialogWidth, kDialogHeight);
+  g_settings_set(settings.get(), "window-size", "(ii)", size.width, size.height);
   g_settings_set(settings.get(), "window-position", "(ii)", 0, 0);
   g_settings_set_boolean(settings.get(), "show-type-column", FALSE);
   g_settings_set_boolean(settings.get(), "show-size-column", FALSE);
 }
 
 GtkWidget* MakeDialog(const DialogArguments& args, Run& run) {
-  ChooseSettings();
+  const GameWindowPlace game = PlaceOfGameWindow(args.x11Parent);
+  const DialogSize size = SizeOver(game);
+  ChooseSettings(size);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       GtkText(args.request.title).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Abbrechen",
       GTK_RESPONSE_CANCEL, "_Öffnen", GTK_RESPONSE_ACCEPT, nullptr);
@@ -181,7 +233,7 @@ GtkWidget* MakeDialog(const DialogArguments& args, Run& run) {
                                                 [&run] { ReportLater(run); }});
   ChooseStartingPoint(chooser, args.request);
   gtk_widget_realize(dialog);
-  PlaceOverGameWindow(GTK_WINDOW(dialog), args.x11Parent);
+  PlaceOverGameWindow(GTK_WINDOW(dialog), args.x11Parent, game, size);
   return dialog;
 }
 
