@@ -175,6 +175,14 @@ TEST(PreviewOfLevelFile, TakesTheNameTheLevelCarries) {
       PreviewOfLevelFile(WithTail(SmallLevel(), "KVLN\x02\x30zu kurz"), "level9.map", std::nullopt)
           .name,
       "level9");
+  // A Zufallskarte without a name is called so, as hard as its name says.
+  EXPECT_EQ(PreviewLines(PreviewOfLevelFile(SmallLevel(), "zufall-20261219-051233-d3-s42.map",
+                                            WonRecord{20, 1})),
+            (std::vector<std::string>{"Zufallskarte", "Schwierigkeit 3 von 5", "Zeitlimit: 25 s",
+                                      "Gewonnen: 20 s, Gesundheit 1"}));
+  EXPECT_EQ(
+      PreviewOfLevelFile(SmallLevel(), "zufall-20261219-051233-d3-s42.map~", std::nullopt).name,
+      "zufall-20261219-051233-d3-s42.map~");
   const std::string shipped = std::string(KOLVANE_SOURCE_DIR) + "/levels/level1.map";
   EXPECT_EQ(PreviewOfLevelFile(ReadPreviewBytes(shipped), "level1.map", std::nullopt).name,
             "Die Furt");
@@ -265,13 +273,16 @@ TEST(RandomMapNames, CarryTimeDifficultyAndSeedAndAreKnownAgain) {
   for (const auto& c : cases) {
     EXPECT_EQ(RandomMapName(c.made, c.difficulty, c.seed), c.name);
     EXPECT_TRUE(IsRandomMapName(c.name)) << c.name;
+    EXPECT_EQ(RandomMapDifficulty(c.name), c.difficulty) << c.name;
   }
   for (const char* other :
        {"level1.map", "zufall-20261219-051233-d3-s42.map~", "zufall-20261219-051233-d3-s.map",
         "zufall-2026121-051233-d3-s42.map", "zufall-20261219-051233-d10-s42.map",
         "zufall-20261219-051233-s42-d3.map", "zufall-20261219-051233-d3-s4x2.map",
-        "Zufall-20261219-051233-d3-s42.map", "zufall-20261219-051233-d3-s42.map.tmp", ""})
+        "Zufall-20261219-051233-d3-s42.map", "zufall-20261219-051233-d3-s42.map.tmp", ""}) {
     EXPECT_FALSE(IsRandomMapName(other)) << other;
+    EXPECT_EQ(RandomMapDifficulty(other), 0) << other;
+  }
 }
 
 std::vector<std::string> RandomNames(int count, int firstSecond) {

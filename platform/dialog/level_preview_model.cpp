@@ -8,6 +8,7 @@
 
 #include "level/level_info.h"
 #include "platform/c_handle.h"
+#include "platform/dialog/random_maps.h"
 
 namespace kolvane {
 
@@ -95,6 +96,10 @@ LevelPreview PreviewOf(const std::vector<uint8_t>& bytes, std::string_view fileN
 LevelPreview PreviewOfLevelFile(const std::vector<uint8_t>& bytes, std::string_view fileName,
                                 const std::optional<WonRecord>& won) {
   const LevelInfo info = LevelInfoFromFile(bytes);
+  // A Zufallskarte says what it is and, in its file's name, how hard.
+  if (const int difficulty = RandomMapDifficulty(fileName); info.name.empty() && difficulty != 0)
+    return PreviewOf(bytes, fileName, kRandomMapTitle,
+                     info.difficulty != 0 ? info.difficulty : difficulty, won);
   return PreviewOf(bytes, fileName, info.name, info.difficulty, won);
 }
 

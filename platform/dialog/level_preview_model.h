@@ -72,7 +72,8 @@ LevelPreview PreviewOf(const std::vector<uint8_t>& bytes, std::string_view fileN
                        const std::optional<WonRecord>& won);
 
 // PreviewOf with the name and difficulty the file carries after its map
-// (level/level_info.h). Called by the preview pane and by tests.
+// (level/level_info.h); a nameless Zufallskarte is called so, with the
+// difficulty its file's name gives. Called by the preview pane and by tests.
 LevelPreview PreviewOfLevelFile(const std::vector<uint8_t>& bytes, std::string_view fileName,
                                 const std::optional<WonRecord>& won);
 

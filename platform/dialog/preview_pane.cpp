@@ -221,6 +221,8 @@ void OnRandomClicked(GtkButton*, gpointer data) {
 GtkWidget* WrappingLabel() {
   GtkWidget* label = gtk_label_new(nullptr);
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  // A long file name without blanks breaks too, rather than widening the pane.
+  gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
   gtk_label_set_max_width_chars(GTK_LABEL(label), kLabelWidthChars);
   gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
   return label;

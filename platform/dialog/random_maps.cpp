@@ -95,6 +95,12 @@ bool IsRandomMapName(std::string_view name) {
          TakeField(rest, "-s", 0) && rest.empty();
 }
 
+int RandomMapDifficulty(std::string_view name) {
+  if (!IsRandomMapName(name)) return 0;
+  const size_t at = name.rfind("-d") + 2;  // a seed holds no "-d"
+  return name[at] - '0';
+}
+
 std::vector<std::string> RandomMapsToRemove(std::vector<std::string> names, size_t kept) {
   std::erase_if(names, [](const std::string& name) { return !IsRandomMapName(name); });
   std::sort(names.begin(), names.end());

@@ -28,6 +28,11 @@ std::string RandomMapName(const std::tm& madeUtc, int difficulty, uint64_t seed)
 
 // Whether name is one RandomMapName makes. Only such files are ever removed.
 bool IsRandomMapName(std::string_view name);
+// The difficulty a RandomMapName names; 0 for any other name.
+int RandomMapDifficulty(std::string_view name);
+
+// What the preview calls a random map, which carries no name of its own.
+inline constexpr const char* kRandomMapTitle = "Zufallskarte";
 
 // The names of names to remove so that the newest `kept` random maps remain;
 // names of anything else are never among them.
