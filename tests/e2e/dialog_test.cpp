@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "platform/dialog/dialog_launch.h"
+#include "platform/dialog/level_preview_model.h"
+#include "platform/dialog/random_maps.h"
 #include "platform/host/dialog_process.h"
 #include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
@@ -183,6 +185,41 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ChoosingALevel,
                          [](const ::testing::TestParamInfo<DesktopCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// Zufallskarte from the game: the new level is in play, kept in the
+// player's data folder, and nothing else of HOME changed.
+TEST_F(DialogSession, ZufallskarteIsPlayedAndKeptInTheDataFolderAlone) {
+  HomeSnapshot before;
+  SessionOptions options;
+  options.fillHome = [&before](const std::string& home) {
+    FillHome(home);
+    before = Snapshot(home);
+  };
+  ASSERT_NO_FATAL_FAILURE(StartGame(options));
+  ASSERT_NE(OpenDialog(), 0u);
+  ASSERT_TRUE(game->PressInDialog("alt+z"));  // the button's mnemonic
+  ASSERT_TRUE(game->WaitDialogClosed()) << game->Log();
+  ASSERT_TRUE(game->WaitFor([](const Screenshot& s) { return PlayfieldShown(s) && Paused(s); }))
+      << "no paused game after Zufallskarte. " << game->Log();
+  game->SendCloseRequest();
+  EXPECT_EQ(game->WaitExit(), 0) << game->Log();
+
+  const std::string zufall = ".local/share/kolvane/zufall";
+  int maps = 0;
+  for (const auto& [name, content] : Snapshot(game->home())) {
+    const auto was = before.find(name);
+    if (was != before.end()) {
+      EXPECT_EQ(content, was->second) << name << " changed";
+    } else if (name.rfind(zufall + "/", 0) == 0) {
+      EXPECT_TRUE(IsRandomMapName(name.substr(zufall.size() + 1))) << name;
+      EXPECT_EQ(content.size(), kLevelFileBytes) << name;
+      ++maps;
+    } else {
+      EXPECT_TRUE(name == zufall || name == ".local/share/kolvane") << "new in HOME: " << name;
+    }
+  }
+  EXPECT_EQ(maps, 1);
+}
 
 struct EndingCase {
   const char* name;
