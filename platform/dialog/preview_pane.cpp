@@ -181,6 +181,8 @@ void StartRandomMap(Pane& pane) {
   const std::string tool = FindMapTool();
   if (tool.empty())
     return ShowFailure(pane, "kolvane-map fehlt", std::string(kMapToolName) + " not found");
+  // A number typed but not yet confirmed counts too.
+  gtk_spin_button_update(GTK_SPIN_BUTTON(pane.difficulty));
   const int difficulty = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(pane.difficulty));
   const uint64_t seed = FreshSeed();
   const std::time_t now = std::time(nullptr);
