@@ -126,9 +126,13 @@ class DialogPane : public ::testing::TestWithParam<PaneDesktop> {
         "Level \xc3\xb6"
         "ffnen",
         initialName, "Maps (*.map)|*.map", 0, folder};
-    DialogLaunch launch = BuildDialogLaunch(KOLVANE_DIALOG_BINARY, request,
-                                            DialogParent{WindowSystem::kX11, display_, 0},
-                                            {{"HOME", home()}, {"LANG", "C.UTF-8"}}, root.string());
+    // The sanitizers' options reach the helper as the game passes them on.
+    std::map<std::string, std::string> gameEnv{{"HOME", home()}, {"LANG", "C.UTF-8"}};
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+      if (const char* value = std::getenv(name)) gameEnv[name] = value;
+    DialogLaunch launch =
+        BuildDialogLaunch(KOLVANE_DIALOG_BINARY, request,
+                          DialogParent{WindowSystem::kX11, display_, 0}, gameEnv, root.string());
     launch.argv.insert(launch.argv.end(), {"--report-file", temp_.File("report")});
     helper_ = std::make_unique<DialogProcess>();
     std::string why;
