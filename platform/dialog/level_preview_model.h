@@ -17,6 +17,7 @@
 namespace kolvane {
 
 inline constexpr int kPreviewMapSize = 17;
+inline constexpr size_t kPreviewFields = size_t{kPreviewMapSize} * kPreviewMapSize;
 // The map's 579 integers; anything after them is not the loader's.
 inline constexpr size_t kLevelFileBytes = 2316;
 // Files larger than this are not read for a preview (the level tool's own
@@ -53,7 +54,7 @@ struct LevelPreview {
   int difficulty = 0;    // 1..5, 0 when the level does not say
   int32_t timeLimit = 0;
   // Column by column, as the file lists them: fields[kPreviewMapSize * x + y].
-  std::array<PreviewField, kPreviewMapSize * kPreviewMapSize> fields{};
+  std::array<PreviewField, kPreviewFields> fields{};
   std::optional<WonRecord> won;
   const PreviewField& At(int x, int y) const { return fields[kPreviewMapSize * x + y]; }
 };

@@ -159,7 +159,7 @@ std::string RandomMapsFolderIn(const std::string& dataFolder, std::string& error
     error = "no data folder";
     return {};
   }
-  const std::string folder = (fs::path(dataFolder) / kRandomMapsFolder).string();
+  std::string folder = (fs::path(dataFolder) / kRandomMapsFolder).string();
   if (!MakeFolders(fs::path(folder).lexically_normal(), error)) return {};
   return folder;
 }
@@ -191,6 +191,7 @@ uint64_t FreshSeed() {
 pid_t StartMapTool(const std::vector<std::string>& argv, std::string& error) {
   if (argv.empty()) return error = "no tool", -1;
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
