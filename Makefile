@@ -2,7 +2,7 @@
 # `make test` all of them; `make package` builds the Debian package. Each
 # first installs the Debian packages it needs that are missing. The build
 # trees are those of CMakePresets.json: build/ (dev), build-release/,
-# build/asan, build/tsan and build/fuzz.
+# build/asan, build/tsan, build/layers and build/fuzz.
 JOBS ?= $(shell nproc)
 
 .PHONY: all build run check test bench fuzz package clean
@@ -31,20 +31,23 @@ check:
 
 # Everything: the dev tree's whole suite (unit, corpus, install, soak, e2e),
 # then the fast tier under AddressSanitizer + UBSan and under ThreadSanitizer,
-# then each fuzz target for a minute. Every tree runs even when an earlier one
-# failed; CTest names each failing test. As CI runs it, a compiler warning in
-# any tree fails the build (KOLVANE_WERROR).
+# then the layering check (every room a shared library that must link on its
+# own; built, not run: about a minute), then each fuzz target for a minute.
+# Every tree runs even when an earlier one failed; CTest names each failing
+# test. As CI runs it, a compiler warning in any tree fails the build
+# (KOLVANE_WERROR).
 test:
 	@./scripts/install-deps test
 	@failed=""; \
-	for tier in dev asan tsan fuzz; do \
+	for tier in dev asan tsan layers fuzz; do \
 	  echo "== $$tier"; \
 	  KOLVANE_WERROR=ON ./scripts/run-tree $$tier $(JOBS) || failed="$$failed $$tier"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 
-# Builds build-release/ and runs every benchmark (about a minute); the
-# figures go to build/bench/results.json.
+# Builds build-release/ and runs every benchmark (about three minutes); the
+# figures go to build/bench/results.json. Fails when a figure is missing or
+# misses its target, naming each.
 bench:
 	@./scripts/install-deps test
 	cmake --preset release >/dev/null

@@ -21,7 +21,9 @@ constexpr FileSprite kFieldImages[] = {
     {kStartSprite, "gfx\\start.bmp"},
 };
 
-// Loaded left, down, right, up, as the quads 11, 10, 9, 8 are made.
+// Each arrow picture becomes the quad kArrowQuadBase + its arrow code, so
+// the arrow byte of a cell names its quad without a table; the order of the
+// list changes nothing.
 constexpr FileSprite kArrowImages[] = {
     {kArrowLeftSprite, "gfx\\pfeil_links.bmp"},
     {kArrowDownSprite, "gfx\\pfeil_unten.bmp"},

@@ -30,8 +30,17 @@ note() { printf '%s\n' "bench: $*" >&2; }
 
 # --- Xvfb ------------------------------------------------------------------
 
-free_display() {
-  for n in $(seq "$1" 199); do
+# The X display numbers the bench may take: KOLVANE_E2E_DISPLAYS as
+# "FIRST-LAST", as the tests take theirs, so a bench beside a test run keeps
+# to its own range; 91-199 when it is not set.
+display_first=91 display_last=199
+if [[ ${KOLVANE_E2E_DISPLAYS:-} =~ ^([0-9]+)-([0-9]+)$ ]] &&
+  [ "${BASH_REMATCH[1]}" -le "${BASH_REMATCH[2]}" ]; then
+  display_first=${BASH_REMATCH[1]} display_last=${BASH_REMATCH[2]}
+fi
+
+free_display() {  # the first free number from $1 on within the range
+  for n in $(seq "$1" "$display_last"); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo "$n"; return; fi
   done
 }
@@ -50,6 +59,7 @@ start_wm() {
 # lands in $started and is ended on exit.
 start_xvfb() {  # first number, screen, further Xvfb options
   display=$(free_display "$1")
+  [ -n "$display" ] || { note "no free X display number left in $display_first-$display_last"; return 1; }
   Xvfb ":$display" -screen 0 "${2:-1024x768x24}" -nolisten tcp -noreset "${@:3}" >/dev/null 2>&1 &
   started+=($!)
   for _ in $(seq 100); do
@@ -128,10 +138,13 @@ game_session() {
 note "level generator, 20 seeds at each difficulty"
 "$bin/kolvane_bench_generate" >"$out/generate.txt" 2>&1
 
+note "the kernels' self-check, 15 fresh processes"
+"$bin/kolvane_bench_selfcheck" >"$out/selfcheck.txt" 2>&1
+
 note "frame and present (Google Benchmark)"
 SDL_VIDEODRIVER=dummy "$bin/kolvane_bench_frame" --benchmark_color=false >"$out/frame.txt" 2>&1
 
-start_xvfb 91 || note "cannot start Xvfb"
+start_xvfb "$display_first" || note "cannot start Xvfb"
 display_a=$display
 start_xvfb $((display_a + 1)) || note "cannot start a second Xvfb"
 display_b=$display
@@ -178,65 +191,6 @@ note "the clock alone (600 ticks of 100 ms)"
 
 # --- Results ------------------------------------------------------------------
 
-value() {  # the figure of a key, or empty
-  sed "s/\x1b\[[0-9;]*m//g" "$out"/*.txt | awk -v k="$1" '$1 == "result" && $2 == k { v = $3 + 0 } END { if (v != "") print v }'
-}
-
-keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median present_ms_scaled
-  present_ms_x11 present_cpu_ms_scaled present_ms_scaled_unchanged present_cpu_ms_scaled_unchanged
-  present_ms_scaled_kernel present_cpu_ms_scaled_kernel present_cpu_ms_x11 idle_cpu_percent
-  click_latency_frames click_latency_frames_peer clock_drift_ms clock_jitter_p99_ms
-  clock_drift_ms_peer startup_ms peak_rss_mb
-  frame_ms_paced_median frame_ms_sdl_surface_paced_median frame_speedup_sdl_surface
-  frame_ms_floor_paced_median frame_floor_ratio idle_cpu_percent_wm startup_ms_wm
-  frame_ms_sdl_surface_median frame_ms_floor_median frame_ms_memcpy_median
-  frame_ms_memcpy_paced_median frame_ms_peer_paced_median sdl_surface_pixels_differing
-  peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median
-  frame_ms_fields_composited_median frame_ms_fields_composited_paced_median
-  frame_ms_scrolling_median frame_ms_scrolling_paced_median)
-missing=0
-{
-  echo "{"
-  for i in "${!keys[@]}"; do
-    v=$(value "${keys[$i]}")
-    [ -n "$v" ] || { v=null; missing=1; }
-    sep=","; [ "$i" -eq $((${#keys[@]} - 1)) ] && sep=""
-    printf '  "%s": %s%s\n' "${keys[$i]}" "$v" "$sep"
-  done
-  echo "}"
-} >"$out/results.json"
-
-row() {  # label key target peer-key
-  local v p
-  v=$(value "$2"); p=""
-  [ -n "$4" ] && p=$(value "$4")
-  printf '%-30s %12s %14s %12s\n' "$1" "${v:-n/a}" "$3" "${p:--}"
-}
-printf '\n%-30s %12s %14s %12s\n' "figure" "measured" "target" "peer"
-row "frame warm (ms, median)" frame_ms_median "<= 1" frame_ms_peer_median
-row "frame paced (ms, median)" frame_ms_paced_median "-" frame_ms_sdl_surface_paced_median
-row "every field composited, paced" frame_ms_fields_composited_paced_median "-" ""
-row "scrolling sideways, paced" frame_ms_scrolling_paced_median "-" ""
-row "speed-up over SDL surfaces" frame_speedup_sdl_surface ">= 4.5" ""
-row "speed-up over SDL renderer" frame_speedup ">= 3" ""
-row "floor paced (ms, median)" frame_ms_floor_paced_median "-" ""
-row "frame / floor (paced)" frame_floor_ratio "<= 2" ""
-row "memcpy paced (ms, median)" frame_ms_memcpy_paced_median "-" ""
-row "SDL surfaces pixels differing" sdl_surface_pixels_differing "-" ""
-row "present (ms, median)" present_ms_median "-" ""
-row "present unchanged (ms)" present_unchanged_ms_median "-" ""
-row "present scaled x2, X (ms)" present_ms_scaled "-" present_ms_x11
-row "present scaled x2, CPU (ms)" present_cpu_ms_scaled "few tenths" present_cpu_ms_x11
-row "scaled x2, no RENDER (ms)" present_ms_scaled_kernel "-" ""
-row "scaled x2, no RENDER, CPU (ms)" present_cpu_ms_scaled_kernel "-" ""
-row "idle CPU (% of a core)" idle_cpu_percent "-" ""
-row "idle CPU, openbox (%)" idle_cpu_percent_wm "<= 3" ""
-row "click latency (frames)" click_latency_frames "<= 2" click_latency_frames_peer
-row "clock drift (ms)" clock_drift_ms "<= 1" clock_drift_ms_peer
-row "clock jitter p99 (ms)" clock_jitter_p99_ms "<= 2" clock_jitter_p99_ms_peer
-row "start-up (ms, median of 5)" startup_ms "<= 600" ""
-row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
-row "peak RSS (MB)" peak_rss_mb "<= 80" ""
-row "level generator (ms, median)" generate_ms_median "< 1000" ""
-printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
-[ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; exit 1; }
+# The table, results.json and the verdict: non-zero when a figure is missing
+# or misses its target.
+"$root/bench/report_bench.sh" "$out"

@@ -1,7 +1,11 @@
 # `make package`: a Debian package of the install tree, installed to /usr.
 # The file is named the Debian way, kolvane_<version>_<arch>.deb; the library
 # dependencies come from dpkg-shlibdeps, the font the game draws its texts
-# with is named by hand.
+# with is named by hand, and so is the plugin SDL loads at run time for the
+# window's title bar on a native Wayland desktop (libdecor finds its plugins
+# itself, so dpkg-shlibdeps cannot see it). Without one the window there has
+# no title bar and can be neither moved nor closed with the mouse; on X11 it
+# is not needed, so the package recommends it rather than depends on it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kolvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -24,5 +28,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 
 include(CPack)

@@ -20,7 +20,9 @@ namespace kolvane {
 enum class Terrain : int8_t { kGrass = 0, kForest = 1, kWater = 2 };
 using enum Terrain;
 
-// Object byte of a cell. The start field is 10, not 3: 3 is no known object.
+// Object byte of a cell. These are the numbers every level file stores, so
+// they never change; the start is 10 in those files, and a 3 there is no
+// object at all (stored, and nothing acts on it).
 enum class Object : int8_t { kNoObject = 0, kCannon = 1, kFort = 2, kStart = 10 };
 using enum Object;
 

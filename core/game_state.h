@@ -43,7 +43,10 @@ struct MapGrid {
   }
 };
 
-// Fields in the order of the game's state table.
+// Nothing reads the record as bytes or by position, so the order of the
+// fields means nothing. What matters is each field's start-up value, the
+// state before any level is loaded: the view at (-1, -1), which puts field
+// (0, 0) at frame pixel (1, 1), and the game paused.
 //
 // clockLock is the one mutex between the main thread and the clock's thread.
 // Who touches the shared fields, and why each unlocked read is sound:

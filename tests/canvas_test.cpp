@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/pixel_rows.h"
 
 namespace kolvane {
@@ -77,8 +78,9 @@ TEST(BlendBlockMasked, AgreesWithBlendPixelAndSkipsMaskedPixels) {
       mask[i] = i % 3 == 0 ? 0u : ~0u;
       want[i] = mask[i] ? BlendPixel(src[i], dst[i], 77) : dst[i];
     }
-    BlendBlockMasked(PixelBlock{dst.data(), width}, ConstPixelBlock{src.data(), width},
-                     ConstPixelBlock{mask.data(), width}, width, 1, 77);
+    CheckedKernels().blendBlockMasked(PixelBlock{dst.data(), width},
+                                      ConstPixelBlock{src.data(), width},
+                                      ConstPixelBlock{mask.data(), width}, width, 1, 77);
     EXPECT_EQ(dst, want) << "width " << width;
   }
 }

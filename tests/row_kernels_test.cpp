@@ -1,5 +1,6 @@
 // The row kernels of the drawing core against their per-pixel rules, once
-// for every build of them (kernel_versions.h) that this processor runs, so
+// for every build of them (kernel_versions.h) that this processor runs and
+// for their scalar twins, which the self-check holds every build to, so
 // each build is checked wherever it can run, whichever one the drawing core
 // would pick here. Block widths cross the edges of every build's vectors and
 // rows lie in wider buffers, so a vector that reads or writes past a row's
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw/pixel_rows.h"
+#include "platform/draw/draw_kernels.h"
 
 namespace kolvane {
 namespace {
@@ -71,39 +72,34 @@ ConstPixelBlock Mask(const Pixels& p, int width) {
 
 const Kernel kKernels[] = {
     {.name = "CopyBlockKeyed",
-     .run =
-         [](VectorIsa isa, Pixels& p, int w, int h, uint32_t) {
-           VersionFor(CopyBlockKeyedVersions(), isa)(Dst(p, w), Src(p, w), w, h, kKey);
-         },
+     .run = [](VectorIsa isa, Pixels& p, int w, int h,
+               uint32_t) { KernelsOf(isa).copyBlockKeyed(Dst(p, w), Src(p, w), w, h, kKey); },
      .expect = [](const Pixels& p, size_t i,
                   uint32_t) { return p.src[i] == kKey ? p.dst[i] : p.src[i]; },
      .oneRow = false},
     {.name = "CopyBlockMasked",
      .run =
          [](VectorIsa isa, Pixels& p, int w, int h, uint32_t) {
-           VersionFor(CopyBlockMaskedVersions(), isa)(Dst(p, w), Src(p, w), Mask(p, w), w, h);
+           KernelsOf(isa).copyBlockMasked(Dst(p, w), Src(p, w), Mask(p, w), w, h);
          },
      .expect = [](const Pixels& p, size_t i,
                   uint32_t) { return p.mask[i] != 0 ? p.src[i] : p.dst[i]; },
      .oneRow = false},
     {.name = "CopyBlock",
      .run = [](VectorIsa isa, Pixels& p, int w, int h,
-               uint32_t) { VersionFor(CopyBlockVersions(), isa)(Dst(p, w), Src(p, w), w, h); },
+               uint32_t) { KernelsOf(isa).copyBlock(Dst(p, w), Src(p, w), w, h); },
      .expect = [](const Pixels& p, size_t i, uint32_t) { return p.src[i]; },
      .oneRow = false},
     {.name = "BlendBlock",
-     .run =
-         [](VectorIsa isa, Pixels& p, int w, int h, uint32_t alpha) {
-           VersionFor(BlendBlockVersions(), isa)(Dst(p, w), Src(p, w), w, h, alpha);
-         },
+     .run = [](VectorIsa isa, Pixels& p, int w, int h,
+               uint32_t alpha) { KernelsOf(isa).blendBlock(Dst(p, w), Src(p, w), w, h, alpha); },
      .expect = [](const Pixels& p, size_t i,
                   uint32_t alpha) { return ReferenceBlend(p.src[i], p.dst[i], alpha); },
      .oneRow = false},
     {.name = "BlendBlockMasked",
      .run =
          [](VectorIsa isa, Pixels& p, int w, int h, uint32_t alpha) {
-           VersionFor(BlendBlockMaskedVersions(), isa)(Dst(p, w), Src(p, w), Mask(p, w), w, h,
-                                                       alpha);
+           KernelsOf(isa).blendBlockMasked(Dst(p, w), Src(p, w), Mask(p, w), w, h, alpha);
          },
      .expect =
          [](const Pixels& p, size_t i, uint32_t alpha) {
@@ -113,8 +109,7 @@ const Kernel kKernels[] = {
     {.name = "BlendRowPerPixel",
      .run =
          [](VectorIsa isa, Pixels& p, int w, int, uint32_t) {
-           VersionFor(BlendRowPerPixelVersions(), isa)(p.dst.data(), p.src.data(), p.alphas.data(),
-                                                       w);
+           KernelsOf(isa).blendRowPerPixel(p.dst.data(), p.src.data(), p.alphas.data(), w);
          },
      .expect = [](const Pixels& p, size_t i,
                   uint32_t) { return ReferenceBlend(p.src[i], p.dst[i], p.alphas[i]); },
@@ -164,7 +159,8 @@ std::string BuildName(const ::testing::TestParamInfo<VectorIsa>& param) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, RowKernels,
                          ::testing::Values(VectorIsa::kAvx512, VectorIsa::kAvx2,
-                                           VectorIsa::kBaseline, VectorIsa::kWideOnBaseline),
+                                           VectorIsa::kBaseline, VectorIsa::kWideOnBaseline,
+                                           VectorIsa::kScalar),
                          BuildName);
 
 }  // namespace

@@ -50,7 +50,10 @@ PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows) {
   return frame;
 }
 
-Canvas::Canvas() : impl_(std::make_unique<Impl>()) {}
+Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
+  impl_->batch.kernel = impl_->kernels.compositeLayer;
+  impl_->batch.stackKernel = impl_->kernels.compositeStack;
+}
 Canvas::~Canvas() = default;
 
 void Canvas::MakeSprite(int sprite, int width, int height, int mode) {
@@ -94,7 +97,8 @@ void Canvas::SetSpriteKey(int sprite, Colour key) {
 namespace {
 
 // Draws a whole sprite onto the frame at (x, y), clipped, opaque or keyed.
-void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed) {
+void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed,
+              const DrawKernels& kernels) {
   Span columns, rows;
   const PixelBuffer& source = *sprite.pixels;
   if (!ClipSpan(x, source.width, frame.width, columns) ||
@@ -105,7 +109,7 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
   const ConstPixelBlock src{source.Row(static_cast<int>(rows.offset)) + columns.offset,
                             source.width};
   if (keyed) {
-    CopyBlockKeyed(dst, src, columns.count, rows.count, sprite.keyPixel);
+    kernels.copyBlockKeyed(dst, src, columns.count, rows.count, sprite.keyPixel);
     return;
   }
   for (int r = 0; r < rows.count; ++r) {
@@ -117,12 +121,12 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
 
 void Canvas::BlitSprite(int sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FrameToDraw(y, found->pixels->height), *found, x, y, false);
+    BlitOnto(impl_->FrameToDraw(y, found->pixels->height), *found, x, y, false, impl_->kernels);
 }
 
 void Canvas::BlitSpriteKeyed(int sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FrameToDraw(y, found->pixels->height), *found, x, y, true);
+    BlitOnto(impl_->FrameToDraw(y, found->pixels->height), *found, x, y, true, impl_->kernels);
 }
 
 bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/draw/colour.h"
+#include "platform/draw/draw_kernels.h"
 #include "platform/draw/glyph_source.h"
 #include "platform/draw/kernel_versions.h"
 #include "platform/draw/pixel_buffer.h"
@@ -96,9 +97,16 @@ class Canvas {
   void ResizeQuad(int quad, int width, int height);
   void SetQuadFiltering(bool smooth);
   bool QuadExists(int quad) const;
-  // Composited, with the kernels' widest build the processor runs, unless
-  // told otherwise; for tests and benchmarks.
-  void SetQuadDrawing(QuadDrawing drawing, VectorIsa build = WidestVectorIsa());
+  // Composited, with the canvas's kernels, unless told otherwise; with
+  // `build`, its compositor kernels whatever the canvas's are. For tests
+  // and benchmarks.
+  void SetQuadDrawing(QuadDrawing drawing);
+  void SetQuadDrawing(QuadDrawing drawing, VectorIsa build);
+  // The kernels every drawing of the canvas goes through: from its start,
+  // the build the self-check chose for this process (CheckedKernels,
+  // kernel_selfcheck.h). Tests and benchmarks give it others.
+  void UseKernels(const DrawKernels& kernels);
+  const DrawKernels& Kernels() const;
   // Whether finished map fields are kept and copied in later frames (on
   // unless told otherwise); off, every field is composited in every frame,
   // as in a map's first frames. For benchmarks.

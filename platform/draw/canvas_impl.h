@@ -6,7 +6,9 @@
 #include <unordered_map>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/draw_kernels.h"
 #include "platform/draw/frame_size.h"
+#include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
 
@@ -37,6 +39,9 @@ struct Canvas::Impl {
   bool inQuads = false;
   bool smoothQuads = false;
   QuadDrawing quadDrawing = QuadDrawing::kComposited;
+  // What blits and quads draw with: the process's checked build unless a
+  // test or benchmark gives the canvas another (UseKernels).
+  DrawKernels kernels = CheckedKernels();
   QuadScratch scratch;
   // The frame's pending clear and the quads recorded since; every read or
   // other drawing of the frame settles them first (SettledFrame).
@@ -62,6 +67,8 @@ struct Canvas::Impl {
   PixelBuffer& SettledFrame();
   // The same, to draw on in rows [first, first + rows) (clipped later).
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows);
+  // Composites quads as `how` says, with `with`'s compositor kernels.
+  void UseCompositor(QuadDrawing how, const DrawKernels& with);
 };
 
 // Fills the part of the rectangle [x, x + w) x [y, y + h) inside the target:

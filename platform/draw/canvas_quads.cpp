@@ -35,17 +35,33 @@ void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
     return;
   }
   DrawQuadTexture(impl_->FrameToDraw(y, texture.drawHeight), texture, x, y, alpha,
-                  impl_->smoothQuads, impl_->scratch);
+                  impl_->smoothQuads, impl_->scratch, impl_->kernels);
+}
+
+void Canvas::Impl::UseCompositor(QuadDrawing how, const DrawKernels& with) {
+  SettledFrame();
+  ForgetBatchMemo(batch);
+  quadDrawing = how;
+  const bool scalar = how == QuadDrawing::kCompositedScalar;
+  batch.kernel = scalar ? CompositeLayerScalar : with.compositeLayer;
+  batch.stackKernel = scalar ? CompositeStackScalar : with.compositeStack;
+}
+
+void Canvas::SetQuadDrawing(QuadDrawing drawing) {
+  impl_->UseCompositor(drawing, impl_->kernels);
 }
 
 void Canvas::SetQuadDrawing(QuadDrawing drawing, VectorIsa build) {
-  impl_->SettledFrame();
-  ForgetBatchMemo(impl_->batch);
-  impl_->quadDrawing = drawing;
-  const bool scalar = drawing == QuadDrawing::kCompositedScalar;
-  impl_->batch.kernel = scalar ? CompositeLayerScalar : VersionFor(CompositeLayerVersions(), build);
-  impl_->batch.stackKernel =
-      scalar ? CompositeStackScalar : VersionFor(CompositeStackVersions(), build);
+  impl_->UseCompositor(drawing, KernelsOf(build));
+}
+
+void Canvas::UseKernels(const DrawKernels& kernels) {
+  impl_->kernels = kernels;
+  impl_->UseCompositor(impl_->quadDrawing, kernels);
+}
+
+const DrawKernels& Canvas::Kernels() const {
+  return impl_->kernels;
 }
 
 void Canvas::KeepFinishedFields(bool keep) {

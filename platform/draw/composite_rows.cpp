@@ -1,5 +1,6 @@
 #include "platform/draw/composite_rows.h"
 
+#include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/pixel_rows.h"
 #include "platform/draw/pixel_vectors.h"
 
@@ -91,8 +92,7 @@ KOLVANE_KERNEL_VERSIONS(CompositeLayer, CompositeLayerLanes,
                         (dst, dstStride, layer))
 
 void CompositeLayerVector(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {
-  static const CompositeKernel best = BestVersion(CompositeLayerVersions());
-  best(dst, dstStride, layer);
+  CheckedKernels().compositeLayer(dst, dstStride, layer);
 }
 
 void CompositeLayerScalar(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer) {

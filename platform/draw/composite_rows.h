@@ -43,7 +43,8 @@ struct CompositeLayer {
 // beyond `width` keep their values.
 using CompositeKernel = void (*)(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer);
 
-// The widest of the vector form's builds (kernel_versions.h) the processor runs.
+// The vector form: the build the self-check chose (CheckedKernels,
+// kernel_selfcheck.h).
 void CompositeLayerVector(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer);
 const KernelVersions<CompositeKernel>& CompositeLayerVersions();
 void CompositeLayerScalar(uint32_t* dst, int64_t dstStride, const CompositeLayer& layer);

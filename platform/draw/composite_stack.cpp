@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/pixel_rows.h"
 #include "platform/draw/pixel_vectors.h"
 
@@ -139,8 +140,7 @@ KOLVANE_KERNEL_VERSIONS(CompositeStack, CompositeStackLanes,
                         (const CompositeStack* stacks, int count), (stacks, count))
 
 void CompositeStackVector(const CompositeStack* stacks, int count) {
-  static const StackKernel best = BestVersion(CompositeStackVersions());
-  best(stacks, count);
+  CheckedKernels().compositeStack(stacks, count);
 }
 
 void CompositeStackScalar(const CompositeStack* stacks, int count) {

@@ -50,7 +50,8 @@ struct CompositeStack {
 // same height), row by row across all of them.
 using StackKernel = void (*)(const CompositeStack* stacks, int count);
 
-// The widest of the vector form's builds (kernel_versions.h) the processor runs.
+// The vector form: the build the self-check chose (CheckedKernels,
+// kernel_selfcheck.h).
 void CompositeStackVector(const CompositeStack* stacks, int count);
 const KernelVersions<StackKernel>& CompositeStackVersions();
 void CompositeStackScalar(const CompositeStack* stacks, int count);

@@ -10,10 +10,27 @@ const char* VectorIsaName(VectorIsa isa) {
       return "avx2";
     case VectorIsa::kWideOnBaseline:
       return "wide-baseline";
+    case VectorIsa::kScalar:
+      return "scalar";
     case VectorIsa::kBaseline:
       break;
   }
   return "baseline";
+}
+
+int VectorIsaRank(VectorIsa isa) {
+  switch (isa) {
+    case VectorIsa::kAvx512:
+      return 3;
+    case VectorIsa::kAvx2:
+      return 2;
+    case VectorIsa::kScalar:
+      return 0;
+    case VectorIsa::kBaseline:
+    case VectorIsa::kWideOnBaseline:
+      break;
+  }
+  return 1;
 }
 
 bool CpuRuns(VectorIsa isa) {
@@ -26,11 +43,13 @@ bool CpuRuns(VectorIsa isa) {
       return __builtin_cpu_supports("avx2");
     case VectorIsa::kBaseline:
     case VectorIsa::kWideOnBaseline:
+    case VectorIsa::kScalar:
       break;
   }
   return true;
 #else
-  return isa == VectorIsa::kBaseline || isa == VectorIsa::kWideOnBaseline;
+  return isa == VectorIsa::kBaseline || isa == VectorIsa::kWideOnBaseline ||
+         isa == VectorIsa::kScalar;
 #endif
 }
 

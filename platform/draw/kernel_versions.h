@@ -1,7 +1,8 @@
 // The builds of a vector kernel, one per instruction set (pixel_vectors.h
-// makes them): the drawing core calls the widest one the processor runs,
-// and the kernel tests call every one it runs, so that each build is
-// checked on any machine that can run it, not only the one picked here.
+// makes them), and the scalar build beside them. Which one draws is decided
+// once, at start-up, by the self-check (kernel_selfcheck.h); the kernel
+// tests call every one the processor runs, so that each build is checked on
+// any machine that can run it, not only the one picked here.
 #pragma once
 
 #include <array>
@@ -11,10 +12,17 @@ namespace kolvane {
 // kWideOnBaseline is the AVX-512 build's 16-lane code compiled for the
 // baseline's instructions: never picked to draw, but runnable everywhere,
 // so the tests check the 16-lane code on processors without AVX-512 too.
-enum class VectorIsa { kAvx512, kAvx2, kBaseline, kWideOnBaseline };
+// kScalar is the plain per-pixel code every vector build is checked
+// against; it has no entry in a KernelVersions table (draw_kernels.h).
+enum class VectorIsa { kAvx512, kAvx2, kBaseline, kWideOnBaseline, kScalar };
 
-// "x86-64-v4", "avx2", "baseline" or "wide-baseline".
+// "x86-64-v4", "avx2", "baseline", "wide-baseline" or "scalar".
 const char* VectorIsaName(VectorIsa isa);
+
+// Where the build stands in the order the self-check tries them: 3 for
+// x86-64-v4 down to 0 for scalar; the wide-baseline build stands with the
+// baseline.
+int VectorIsaRank(VectorIsa isa);
 
 // Whether this processor runs `isa`'s build, and whether that build really
 // uses its instructions (not so on other compilers and processors, where
@@ -35,17 +43,12 @@ using KernelVersions = std::array<KernelVersion<Kernel>, 4>;
 // kWideOnBaseline.
 VectorIsa WidestVectorIsa();
 
-// The build for `isa`.
+// The build for `isa`, which must be one of the table's (not kScalar).
 template <typename Kernel>
 Kernel VersionFor(const KernelVersions<Kernel>& versions, VectorIsa isa) {
   for (const auto& version : versions)
     if (version.isa == isa) return version.run;
   return versions.back().run;
-}
-
-template <typename Kernel>
-Kernel BestVersion(const KernelVersions<Kernel>& versions) {
-  return VersionFor(versions, WidestVectorIsa());
 }
 
 }  // namespace kolvane

@@ -158,36 +158,55 @@ KOLVANE_KERNEL_VERSIONS(BlendRowPerPixel, BlendRowPerPixelLanes,
                         (uint32_t * dst, const uint32_t* src, const uint8_t* alphas, int count),
                         (dst, src, alphas, count))
 
-void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key) {
-  static const auto best = BestVersion(CopyBlockKeyedVersions());
-  best(dst, src, width, height, key);
+// The scalar twins, pixel by pixel. The masked ones mix by the mask's bits
+// as the vector builds do, so they agree on any mask, not only on all ones
+// and zeros.
+void CopyBlockKeyedScalar(PixelBlock dst, ConstPixelBlock src, int width, int height,
+                          uint32_t key) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* out = dst.first + y * dst.stride;
+    const uint32_t* in = src.first + y * src.stride;
+    for (int x = 0; x < width; ++x)
+      if (in[x] != key) out[x] = in[x];
+  }
 }
 
-void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
-                     int height) {
-  static const auto best = BestVersion(CopyBlockMaskedVersions());
-  best(dst, src, mask, width, height);
+void CopyBlockMaskedScalar(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                           int height) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* out = dst.first + y * dst.stride;
+    const uint32_t* in = src.first + y * src.stride;
+    const uint32_t* keep = mask.first + y * mask.stride;
+    for (int x = 0; x < width; ++x) out[x] = (in[x] & keep[x]) | (out[x] & ~keep[x]);
+  }
 }
 
-void CopyBlock(PixelBlock dst, ConstPixelBlock src, int width, int height) {
-  static const auto best = BestVersion(CopyBlockVersions());
-  best(dst, src, width, height);
+void CopyBlockScalar(PixelBlock dst, ConstPixelBlock src, int width, int height) {
+  for (int y = 0; y < height; ++y)
+    CopyRow(dst.first + y * dst.stride, src.first + y * src.stride, width);
 }
 
-void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
-                      int height, uint32_t alpha) {
-  static const auto best = BestVersion(BlendBlockMaskedVersions());
-  best(dst, src, mask, width, height, alpha);
+void BlendBlockScalar(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* out = dst.first + y * dst.stride;
+    const uint32_t* top = src.first + y * src.stride;
+    for (int x = 0; x < width; ++x) out[x] = BlendPixel(top[x], out[x], alpha);
+  }
 }
 
-void BlendBlock(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha) {
-  static const auto best = BestVersion(BlendBlockVersions());
-  best(dst, src, width, height, alpha);
+void BlendBlockMaskedScalar(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                            int height, uint32_t alpha) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* out = dst.first + y * dst.stride;
+    const uint32_t* top = src.first + y * src.stride;
+    const uint32_t* keep = mask.first + y * mask.stride;
+    for (int x = 0; x < width; ++x)
+      out[x] = (BlendPixel(top[x], out[x], alpha) & keep[x]) | (out[x] & ~keep[x]);
+  }
 }
 
-void BlendRowPerPixel(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, int count) {
-  static const auto best = BestVersion(BlendRowPerPixelVersions());
-  best(dst, src, alphas, count);
+void BlendRowPerPixelScalar(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, int count) {
+  for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alphas[i]);
 }
 
 }  // namespace kolvane

@@ -58,29 +58,43 @@ struct ConstPixelBlock {
   int64_t stride;
 };
 
+// The block kernels. Each has vector builds (kernel_versions.h) and a
+// scalar twin, all with the very same result; the canvas draws with the
+// build the self-check chose (draw_kernels.h), the tests run them all.
+//
 // dst = src where src is not the key colour.
-void CopyBlockKeyed(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key);
+using CopyBlockKeyedKernel = void (*)(PixelBlock dst, ConstPixelBlock src, int width, int height,
+                                      uint32_t key);
 // dst = src where mask is all ones, unchanged where it is zero. The mask has
 // the source's layout.
-void CopyBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
-                     int height);
+using CopyBlockMaskedKernel = void (*)(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask,
+                                       int width, int height);
 // dst = src.
-void CopyBlock(PixelBlock dst, ConstPixelBlock src, int width, int height);
+using CopyBlockKernel = void (*)(PixelBlock dst, ConstPixelBlock src, int width, int height);
 // dst = BlendPixel(src, dst, alpha).
-void BlendBlock(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha);
+using BlendBlockKernel = void (*)(PixelBlock dst, ConstPixelBlock src, int width, int height,
+                                  uint32_t alpha);
 // dst = BlendPixel(src, dst, alpha) where mask is all ones.
-void BlendBlockMasked(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
-                      int height, uint32_t alpha);
+using BlendBlockMaskedKernel = void (*)(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask,
+                                        int width, int height, uint32_t alpha);
 // dst = BlendPixel(src, dst, alphas[i]) with one alpha (0..255) per pixel.
-void BlendRowPerPixel(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, int count);
+using BlendRowPerPixelKernel = void (*)(uint32_t* dst, const uint32_t* src, const uint8_t* alphas,
+                                        int count);
 
-// Each block kernel above calls the widest of its builds the processor runs;
-// these are all of them, for the kernel tests.
-const KernelVersions<decltype(&CopyBlockKeyed)>& CopyBlockKeyedVersions();
-const KernelVersions<decltype(&CopyBlockMasked)>& CopyBlockMaskedVersions();
-const KernelVersions<decltype(&CopyBlock)>& CopyBlockVersions();
-const KernelVersions<decltype(&BlendBlock)>& BlendBlockVersions();
-const KernelVersions<decltype(&BlendBlockMasked)>& BlendBlockMaskedVersions();
-const KernelVersions<decltype(&BlendRowPerPixel)>& BlendRowPerPixelVersions();
+const KernelVersions<CopyBlockKeyedKernel>& CopyBlockKeyedVersions();
+const KernelVersions<CopyBlockMaskedKernel>& CopyBlockMaskedVersions();
+const KernelVersions<CopyBlockKernel>& CopyBlockVersions();
+const KernelVersions<BlendBlockKernel>& BlendBlockVersions();
+const KernelVersions<BlendBlockMaskedKernel>& BlendBlockMaskedVersions();
+const KernelVersions<BlendRowPerPixelKernel>& BlendRowPerPixelVersions();
+
+void CopyBlockKeyedScalar(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t key);
+void CopyBlockMaskedScalar(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                           int height);
+void CopyBlockScalar(PixelBlock dst, ConstPixelBlock src, int width, int height);
+void BlendBlockScalar(PixelBlock dst, ConstPixelBlock src, int width, int height, uint32_t alpha);
+void BlendBlockMaskedScalar(PixelBlock dst, ConstPixelBlock src, ConstPixelBlock mask, int width,
+                            int height, uint32_t alpha);
+void BlendRowPerPixelScalar(uint32_t* dst, const uint32_t* src, const uint8_t* alphas, int count);
 
 }  // namespace kolvane

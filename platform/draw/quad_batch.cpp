@@ -4,6 +4,15 @@
 
 #include "platform/draw/pixel_rows.h"
 
+// Why a batch is recorded rather than drawn: a playfield frame is its clear
+// and four map layers, and drawn one after another they pass over the 1.9 MB
+// frame five times. Composited, each field's stack of quads over an opaque
+// bottom goes straight into the frame (or is copied when the same stack was
+// kept from an earlier batch, stack_cache.h), and everything else is laid
+// band by band in a buffer of kBandRows rows that stays in the first-level
+// cache, each band stored into the frame once. Which draws form stacks and
+// what each band does is planned once per layout and kept while it holds.
+
 namespace kolvane {
 
 namespace {

@@ -1,20 +1,8 @@
-// The quad compositor. Quads drawn at their own size between BeginQuads and
-// EndQuads are recorded, not drawn; the frame's clear before them is put off
-// too. When the batch ends (or anything else touches the frame) the frame is
-// built in two steps. Stacks of quads on one rectangle over an opaque bottom
-// (the fields of the map, quad_stacks.h) are composited straight into the
-// frame, or copied when a stack that looks the same was kept from the
-// batches before (stack_cache.h). Everything else is built band by band: a
-// band of rows is laid out in a buffer small enough for the first-level
-// cache (the clear colour, or the frame's rows when no clear is pending),
-// every recorded quad that reaches the band is laid onto it in the order it
-// was drawn, and the band is stored into the frame once. A playfield frame's
-// four map layers and its clear thus cost one pass over the 1.9 MB frame
-// instead of five, and each field's pixels are stored once. Which draws form
-// stacks and what each band must do is planned once for a layout and kept
-// while the batches keep it. The result is bit for bit what drawing each
-// quad at once gives (DrawQuadTexture). Used by Canvas (canvas_quads.cpp,
-// canvas.cpp).
+// The quad compositor: records the quads drawn at their own size between
+// BeginQuads and EndQuads, and the clear before them, and builds the frame
+// from them when the batch ends or anything else touches the frame, bit for
+// bit as drawing each quad at once would (DrawQuadTexture). Called by Canvas
+// (canvas_quads.cpp, canvas.cpp) and the compositor's tests.
 #pragma once
 
 #include <array>

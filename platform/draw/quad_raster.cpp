@@ -34,7 +34,7 @@ const uint32_t* ExpandMask(const QuadTexture& quad, int x, int y, int w, int h,
 // Draws the strips' part inside the visible rectangle, solid strips without
 // the mask.
 void DrawUnscaled(PixelBuffer& target, const QuadTexture& quad, const Visible& v, int alpha,
-                  QuadScratch& scratch) {
+                  QuadScratch& scratch, const DrawKernels& k) {
   const PixelBuffer& pixels = quad.Pixels();
   const int64_t width = pixels.width;
   const int64_t rowEnd = v.rows.offset + v.rows.count;
@@ -56,11 +56,11 @@ void DrawUnscaled(PixelBuffer& target, const QuadTexture& quad, const Visible& v
                                                         static_cast<int>(r0), w, h, scratch.masks),
                                w};
     if (alpha == 255) {
-      strip.solid ? CopyBlock(dst, src, w, h) : CopyBlockMasked(dst, src, mask, w, h);
+      strip.solid ? k.copyBlock(dst, src, w, h) : k.copyBlockMasked(dst, src, mask, w, h);
     } else if (strip.solid) {
-      BlendBlock(dst, src, w, h, static_cast<uint32_t>(alpha));
+      k.blendBlock(dst, src, w, h, static_cast<uint32_t>(alpha));
     } else {
-      BlendBlockMasked(dst, src, mask, w, h, static_cast<uint32_t>(alpha));
+      k.blendBlockMasked(dst, src, mask, w, h, static_cast<uint32_t>(alpha));
     }
   }
 }
@@ -72,7 +72,7 @@ int NearestSource(int64_t offset, int drawn, int source) {
 }
 
 void DrawNearest(PixelBuffer& target, const QuadTexture& quad, const Visible& v, int alpha,
-                 QuadScratch& s) {
+                 QuadScratch& s, const DrawKernels& k) {
   const int count = v.columns.count;
   s.columns.resize(count);
   s.colours.resize(count);
@@ -89,9 +89,9 @@ void DrawNearest(PixelBuffer& target, const QuadTexture& quad, const Visible& v,
       s.masks[c] = quad.Drawn(s.columns[c], sy) ? ~0u : 0u;
     }
     const PixelBlock dst{target.Row(v.rows.target + r) + v.columns.target, target.width};
-    BlendBlockMasked(dst, ConstPixelBlock{s.colours.data(), count},
-                     ConstPixelBlock{s.masks.data(), count}, count, 1,
-                     static_cast<uint32_t>(alpha));
+    k.blendBlockMasked(dst, ConstPixelBlock{s.colours.data(), count},
+                       ConstPixelBlock{s.masks.data(), count}, count, 1,
+                       static_cast<uint32_t>(alpha));
   }
 }
 
@@ -139,7 +139,7 @@ void SampleBilinear(const QuadTexture& quad, const QuadTap& tx, const QuadTap& t
 }
 
 void DrawBilinear(PixelBuffer& target, const QuadTexture& quad, const Visible& v, int alpha,
-                  QuadScratch& s) {
+                  QuadScratch& s, const DrawKernels& k) {
   const int count = v.columns.count;
   s.taps.resize(count);
   s.colours.resize(count);
@@ -152,7 +152,7 @@ void DrawBilinear(PixelBuffer& target, const QuadTexture& quad, const Visible& v
     for (int c = 0; c < count; ++c)
       SampleBilinear(quad, s.taps[c], ty, alpha, s.colours[c], s.alphas[c]);
     uint32_t* dst = target.Row(v.rows.target + r) + v.columns.target;
-    BlendRowPerPixel(dst, s.colours.data(), s.alphas.data(), count);
+    k.blendRowPerPixel(dst, s.colours.data(), s.alphas.data(), count);
   }
 }
 
@@ -211,17 +211,17 @@ QuadTexture MakeQuadTexture(std::shared_ptr<const PixelBuffer> pixels, uint32_t 
 }
 
 void DrawQuadTexture(PixelBuffer& target, const QuadTexture& quad, int x, int y, int alpha,
-                     bool smooth, QuadScratch& scratch) {
+                     bool smooth, QuadScratch& scratch, const DrawKernels& kernels) {
   alpha = std::clamp(alpha, 0, 255);
   if (alpha == 0 || quad.pixels == nullptr || quad.Pixels().Empty()) return;
   Visible visible;
   if (!ClipDrawing(target, x, y, quad.drawWidth, quad.drawHeight, visible)) return;
   if (QuadUnscaled(quad)) {
-    DrawUnscaled(target, quad, visible, alpha, scratch);
+    DrawUnscaled(target, quad, visible, alpha, scratch, kernels);
   } else if (smooth) {
-    DrawBilinear(target, quad, visible, alpha, scratch);
+    DrawBilinear(target, quad, visible, alpha, scratch, kernels);
   } else {
-    DrawNearest(target, quad, visible, alpha, scratch);
+    DrawNearest(target, quad, visible, alpha, scratch, kernels);
   }
 }
 

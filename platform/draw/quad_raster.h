@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/draw/draw_kernels.h"
 #include "platform/draw/pixel_buffer.h"
 
 namespace kolvane {
@@ -76,8 +77,9 @@ struct QuadScratch {
 // Draws the texture with its top-left corner at (x, y), clipped to the target.
 // alpha outside 0..255 is clamped. `smooth` chooses bilinear scaling; scaled
 // key pixels then count as no coverage, so no key colour bleeds into the
-// picture and the quad's edge against them fades instead.
+// picture and the quad's edge against them fades instead. Draws with the
+// canvas's kernels.
 void DrawQuadTexture(PixelBuffer& target, const QuadTexture& quad, int x, int y, int alpha,
-                     bool smooth, QuadScratch& scratch);
+                     bool smooth, QuadScratch& scratch, const DrawKernels& kernels);
 
 }  // namespace kolvane

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/draw/kernel_versions.h"
 #include "platform/draw/pixel_buffer.h"
+#include "platform/draw/row_signature.h"
 
 namespace kolvane {
 
@@ -29,24 +29,6 @@ struct WindowPixels {
   int width = 0;
   int height = 0;
 };
-
-// A row's signature: 16 lanes, lane i a hash of the row's pixels at columns
-// i, i + 16, i + 32 and so on. Each pixel enters its lane as
-// lane = (lane ^ pixel) * odd constant, a one-to-one step, so a row that
-// differs in a single pixel (or in a single lane) always gets another
-// signature; rows differing in several lanes collide with odds of about one
-// in 2^32 per lane.
-struct RowSignature {
-  static constexpr int kLanes = 16;
-  uint32_t lanes[kLanes];
-  bool operator==(const RowSignature&) const = default;
-};
-
-// The vector form and its scalar twin give the same signature. The vector
-// form is the widest of its builds (kernel_versions.h) the processor runs.
-RowSignature SignRowVector(const uint32_t* row, int count);
-const KernelVersions<void (*)(const uint32_t*, int, RowSignature&)>& SignRowVersions();
-RowSignature SignRowScalar(const uint32_t* row, int count);
 
 // The rows of the frame, [0, height), to send: all of them when `everyRow`
 // or when `shown` does not hold one signature per frame row, otherwise those

@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, RealDesktop, ::testing::ValuesIn(kDesktops),
 // Wayland: weston headless (no input seat) with Xwayland, and weston nested
 // in X (its seat is the X keyboard and pointer).
 
-enum class Outcome { kWindowOnX, kNativeWindow, kRefuses };
+enum class Outcome { kWindowOnX, kNativeWindow, kTitleBarMovesAndCloses, kRefuses };
 
 struct WaylandDesktop {
   const char* name;
@@ -317,6 +317,69 @@ void PrintTo(const WaylandDesktop& desktop, std::ostream* out) {
 }
 
 class OnWayland : public ::testing::TestWithParam<WaylandDesktop> {};
+
+// The title bar SDL gets from libdecor's plugin on a native Wayland window
+// (weston's desktop shell draws none itself): a dark bar of 24 rows right
+// above the game's frame, the title in light letters, the close box at its
+// right end. Without the plugin those rows show the desktop behind.
+constexpr int kTitleBarHeight = 24;
+constexpr int kCloseBoxFromRight = 16, kCloseBoxFromBottom = 12;
+constexpr double kTitleBarDarkShare = 0.8;  // the rest: the letters and the boxes
+constexpr int kTitleLetterPixels = 20;
+constexpr int kMoveX = 100, kMoveY = 50;  // how far the bar is dragged
+
+struct Point {
+  int x, y;
+  bool operator==(const Point&) const = default;
+};
+
+// Where the game's frame (its pixel 0, 0) lies in the shot: found by the
+// "Neues Spiel" button's frame, the first unbroken one of its size.
+std::optional<Point> GameOrigin(const Screenshot& s) {
+  const Box& button = kButtons[0];
+  for (int y = 0; y + button.height <= s.height(); ++y)
+    for (int x = 0; x + button.width <= s.width(); ++x)
+      if (s.At(x, y) == kPanelRed && FrameIntact(s, {x, y, button.width, button.height}))
+        return Point{x - button.x, y - button.y};
+  return std::nullopt;
+}
+
+// Whether the rows above the game's frame are a title bar, and if not, why.
+std::string TitleBarMissing(const Screenshot& s, Point origin) {
+  if (origin.y < kTitleBarHeight) return "the frame's top is too near the screen's";
+  int dark = 0, light = 0, all = 0;
+  for (int y = origin.y - kTitleBarHeight; y < origin.y; ++y) {
+    for (int x = origin.x; x < origin.x + kGameWidth && x < s.width(); ++x, ++all) {
+      const Rgb8 c = s.At(x, y);
+      dark += c.r < 40 && c.g < 40 && c.b < 40;
+      light += c.r > 200 && c.g > 200 && c.b > 200;
+    }
+  }
+  if (dark < kTitleBarDarkShare * all)
+    return "only " + std::to_string(dark) + " of " + std::to_string(all) +
+           " pixels above the frame are dark";
+  if (light < kTitleLetterPixels) return "no title written in the bar";
+  return "";
+}
+
+// Presses the left button at `from` on the X display, drags by (dx, dy) in
+// small steps, as a hand does, and lets go. The pointer first leaves the
+// nested compositor's window (`outside`) and comes back in, so that the
+// compositor takes it as entering at `from`.
+void Drag(const std::string& display, Point outside, Point from, int dx, int dy) {
+  const std::map<std::string, std::string> env = {{"DISPLAY", display}};
+  RunTool({"xdotool", "mousemove", "--sync", std::to_string(outside.x), std::to_string(outside.y)},
+          env);
+  RunTool({"xdotool", "mousemove", "--sync", std::to_string(from.x), std::to_string(from.y)}, env);
+  RunTool({"xdotool", "sleep", "0.2"}, env);
+  RunTool({"xdotool", "mousedown", "1"}, env);
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i)
+    RunTool({"xdotool", "mousemove", std::to_string(from.x + dx * i / kSteps),
+             std::to_string(from.y + dy * i / kSteps)},
+            env);
+  RunTool({"xdotool", "mouseup", "1"}, env);
+}
 
 TEST_P(OnWayland, NeverCrashesAndRunsWhereAWindowCanOpen) {
   const WaylandDesktop& c = GetParam();
@@ -369,7 +432,8 @@ TEST_P(OnWayland, NeverCrashesAndRunsWhereAWindowCanOpen) {
       x.SendCloseRequest(*window);
       break;
     }
-    case Outcome::kNativeWindow: {
+    case Outcome::kNativeWindow:
+    case Outcome::kTitleBarMovesAndCloses: {
       // The compositor shows the game in its own window on the X display.
       XClient x(host->display());
       const XWindowId root = RootWindowOf(host->display());
@@ -387,7 +451,45 @@ TEST_P(OnWayland, NeverCrashesAndRunsWhereAWindowCanOpen) {
       if (!shown && shot) SaveForLooking(*shot, log());
       ASSERT_FALSE(game.WaitExit(Seconds(0)).has_value()) << "the game ended: " << log();
       EXPECT_TRUE(shown) << "no title menu in the compositor's window";
-      ::kill(game.pid(), SIGTERM);  // SDL turns it into a close request
+      if (c.outcome == Outcome::kNativeWindow) {
+        ::kill(game.pid(), SIGTERM);  // SDL turns it into a close request
+        break;
+      }
+      ASSERT_TRUE(shown && shot);
+      const std::optional<Point> origin = GameOrigin(*shot);
+      ASSERT_TRUE(origin.has_value()) << "no \"Neues Spiel\" button found";
+      const std::string missing = TitleBarMissing(*shot, *origin);
+      if (!missing.empty()) SaveForLooking(*shot, log());
+      ASSERT_EQ(missing, "") << "no title bar (is libdecor-0-plugin-1-cairo installed?)";
+
+      // Dragged by its bar, the window follows the pointer; the move keeps it
+      // on weston's 1024 x 768 output, whichever way it has room.
+      const int dx = origin->x + kGameWidth + kMoveX <= 1024 ? kMoveX : -kMoveX;
+      const Box& button = kButtons[0];  // found again after the move
+      const int dy = origin->y + kMoveY + button.y + button.height <= 768 ? kMoveY : -kMoveY;
+      Drag(host->display(), {1024 + 100, 768 + 100},
+           {origin->x + kGameWidth / 4, origin->y - kTitleBarHeight / 2}, dx, dy);
+      const Point moved{origin->x + dx, origin->y + dy};
+      std::optional<Point> now;
+      const bool followed = WaitUntil(
+          [&] {
+            shot = x.Capture(root, 1280, 1024);
+            now = shot ? GameOrigin(*shot) : std::nullopt;
+            return now == moved;
+          },
+          kStepSeconds, kPoll);
+      if (!followed && shot) SaveForLooking(*shot, log());
+      ASSERT_TRUE(followed) << "the window at (" << origin->x << ", " << origin->y
+                            << ") did not move by (" << dx << ", " << dy << "); it is at "
+                            << (now ? std::to_string(now->x) + ", " + std::to_string(now->y)
+                                    : std::string("no place found"));
+      EXPECT_EQ(TitleBarMissing(*shot, moved), "") << "the bar did not move with the window";
+
+      // Its close box ends the game as a close request does, with 0.
+      RunTool({"xdotool", "mousemove", "--sync",
+               std::to_string(moved.x + kGameWidth - kCloseBoxFromRight),
+               std::to_string(moved.y - kCloseBoxFromBottom), "click", "1"},
+              {{"DISPLAY", host->display()}});
       break;
     }
   }
@@ -402,6 +504,7 @@ const WaylandDesktop kWaylandDesktops[] = {
     {"HeadlessWithoutSeatOrX", false, false, "", Outcome::kRefuses},
     {"HeadlessWithoutSeatOrXSdlAsksForWayland", false, false, "wayland", Outcome::kRefuses},
     {"NestedWithSeatNoX", true, false, "", Outcome::kNativeWindow},
+    {"NestedWithSeatNoXTitleBar", true, false, "", Outcome::kTitleBarMovesAndCloses},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compositors, OnWayland, ::testing::ValuesIn(kWaylandDesktops),

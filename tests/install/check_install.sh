@@ -37,8 +37,8 @@ expected=$work/expected
   done
   echo share/applications/kolvane.desktop
   echo share/metainfo/kolvane.metainfo.xml
-  echo share/man/man6/kolvane.6
-  echo share/man/man6/kolvane-map.6
+  echo share/man/man6/kolvane.6.gz
+  echo share/man/man6/kolvane-map.6.gz
   echo share/doc/kolvane/LICENSE
   echo share/doc/kolvane/README.md
   echo share/doc/kolvane/copyright
@@ -72,9 +72,19 @@ done
 grep -aq "KOLVANE $version" "$prefix/bin/kolvane" || fail "bin/kolvane has no version record $version"
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$prefix/share/metainfo/kolvane.metainfo.xml" ||
   fail "the metainfo names no release $version with a date"
+# Man pages compressed as Debian's policy says (gzip -9n): no file name or
+# time in the gzip header (its bytes 4 to 7, the time, all zero), so two
+# builds of a page are the same bytes.
 for page in kolvane.6 kolvane-map.6; do
-  grep -q "^\.TH .* \"kolvane $version\"" "$prefix/share/man/man6/$page" ||
+  packed=$prefix/share/man/man6/$page.gz
+  gzip -t "$packed" 2>/dev/null || fail "man page $page.gz is not gzip data"
+  gzip -dc "$packed" >"$work/$page"
+  [ "$(od -An -tx1 -j3 -N5 "$packed" | tr -d ' ')" = 0000000000 ] ||
+    fail "man page $page.gz carries a file name or a time (not gzip -n)"
+  [ "$(od -An -tx1 -j8 -N1 "$packed" | tr -d ' ')" = 02 ] ||
+    fail "man page $page.gz is not compressed with gzip -9"
+  grep -q "^\.TH .* \"kolvane $version\"" "$work/$page" ||
     fail "man page $page does not carry version $version"
-  ! grep -q '@[A-Z_]*@' "$prefix/share/man/man6/$page" || fail "man page $page has unconfigured fields"
+  ! grep -q '@[A-Z_]*@' "$work/$page" || fail "man page $page has unconfigured fields"
 done
 echo "check_install: $(wc -l <"$expected.list") files installed as expected"

@@ -29,23 +29,44 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
+trap 'exit 1' HUP INT PIPE TERM
 
 prefix=$work/prefix
 install_into "$build" "$prefix" "$work/install.log" ||
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
-# Xvfb picks a free display itself and writes its number to the given fd.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-until [ -s "$work/display" ]; do
-  tries=$((tries + 1))
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  [ "$tries" -le 100 ] || fail "Xvfb named no display within 10 s"
-  sleep 0.1
+# Xvfb on the first free number of the tests' range, KOLVANE_E2E_DISPLAYS
+# ("FIRST-LAST", 300-399 when unset or malformed), so suites beside this one
+# keep to their own numbers. -displayfd tells when the server is ready; one
+# that dies first lost the number to another program, and the next is tried.
+first=300 last=399
+range=${KOLVANE_E2E_DISPLAYS:-}
+case $range in
+  *[!0-9-]* | -* | *- | *-*-* | "") ;;
+  *-*) [ "${range%-*}" -le "${range#*-}" ] && first=${range%-*} last=${range#*-} ;;
+esac
+display=""
+n=$first
+while [ -z "$display" ] && [ "$n" -le "$last" ]; do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    : >"$work/display"
+    Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+      3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    tries=0
+    until [ -s "$work/display" ]; do
+      tries=$((tries + 1))
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      [ "$tries" -le 100 ] || fail "Xvfb :$n was not ready within 10 s"
+      sleep 0.1
+    done
+    if [ -s "$work/display" ]; then display=$n; else wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""; fi
+  fi
+  n=$((n + 1))
 done
-DISPLAY=:$(cat "$work/display")
+[ -n "$display" ] || fail "no X display free in $first-$last"
+echo "menu_on_xvfb: Xvfb on :$display"
+DISPLAY=:$display
 export DISPLAY
 
 (cd / && exec timeout 60 "$prefix/bin/kolvane") >"$work/game.log" 2>&1 &

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Reads the figures the benchmarks wrote ("result KEY VALUE" lines in
+# OUT/*.txt), writes OUT/results.json, prints each figure beside its target
+# and ends with 1 when a figure is missing or misses its target, naming each.
+# Called by run_bench.sh once every benchmark has run.
+#   report_bench.sh OUT
+set -uo pipefail
+out=$1
+
+note() { printf '%s\n' "bench: $*" >&2; }
+
+value() {  # the figure of a key, or empty
+  sed "s/\x1b\[[0-9;]*m//g" "$out"/*.txt | awk -v k="$1" '$1 == "result" && $2 == k { v = $3 + 0 } END { if (v != "") print v }'
+}
+
+keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median present_ms_scaled
+  present_ms_x11 present_cpu_ms_scaled present_ms_scaled_unchanged present_cpu_ms_scaled_unchanged
+  present_ms_scaled_kernel present_cpu_ms_scaled_kernel present_cpu_ms_x11 idle_cpu_percent
+  click_latency_frames click_latency_frames_peer clock_drift_ms clock_jitter_p99_ms
+  clock_drift_ms_peer startup_ms peak_rss_mb
+  frame_ms_paced_median frame_ms_sdl_surface_paced_median frame_speedup_sdl_surface
+  frame_ms_floor_paced_median frame_floor_ratio idle_cpu_percent_wm startup_ms_wm
+  frame_ms_sdl_surface_median frame_ms_floor_median frame_ms_memcpy_median
+  frame_ms_memcpy_paced_median frame_ms_peer_paced_median sdl_surface_pixels_differing
+  peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median
+  frame_ms_fields_composited_median frame_ms_fields_composited_paced_median
+  frame_ms_scrolling_median frame_ms_scrolling_paced_median kernel_selfcheck_ms
+  kernel_selfcheck_ms_max kernel_selfcheck_ms_warm)
+missing=0
+{
+  echo "{"
+  for i in "${!keys[@]}"; do
+    v=$(value "${keys[$i]}")
+    [ -n "$v" ] || { v=null; missing=1; }
+    sep=","; [ "$i" -eq $((${#keys[@]} - 1)) ] && sep=""
+    printf '  "%s": %s%s\n' "${keys[$i]}" "$v" "$sep"
+  done
+  echo "}"
+} >"$out/results.json"
+
+# A target is "OP NUMBER" (<=, <, >= or >) or "-" for a figure without one.
+# "few tenths" (of a millisecond) is held to below 1 ms; "within ±N" bounds
+# the size of a figure that may fall either way (a clock running early
+# drifts as much as one running late).
+bound_of() {
+  case $1 in
+    "few tenths") echo "< 1" ;;
+    "within ±"*) echo "abs<= ${1#within ±}" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# meets VALUE BOUND: whether the figure keeps its target (a bound_of result).
+meets() {
+  awk -v v="$1" -v t="$2" 'BEGIN {
+    split(t, p, " "); op = p[1]; n = p[2] + 0; v += 0
+    if (op ~ /^abs/) { op = substr(op, 4); if (v < 0) v = -v }
+    ok = (op == "<=" && v <= n) || (op == "<" && v < n) || (op == ">=" && v >= n) || (op == ">" && v > n)
+    exit ok ? 0 : 1
+  }'
+}
+
+missed=()  # the figures that missed their targets, for the verdict
+row() {  # label key target peer-key
+  local v p bound verdict=""
+  v=$(value "$2"); p=""
+  [ -n "$4" ] && p=$(value "$4")
+  bound=$(bound_of "$3")
+  if [ "$bound" != "-" ]; then
+    if [ -n "$v" ] && meets "$v" "$bound"; then
+      verdict="ok"
+    else
+      verdict="MISSED"
+      missed+=("$1: ${v:-not measured}, target $3")
+    fi
+  fi
+  printf '%-30s %12s %14s %12s  %s\n' "$1" "${v:-n/a}" "$3" "${p:--}" "$verdict"
+}
+row "frame warm (ms, median)" frame_ms_median "<= 1" frame_ms_peer_median
+row "frame paced (ms, median)" frame_ms_paced_median "-" frame_ms_sdl_surface_paced_median
+row "every field composited, paced" frame_ms_fields_composited_paced_median "-" ""
+row "scrolling sideways, paced" frame_ms_scrolling_paced_median "-" ""
+row "speed-up over SDL surfaces" frame_speedup_sdl_surface ">= 4.5" ""
+row "speed-up over SDL renderer" frame_speedup ">= 3" ""
+row "floor paced (ms, median)" frame_ms_floor_paced_median "-" ""
+row "frame / floor (paced)" frame_floor_ratio "<= 2" ""
+row "memcpy paced (ms, median)" frame_ms_memcpy_paced_median "-" ""
+row "SDL surfaces pixels differing" sdl_surface_pixels_differing "-" ""
+row "present (ms, median)" present_ms_median "-" ""
+row "present unchanged (ms)" present_unchanged_ms_median "-" ""
+row "present scaled x2, X (ms)" present_ms_scaled "-" present_ms_x11
+row "present scaled x2, CPU (ms)" present_cpu_ms_scaled "few tenths" present_cpu_ms_x11
+row "scaled x2, no RENDER (ms)" present_ms_scaled_kernel "-" ""
+row "scaled x2, no RENDER, CPU (ms)" present_cpu_ms_scaled_kernel "-" ""
+row "idle CPU (% of a core)" idle_cpu_percent "-" ""
+row "idle CPU, openbox (%)" idle_cpu_percent_wm "<= 3" ""
+row "click latency (frames)" click_latency_frames "<= 2" click_latency_frames_peer
+row "clock drift (ms)" clock_drift_ms "within ±1" clock_drift_ms_peer
+row "clock jitter p99 (ms)" clock_jitter_p99_ms "<= 2" clock_jitter_p99_ms_peer
+row "start-up (ms, median of 5)" startup_ms "<= 600" ""
+row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
+row "peak RSS (MB)" peak_rss_mb "<= 80" ""
+row "level generator (ms, median)" generate_ms_median "< 1000" ""
+row "kernel self-check (ms, median)" kernel_selfcheck_ms "< 2" ""
+row "kernel self-check, slowest (ms)" kernel_selfcheck_ms_max "-" ""
+printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
+status=0
+[ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; status=1; }
+for miss in "${missed[@]}"; do note "missed its target: $miss"; status=1; done
+exit "$status"
