@@ -241,6 +241,8 @@ GtkWidget* BuildPreviewBox(Pane& pane) {
   gtk_box_pack_start(GTK_BOX(box), pane.map, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box), pane.name, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box), pane.details, FALSE, FALSE, 0);
+  // Apart from the controls below, and gone with the preview.
+  gtk_box_pack_start(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
   gtk_widget_show_all(box);
   gtk_widget_set_no_show_all(box, TRUE);  // shown only beside a level
   gtk_widget_hide(box);
@@ -302,9 +304,6 @@ void AttachPreviewPane(GtkFileChooser* chooser, PreviewPaneOptions options) {
   gtk_widget_set_margin_end(root, kSpacing);
   pane->previewBox = BuildPreviewBox(*pane);
   gtk_box_pack_start(GTK_BOX(root), pane->previewBox, FALSE, FALSE, 0);
-  GtkWidget* separator = gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
-  gtk_box_pack_start(GTK_BOX(root), separator, FALSE, FALSE, 0);
-  gtk_widget_show(separator);
   gtk_box_pack_start(GTK_BOX(root), BuildRandomMapControls(*pane), FALSE, FALSE, 0);
   gtk_widget_show(root);
   g_object_set_data_full(G_OBJECT(root), kPaneKey, pane, DeletePane);
