@@ -211,6 +211,19 @@ void ChooseSettings(const DialogSize& size) {
   g_settings_set_boolean(settings.get(), "show-size-column", FALSE);
 }
 
+// A Zufallskarte ends the dialog as a chosen file does.
+PreviewPaneOptions PaneOptions(const DialogArguments& args, Run& run) {
+  PreviewPaneOptions options;
+  options.dataFolder = args.dataFolder;
+  options.mapMade = [&run](const std::string& path) {
+    run.madeMap = path;
+    run.response = GTK_RESPONSE_ACCEPT;
+    g_main_loop_quit(run.loop);
+  };
+  options.changed = [&run] { ReportLater(run); };
+  return options;
+}
+
 GtkWidget* MakeDialog(const DialogArguments& args, Run& run) {
   const GameWindowPlace game = PlaceOfGameWindow(args.x11Parent);
   const DialogSize size = SizeOver(game);
@@ -224,13 +237,7 @@ GtkWidget* MakeDialog(const DialogArguments& args, Run& run) {
   gtk_file_chooser_set_select_multiple(chooser, FALSE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, args.request.filter, args.request.filterIndex);
-  AttachPreviewPane(chooser, PreviewPaneOptions{args.dataFolder,
-                                                [&run](const std::string& path) {
-                                                  run.madeMap = path;
-                                                  run.response = GTK_RESPONSE_ACCEPT;
-                                                  g_main_loop_quit(run.loop);
-                                                },
-                                                [&run] { ReportLater(run); }});
+  AttachPreviewPane(chooser, PaneOptions(args, run));
   ChooseStartingPoint(chooser, args.request);
   gtk_widget_realize(dialog);
   PlaceOverGameWindow(GTK_WINDOW(dialog), args.x11Parent, game, size);

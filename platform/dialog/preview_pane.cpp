@@ -135,8 +135,11 @@ std::string DisplayName(const std::string& path) {
   return name != nullptr ? std::string(name.get()) : std::string();
 }
 
-LevelPreview PreviewForFile(const std::string& path) {
-  return PreviewOfLevelFile(ReadPreviewBytes(path), DisplayName(path), std::nullopt);
+LevelPreview PreviewForFile(const Pane& pane, const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadPreviewBytes(path);
+  const std::optional<WonRecord> won =
+      pane.options.recordOf ? pane.options.recordOf(bytes) : std::nullopt;
+  return PreviewOfLevelFile(bytes, DisplayName(path), won);
 }
 
 void ShowPreview(Pane& pane, LevelPreview preview) {
@@ -159,7 +162,7 @@ void ShowPreview(Pane& pane, LevelPreview preview) {
 void OnUpdatePreview(GtkFileChooser* chooser, gpointer data) {
   auto* pane = static_cast<Pane*>(data);
   const TextHandle file(gtk_file_chooser_get_preview_filename(chooser));
-  ShowPreview(*pane, file != nullptr ? PreviewForFile(file.get()) : LevelPreview{});
+  ShowPreview(*pane, file != nullptr ? PreviewForFile(*pane, file.get()) : LevelPreview{});
   // The pane stays, with the Zufallskarte button, also beside a folder or a
   // file that is no level; only its preview part is hidden then.
   gtk_file_chooser_set_preview_widget_active(chooser, TRUE);

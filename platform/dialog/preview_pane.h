@@ -7,8 +7,13 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/dialog/level_preview_model.h"
 
 namespace kolvane {
 
@@ -18,6 +23,8 @@ struct PreviewPaneOptions {
   std::function<void(const std::string& path)> mapMade;
   // Called after the pane has shown a new preview (the report for tests).
   std::function<void()> changed;
+  // How the player has done on the level of these bytes; none when unknown.
+  std::function<std::optional<WonRecord>(const std::vector<uint8_t>& bytes)> recordOf;
 };
 
 // Builds the pane and makes it the chooser's preview widget; it follows the
