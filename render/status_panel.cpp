@@ -57,6 +57,10 @@ void DrawTimeLeft(Game& game) {
   Canvas& canvas = game.pf.canvas();
   const int32_t seconds = ReadLocked(game.state, game.state.timeLeft);
   canvas.BeginDrawing(canvas.FrameTarget());
+  // A level may give any time limit up to 2147483647 seconds, whose text is
+  // wider than the panel: it is cut at the panel's edge, not drawn over the
+  // playfield.
+  canvas.ClipLabels(kStatusPanelX, kStatusPanelY, kStatusPanelWidth, kStatusPanelHeight);
   canvas.UseFont(kTextFont);
   canvas.SetDrawMode(kDrawTransparent);
   canvas.DrawLabel(kTimeX, kTimeY, TimeText(seconds), kTimeColour);

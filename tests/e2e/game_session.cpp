@@ -46,6 +46,12 @@ GameSession::GameSession(const SessionOptions& options)
                                             {"NO_AT_BRIDGE", "1"},
                                             {"GDK_BACKEND", "x11"}};
   for (const auto& [name, value] : options.env) env[name] = value;
+  if (!options.resources.empty()) {
+    const std::string file = temp_.File("resources");
+    testing::WriteBytes(file,
+                        std::vector<uint8_t>(options.resources.begin(), options.resources.end()));
+    RunTool({"xrdb", "-nocpp", "-merge", file}, {{"DISPLAY", server_.display()}});
+  }
   std::vector<std::string> argv = options.launcher;
   argv.push_back(options.game.empty() ? std::string(KOLVANE_GAME_BINARY) : options.game);
   game_ = std::make_unique<Child>(argv, env, KOLVANE_SOURCE_DIR, temp_.File("game.log"));
@@ -274,6 +280,16 @@ std::optional<int> GameSession::WaitExit(double seconds) {
 
 void GameSession::Signal(int signal) {
   ::kill(game_->pid(), signal);
+}
+
+pid_t GameSession::pid() const {
+  return game_->pid();
+}
+
+bool GameSession::ScreenOrigin(int& x, int& y) {
+  if (!Locate()) return false;
+  x = originX_, y = originY_;
+  return true;
 }
 
 std::string GameSession::Log() const {

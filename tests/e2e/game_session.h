@@ -28,7 +28,8 @@ struct SessionOptions {
   std::vector<std::string> launcher;       // put before the game (e.g. dbus-run-session --)
   std::map<std::string, std::string> env;  // added to, or replacing, the session's own
   std::function<void(const std::string& home)> fillHome;  // runs before the game starts
-  std::string game;  // the game's executable; empty: the one just built
+  std::string game;       // the game's executable; empty: the one just built
+  std::string resources;  // X resources loaded before the game starts ("Xft.dpi: 192")
 };
 
 class GameSession {
@@ -95,6 +96,12 @@ class GameSession {
   std::optional<int> WaitExit(double seconds = kStepSeconds);
   // Sends the signal to the game process (the launcher's, if one is used).
   void Signal(int signal);
+  // The game process (the launcher's, if one is used).
+  pid_t pid() const;
+  // The X display the game is on (":N").
+  const std::string& display() const { return server_.display(); }
+  // Where the game's screen lies on the root window.
+  bool ScreenOrigin(int& x, int& y);
   std::string Log() const;
   // Leaves the last screenshot and the game's output in the build tree,
   // named after the test, for looking at a failure.

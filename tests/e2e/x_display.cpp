@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -273,6 +274,21 @@ bool XClient::AnswersPing(XWindowId window, Seconds deadline) {
   }
   XSelectInput(display_, root, NoEventMask);
   return answered;
+}
+
+bool SendClickStorm(const std::string& display, int rootX, int rootY, int clicks) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  int event = 0, error = 0, major = 0, minor = 0;
+  const bool hasXTest = XTestQueryExtension(x, &event, &error, &major, &minor) == True;
+  for (int i = 0; hasXTest && i < clicks; ++i) {
+    XTestFakeMotionEvent(x, -1, rootX + i % 2, rootY, CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  }
+  XSync(x, False);
+  XCloseDisplay(x);
+  return hasXTest;
 }
 
 }  // namespace kolvane::e2e

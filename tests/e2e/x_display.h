@@ -78,6 +78,12 @@ class Screenshot {
 // becomes '_'. Called by the game session and the desktop tests.
 void SaveArtifacts(std::string name, const Screenshot* shot, const std::string& log);
 
+// Motions a pixel to and fro at (rootX, rootY) with a left click after each,
+// `clicks` times, through XTest on a connection of its own: all sent before
+// the X server is asked to confirm that it has taken them, as fast as a
+// flood of input comes. False when the display has no XTest.
+bool SendClickStorm(const std::string& display, int rootX, int rootY, int clicks);
+
 class XClient {
  public:
   explicit XClient(const std::string& display);
