@@ -183,9 +183,21 @@ TEST(PreviewOfLevelFile, TakesTheNameTheLevelCarries) {
   EXPECT_EQ(
       PreviewOfLevelFile(SmallLevel(), "zufall-20261219-051233-d3-s42.map~", std::nullopt).name,
       "zufall-20261219-051233-d3-s42.map~");
-  const std::string shipped = std::string(KOLVANE_SOURCE_DIR) + "/levels/level1.map";
-  EXPECT_EQ(PreviewOfLevelFile(ReadPreviewBytes(shipped), "level1.map", std::nullopt).name,
-            "Die Furt");
+}
+
+// Every level the game comes with gets a preview under its own name.
+TEST(PreviewOfLevelFile, ShowsEveryShippedLevelByItsName) {
+  int levels = 0;
+  for (const auto& entry : fs::directory_iterator(std::string(KOLVANE_SOURCE_DIR) + "/levels")) {
+    const std::string file = entry.path().filename().string();
+    const LevelPreview preview =
+        PreviewOfLevelFile(ReadPreviewBytes(entry.path().string()), file, std::nullopt);
+    EXPECT_TRUE(preview.isLevel) << file;
+    EXPECT_NE(preview.name, entry.path().stem().string()) << file << " shows no name of its own";
+    EXPECT_FALSE(preview.name.empty()) << file;
+    ++levels;
+  }
+  EXPECT_GT(levels, 0);
 }
 
 TEST(PreviewFields, FollowTheFilesColumnOrder) {

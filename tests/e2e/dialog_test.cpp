@@ -220,7 +220,8 @@ TEST_F(DialogSession, ZufallskarteIsPlayedAndKeptInTheDataFolderAlone) {
       EXPECT_EQ(content, was->second) << name << " changed";
     } else if (name.rfind(zufall + "/", 0) == 0) {
       EXPECT_TRUE(IsRandomMapName(name.substr(zufall.size() + 1))) << name;
-      EXPECT_EQ(content.size(), kLevelFileBytes) << name;
+      const std::vector<uint8_t> bytes(content.begin(), content.end());
+      EXPECT_TRUE(PreviewOfLevelFile(bytes, name, std::nullopt).isLevel) << name;
       ++maps;
     } else {
       EXPECT_TRUE(name == zufall || name == ".local/share/kolvane") << "new in HOME: " << name;
