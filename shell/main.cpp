@@ -6,6 +6,7 @@
 #include "platform/host/sdl_host.h"
 #include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
+#include "progress/progress.h"
 #include "shell/run_game.h"
 
 int main() {
@@ -15,5 +16,5 @@ int main() {
   std::unique_ptr<kolvane::TimerService> timers = kolvane::MakeThreadTimerService();
   std::unique_ptr<kolvane::Host> host = kolvane::MakeSdlHost();
   kolvane::Platform platform(*host, *timers);
-  return kolvane::RunGame(platform);
+  return kolvane::RunGame(platform, kolvane::ProgressFolder());
 }

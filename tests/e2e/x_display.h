@@ -90,7 +90,8 @@ class XClient {
   ~XClient();
   bool Connected() const { return display_ != nullptr; }
 
-  // The first viewable top-level window whose title contains the text.
+  // The first viewable window whose title contains the text: a top-level
+  // one, or a client window inside a window manager's frame.
   std::optional<XWindowId> FindWindow(const std::string& titlePart);
   // The window's inner area on the root window.
   bool WindowOrigin(XWindowId window, int& x, int& y);
