@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,8 +19,8 @@
 #include "level/level_info.h"
 #include "platform/dialog/dialog_launch.h"
 #include "platform/dialog/level_preview_model.h"
-#include "platform/dialog/player_data.h"
 #include "platform/dialog/random_maps.h"
+#include "platform/dialog/won_levels.h"
 #include "platform/image/image_loader.h"
 #include "tests/support/scripted_game.h"
 
@@ -263,6 +264,86 @@ TEST(PreviewBytes, ComeOnlyFromRegularFilesOfAtMostTheLimit) {
   EXPECT_TRUE(ReadPreviewBytes(temp.File("missing.map")).empty());
 }
 
+std::string KeyOf(const std::vector<uint8_t>& bytes) {
+  return LevelKey(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// The record as the game writes it: the dialog finds a level's best win by
+// the level's bytes, whatever the file is called.
+TEST(WonLevels, AreFoundByTheLevelsContent) {
+  const testing::TempDir data;
+  Progress written;
+  written.won[KeyOf(SmallLevel())] = LevelResult{14, 2, false};
+  written.won[KeyOf(WithTail(SmallLevel(), "x"))] = LevelResult{9, 3, true};
+  std::string error;
+  ASSERT_TRUE(WriteProgress(data.path().string(), written, error)) << error;
+
+  const Progress read = ReadProgressUntouched(data.path().string());
+  EXPECT_EQ(read, written);
+  EXPECT_EQ(RecordOf(read, SmallLevel()), (WonRecord{14, 2, false}));
+  EXPECT_EQ(RecordOf(read, WithTail(SmallLevel(), "x")), (WonRecord{9, 3, true}));
+  EXPECT_EQ(RecordOf(read, WithByte(SmallLevel(), 0, 26)), std::nullopt);
+  EXPECT_EQ(RecordOf(read, {}), std::nullopt);
+  EXPECT_EQ(PreviewLines(PreviewOf(SmallLevel(), "x.map", "", 0, WonRecord{9, 3, true})).back(),
+            "Gewonnen: 9 s, Gesundheit 3, mit Hinweisen");
+}
+
+// Whatever the record is, the dialog reads nothing from a bad one and
+// leaves it exactly where and as it was: setting it aside is the game's.
+TEST(WonLevels, AreNeverTakenFromABadRecordWhichStaysAsItWas) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+  } cases[] = {
+      {"Garbage",
+       [](const fs::path& f) {
+         testing::WriteBytes(f.string(), {'?', '\n'});
+       }},
+      {"NewerVersion",
+       [](const fs::path& f) {
+         const std::string text = "kolvane-progress 99\nmuted 0\nend 0\n";
+         testing::WriteBytes(f.string(), std::vector<uint8_t>(text.begin(), text.end()));
+       }},
+      {"CutShort",
+       [](const fs::path& f) {
+         const std::string text = "kolvane-progress 1\nmuted 0\nwon 5c1d8e0f2a7b3c49 8 3 0\n";
+         testing::WriteBytes(f.string(), std::vector<uint8_t>(text.begin(), text.end()));
+       }},
+      {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"Folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"TooLarge",
+       [](const fs::path& f) {
+         testing::WriteBytes(f.string(), std::vector<uint8_t>(kProgressFileLimit + 1, ' '));
+       }},
+      {"LinkToAGoodRecord",
+       [](const fs::path& f) {
+         Progress good;
+         good.won[KeyOf(SmallLevel())] = LevelResult{14, 2, false};
+         std::string error;
+         const fs::path elsewhere = f.parent_path() / "elsewhere";
+         ASSERT_TRUE(WriteProgress(elsewhere.string(), good, error)) << error;
+         fs::create_symlink(elsewhere / kProgressFileName, f);
+       }},
+  };
+  for (const auto& c : cases) {
+    const testing::TempDir data;
+    const fs::path file = data.path() / kProgressFileName;
+    c.make(file);
+    const auto folderAsItIs = [&data] {
+      std::map<std::string, std::vector<uint8_t>> files;
+      for (const auto& entry : fs::recursive_directory_iterator(data.path()))
+        files[entry.path().string()] = fs::is_regular_file(entry.symlink_status())
+                                           ? testing::ReadBytes(entry.path().string())
+                                           : std::vector<uint8_t>{};
+      return files;
+    };
+    const auto before = folderAsItIs();
+    EXPECT_EQ(ReadProgressUntouched(data.path().string()), Progress{}) << c.name;
+    EXPECT_EQ(folderAsItIs(), before) << c.name;
+  }
+  EXPECT_EQ(ReadProgressUntouched(""), Progress{});
+}
+
 std::tm Utc(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
   t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
@@ -400,29 +481,17 @@ TEST(MapTool, IsRunWithItsArgvAndFoundBesideOrInTheInstalledTree) {
     EXPECT_EQ(MapToolCandidates(c.helper, c.libexec, "bin", "/usr/bin"), c.expected) << c.helper;
 }
 
-TEST(PlayerData, IsTheXdgDataFolderOrItsDefault) {
-  const struct {
-    std::map<std::string, std::string> env;
-    const char* folder;
-  } cases[] = {
-      {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/s"}}, "/data/kolvane"},
-      {{{"XDG_DATA_HOME", "data"}, {"HOME", "/home/s"}}, "/home/s/.local/share/kolvane"},
-      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/s"}}, "/home/s/.local/share/kolvane"},
-      {{{"HOME", "/home/s"}}, "/home/s/.local/share/kolvane"},
-      {{{"HOME", "s"}}, ""},
-      {{}, ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PlayerDataFolder(c.env), c.folder);
-}
-
 // The game names the folder to the helper, which reads it back.
-TEST(PlayerData, ReachesTheHelperInItsArgv) {
+TEST(PlayerDataFolder, ReachesTheHelperInItsArgv) {
   const OpenFileRequest request{"Level öffnen", "level1.map", "Maps (*.map)|*.map", 0, "/l"};
   const std::map<std::string, std::string> env{{"HOME", "/home/s"},
                                                {"XDG_DATA_HOME", "/home/s/Daten"}};
+  // A relative XDG_DATA_HOME is ignored, as the XDG rules say.
   for (const auto& [gameEnv, folder] :
        std::vector<std::pair<std::map<std::string, std::string>, std::string>>{
-           {env, "/home/s/Daten/kolvane"}, {{}, ""}}) {
+           {env, "/home/s/Daten/kolvane"},
+           {{{"HOME", "/home/s"}, {"XDG_DATA_HOME", "Daten"}}, "/home/s/.local/share/kolvane"},
+           {{}, ""}}) {
     const DialogLaunch launch =
         BuildDialogLaunch("/x/kolvane-dialog", request, DialogParent{}, gameEnv, "/tmp/p");
     const std::optional<DialogArguments> args =

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "platform/dialog/player_data.h"
+#include "progress/progress.h"
 
 namespace kolvane {
 
@@ -170,8 +170,13 @@ DialogLaunch BuildDialogLaunch(const std::string& helperPath, const OpenFileRequ
   if (parent.system == WindowSystem::kX11 && parent.x11Window != 0)
     AddOption(launch.argv, "--parent-x11", std::to_string(parent.x11Window));
   // The player's own data folder, which the private environment hides: the
-  // dialog keeps its random maps there.
-  if (const std::string data = PlayerDataFolder(gameEnv); !data.empty())
+  // dialog reads the record of won levels there and keeps its random maps.
+  const auto variable = [&gameEnv](const char* name) {
+    const auto found = gameEnv.find(name);
+    return found == gameEnv.end() ? nullptr : found->second.c_str();
+  };
+  if (const std::string data = ProgressFolderFor(variable("XDG_DATA_HOME"), variable("HOME"));
+      !data.empty())
     AddOption(launch.argv, "--data-folder", data);
 
   const PrivateFolders folders = PrivateFoldersIn(privateRoot);

@@ -16,6 +16,7 @@
 #include "platform/dialog/file_filter.h"
 #include "platform/dialog/gtk_text.h"
 #include "platform/dialog/preview_pane.h"
+#include "platform/dialog/won_levels.h"
 
 namespace kolvane {
 
@@ -221,6 +222,10 @@ PreviewPaneOptions PaneOptions(const DialogArguments& args, Run& run) {
     g_main_loop_quit(run.loop);
   };
   options.changed = [&run] { ReportLater(run); };
+  // The record as it is when the dialog opens; the game writes it only
+  // when a level is won, never while the dialog is up.
+  options.recordOf = [progress = ReadProgressUntouched(args.dataFolder)](
+                         const std::vector<uint8_t>& bytes) { return RecordOf(progress, bytes); };
   return options;
 }
 

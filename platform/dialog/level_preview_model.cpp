@@ -112,7 +112,8 @@ std::vector<std::string> PreviewLines(const LevelPreview& preview) {
   lines.push_back("Zeitlimit: " + std::to_string(preview.timeLimit) + " s");
   if (preview.won) {
     lines.push_back("Gewonnen: " + std::to_string(preview.won->seconds) + " s, Gesundheit " +
-                    std::to_string(preview.won->health));
+                    std::to_string(preview.won->health) +
+                    (preview.won->withHints ? ", mit Hinweisen" : ""));
   } else {
     lines.emplace_back("Noch nicht gewonnen");
   }

@@ -38,8 +38,9 @@ PreviewColour ObjectColour(Object object);
 
 // How the player has done on a level: its best win.
 struct WonRecord {
-  int seconds = 0;  // taken from unpausing to the fort
-  int health = 0;   // left at the fort
+  int seconds = 0;         // taken from unpausing to the fort
+  int health = 0;          // left at the fort
+  bool withHints = false;  // won with the game's hints shown
   bool operator==(const WonRecord&) const = default;
 };
 
@@ -80,7 +81,8 @@ LevelPreview PreviewOfLevelFile(const std::vector<uint8_t>& bytes, std::string_v
 
 // The pane's text lines below the map, German: the name first, then
 // "Schwierigkeit 3 von 5" (when known), "Zeitlimit: 12 s", and either
-// "Gewonnen: 8 s, Gesundheit 3" or "Noch nicht gewonnen". UTF-8.
+// "Gewonnen: 8 s, Gesundheit 3" (", mit Hinweisen" added for a win with
+// the hints shown) or "Noch nicht gewonnen". UTF-8.
 std::vector<std::string> PreviewLines(const LevelPreview& preview);
 
 // The bytes of the file at path for a preview: only a regular file (a FIFO

@@ -22,6 +22,7 @@
 #include "platform/dialog/level_preview_model.h"
 #include "platform/dialog/random_maps.h"
 #include "platform/host/dialog_process.h"
+#include "progress/progress.h"
 #include "tests/e2e/desktop_rig.h"
 #include "tests/e2e/game_session.h"
 
@@ -231,6 +232,30 @@ TEST_P(DialogPane, ShowsTheSelectedLevelsMapAndName) {
   std::string details = "label ";
   for (size_t i = 1; i < lines.size(); ++i) details += lines[i] + "\n";
   EXPECT_NE(text.find(details), std::string::npos) << text;
+}
+
+// A level won before shows its best result, read from the player's record,
+// which the dialog leaves as it was.
+TEST_P(DialogPane, ShowsHowWellALevelWasWon) {
+  const std::string levels = fs::absolute("levels").string();
+  const std::vector<uint8_t> bytes = ReadPreviewBytes(levels + "/level2.map");
+  Progress progress;
+  progress.won[LevelKey(std::string(bytes.begin(), bytes.end()))] = LevelResult{11, 2, false};
+  const std::string data = home() + "/.local/share/kolvane";
+  std::string error;
+  ASSERT_TRUE(WriteProgress(data, progress, error)) << error;
+  const std::string record = ReadFile(data + "/" + kProgressFileName);
+  ASSERT_NO_FATAL_FAILURE(OpenDialog(levels, "level2.map"));
+  const auto report = WaitReport([](const PaneReport& r) {
+    return r.widgets.count("preview-fields") == 1 && r.widgets.count("preview-name") == 1;
+  });
+  ASSERT_TRUE(report.has_value()) << ReadFile(temp_.File("report"));
+  EXPECT_NE(ReadFile(temp_.File("report")).find("Gewonnen: 11 s, Gesundheit 2\n"),
+            std::string::npos)
+      << ReadFile(temp_.File("report"));
+  helper_->Cancel(std::chrono::milliseconds(1000));
+  helper_.reset();
+  EXPECT_EQ(ReadFile(data + "/" + kProgressFileName), record);
 }
 
 TEST_P(DialogPane, ShowsNoPreviewForAFileThatIsNoLevel) {
