@@ -284,6 +284,15 @@ TEST(WonLevels, AreFoundByTheLevelsContent) {
   EXPECT_EQ(RecordOf(read, WithTail(SmallLevel(), "x")), (WonRecord{9, 3, true}));
   EXPECT_EQ(RecordOf(read, WithByte(SmallLevel(), 0, 26)), std::nullopt);
   EXPECT_EQ(RecordOf(read, {}), std::nullopt);
+  // A copy under another name is the same level; another level is not.
+  testing::WriteBytes(data.File("level3.map"), SmallLevel());
+  testing::WriteBytes(data.File("Kopie.MAP"), SmallLevel());
+  testing::WriteBytes(data.File("level4.map"), WithByte(SmallLevel(), 0, 26));
+  EXPECT_TRUE(IsWonLevelFile(read, data.File("level3.map")));
+  EXPECT_TRUE(IsWonLevelFile(read, data.File("Kopie.MAP")));
+  EXPECT_FALSE(IsWonLevelFile(read, data.File("level4.map")));
+  EXPECT_FALSE(IsWonLevelFile(read, data.File("missing.map")));
+  EXPECT_FALSE(IsWonLevelFile(read, data.path().string()));
   EXPECT_EQ(PreviewLines(PreviewOf(SmallLevel(), "x.map", "", 0, WonRecord{9, 3, true})).back(),
             "Gewonnen: 9 s, Gesundheit 3, mit Hinweisen");
 }

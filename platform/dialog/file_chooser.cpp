@@ -17,6 +17,7 @@
 #include "platform/dialog/gtk_text.h"
 #include "platform/dialog/preview_pane.h"
 #include "platform/dialog/won_levels.h"
+#include "progress/level_folder.h"
 
 namespace kolvane {
 
@@ -27,6 +28,7 @@ namespace {
 // than the game.
 constexpr int kDialogWidth = 720, kDialogHeight = 520;
 constexpr double kBaseDpi = 96.0;  // where the sizes above hold
+constexpr const char* kUnwonFilterName = "Noch nicht gewonnen (*.map)";
 constexpr int kFrameRoom = 40;
 constexpr const char* kChooserSchema = "org.gtk.Settings.FileChooser";
 // The sidebar fills itself a moment after the dialog shows.
@@ -45,6 +47,24 @@ void DestroyHeldDialog(GtkWidget* dialog) {
   g_object_unref(dialog);
 }
 using HeldDialog = CHandle<GtkWidget, DestroyHeldDialog>;
+
+gboolean ShowsUnwonLevel(const GtkFileFilterInfo* info, gpointer data) {
+  if (info->filename == nullptr) return FALSE;
+  const std::filesystem::path path(info->filename);
+  return IsLevelName(path.filename().string()) &&
+         !IsWonLevelFile(*static_cast<const Progress*>(data), info->filename);
+}
+
+// GTK's file list has no way to mark a row short of a list of one's own,
+// so the levels not yet won can be shown by themselves instead, as a
+// filter after the game's own.
+void AddUnwonFilter(GtkFileChooser* chooser, const Progress& progress) {
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, kUnwonFilterName);
+  gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, ShowsUnwonLevel,
+                             const_cast<Progress*>(&progress), nullptr);
+  gtk_file_chooser_add_filter(chooser, filter);
+}
 
 void AddFilters(GtkFileChooser* chooser, const std::string& text, int index) {
   const std::vector<FileFilter> filters = ParseFilterText(text);
@@ -146,6 +166,9 @@ struct Run {
   std::string reportFile;
   guint reportTimer = 0;
   std::string madeMap;  // a Zufallskarte, opened as if chosen
+  // The record as it is when the dialog opens; the game writes it only
+  // when a level is won, never while the dialog is up.
+  Progress progress;
 };
 
 void OnResponse(GtkDialog*, gint response, gpointer data) {
@@ -222,10 +245,9 @@ PreviewPaneOptions PaneOptions(const DialogArguments& args, Run& run) {
     g_main_loop_quit(run.loop);
   };
   options.changed = [&run] { ReportLater(run); };
-  // The record as it is when the dialog opens; the game writes it only
-  // when a level is won, never while the dialog is up.
-  options.recordOf = [progress = ReadProgressUntouched(args.dataFolder)](
-                         const std::vector<uint8_t>& bytes) { return RecordOf(progress, bytes); };
+  options.recordOf = [&run](const std::vector<uint8_t>& bytes) {
+    return RecordOf(run.progress, bytes);
+  };
   return options;
 }
 
@@ -242,6 +264,7 @@ GtkWidget* MakeDialog(const DialogArguments& args, Run& run) {
   gtk_file_chooser_set_select_multiple(chooser, FALSE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, args.request.filter, args.request.filterIndex);
+  if (!args.dataFolder.empty()) AddUnwonFilter(chooser, run.progress);
   AttachPreviewPane(chooser, PaneOptions(args, run));
   ChooseStartingPoint(chooser, args.request);
   gtk_widget_realize(dialog);
@@ -261,6 +284,7 @@ std::string ChooseFile(const DialogArguments& args, int controlFd) {
   Run run;
   run.loop = loop.get();
   run.reportFile = args.reportFile;
+  run.progress = ReadProgressUntouched(args.dataFolder);
   const HeldDialog dialog(GTK_WIDGET(g_object_ref(MakeDialog(args, run))));
   run.dialog = dialog.get();
   g_signal_connect(run.dialog, "response", G_CALLBACK(OnResponse), &run);

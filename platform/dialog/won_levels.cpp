@@ -35,6 +35,11 @@ Progress ReadProgressUntouched(const std::string& dataFolder) {
   return progress;
 }
 
+bool IsWonLevelFile(const Progress& progress, const std::string& path) {
+  std::string key;
+  return LevelKeyOfFile(path, key) && progress.won.count(key) != 0;
+}
+
 std::optional<WonRecord> RecordOf(const Progress& progress,
                                   const std::vector<uint8_t>& levelBytes) {
   if (levelBytes.empty()) return std::nullopt;

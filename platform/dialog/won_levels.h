@@ -20,6 +20,10 @@ namespace kolvane {
 // limit, not a record of a version the game reads). Never waits on a FIFO.
 Progress ReadProgressUntouched(const std::string& dataFolder);
 
+// Whether the record holds a win for the level file at path (false for a
+// file that is not a readable regular one).
+bool IsWonLevelFile(const Progress& progress, const std::string& path);
+
 // The best win the record holds for the level of these bytes.
 std::optional<WonRecord> RecordOf(const Progress& progress, const std::vector<uint8_t>& levelBytes);
 
