@@ -10,7 +10,7 @@
 
 namespace kolvane {
 
-void Canvas::PutFont(int font, std::unique_ptr<GlyphSource> face) {
+void Canvas::PutFont(FontId font, std::unique_ptr<GlyphSource> face) {
   impl_->fonts.erase(font);
   if (face != nullptr) impl_->fonts[font] = std::move(face);
 }
@@ -21,11 +21,11 @@ bool Canvas::FirstNoFontReport() {
   return true;
 }
 
-bool Canvas::FontExists(int font) const {
+bool Canvas::FontExists(FontId font) const {
   return impl_->fonts.count(font) != 0;
 }
 
-void Canvas::UseFont(int font) {
+void Canvas::UseFont(FontId font) {
   impl_->font = font;
 }
 
