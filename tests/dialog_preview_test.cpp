@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/field_table.h"
 #include "level/level_file.h"
 #include "level/level_info.h"
 #include "platform/dialog/dialog_launch.h"
@@ -233,21 +234,19 @@ PreviewColour AverageOf(const std::string& picture, bool keyed) {
   return {mean(r), mean(g), mean(b)};
 }
 
+// Every row of the field table, the preview's colour of it against its
+// picture; objects are drawn keyed, so black is left out of theirs.
 TEST(PreviewColours, AreTheAveragesOfTheGamesPictures) {
-  const struct {
-    const char* picture;
-    bool keyed;
-    PreviewColour colour;
-  } cases[] = {
-      {"grass.bmp", false, TerrainColour(kGrass)},  {"wald.bmp", false, TerrainColour(kForest)},
-      {"wasser.bmp", false, TerrainColour(kWater)}, {"gegner.bmp", true, ObjectColour(kCannon)},
-      {"fort.bmp", true, ObjectColour(kFort)},      {"start.bmp", true, ObjectColour(kStart)},
+  const auto check = [](std::string_view picture, bool keyed, PreviewColour colour) {
+    const PreviewColour average = AverageOf(std::string(picture), keyed);
+    EXPECT_EQ(average, colour) << picture << ": average " << int{average.r} << ", "
+                               << int{average.g} << ", " << int{average.b};
   };
-  for (const auto& c : cases) {
-    const PreviewColour average = AverageOf(c.picture, c.keyed);
-    EXPECT_EQ(average, c.colour) << c.picture << ": average " << int{average.r} << ", "
-                                 << int{average.g} << ", " << int{average.b};
-  }
+  for (const TerrainKind& kind : kTerrainKinds)
+    check(kind.look.picture, false, TerrainColour(kind.code));
+  for (const ObjectKind& kind : kObjectKinds)
+    check(kind.look.picture, true, ObjectColour(kind.code));
+  EXPECT_EQ(TerrainColour(static_cast<Terrain>(7)), PreviewColour{});
 }
 
 TEST(PreviewBytes, ComeOnlyFromRegularFilesOfAtMostTheLimit) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "core/field_table.h"
 #include "level/level_info.h"
 #include "platform/c_handle.h"
 #include "platform/dialog/random_maps.h"
@@ -24,12 +25,12 @@ int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 bool KnownTerrain(uint8_t code) {
-  return code == CodeByte(kGrass) || code == CodeByte(kForest) || code == CodeByte(kWater);
+  return FindTerrain(static_cast<Terrain>(code)) != nullptr;
 }
 
+// No object is no row of the table, and known too.
 bool KnownObject(uint8_t code) {
-  return code == CodeByte(kNoObject) || code == CodeByte(kCannon) || code == CodeByte(kFort) ||
-         code == CodeByte(kStart);
+  return code == CodeByte(kNoObject) || FindObject(static_cast<Object>(code)) != nullptr;
 }
 
 // "level3.map" shows as "level3"; the suffix is matched in either case, as
@@ -48,30 +49,21 @@ std::string ShownFileName(std::string_view fileName) {
   return std::string(fileName);
 }
 
+PreviewColour Unpacked(uint32_t rgb) {
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+          static_cast<uint8_t>(rgb)};
+}
+
 }  // namespace
 
 PreviewColour TerrainColour(Terrain terrain) {
-  switch (terrain) {
-    case kForest:
-      return {54, 84, 40};
-    case kWater:
-      return {47, 95, 146};
-    default:
-      return {95, 134, 54};
-  }
+  const TerrainKind* kind = FindTerrain(terrain);
+  return kind != nullptr ? Unpacked(kind->look.previewColour) : PreviewColour{};
 }
 
 PreviewColour ObjectColour(Object object) {
-  switch (object) {
-    case kCannon:
-      return {85, 76, 68};
-    case kFort:
-      return {121, 104, 89};
-    case kStart:
-      return {109, 97, 72};
-    default:
-      return {};
-  }
+  const ObjectKind* kind = FindObject(object);
+  return kind != nullptr ? Unpacked(kind->look.previewColour) : PreviewColour{};
 }
 
 LevelPreview PreviewOf(const std::vector<uint8_t>& bytes, std::string_view fileName,

@@ -29,10 +29,9 @@ struct PreviewColour {
   bool operator==(const PreviewColour&) const = default;
 };
 
-// The average colour of each picture the game draws a field with, over its
-// pixels that are not the key colour (black): grass.bmp, wald.bmp,
-// wasser.bmp, gegner.bmp, fort.bmp, start.bmp. A test holds the table to the
-// pictures in gfx/.
+// A field's colours in the preview, from the field table (core/field_table.h):
+// the average colour of the picture the game draws it with. Black for a
+// code the table does not know.
 PreviewColour TerrainColour(Terrain terrain);
 PreviewColour ObjectColour(Object object);
 
