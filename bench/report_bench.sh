@@ -130,7 +130,7 @@ for scene in "${scenes[@]}"; do
   row "$scene, paced (ms)" "${scene}_ms_paced_median" "-" "${scene}_ms_dirty_peer_paced_median"
   row "$scene, e2e CPU (ms)" "${scene}_e2e_cpu_ms_paced_median" "-" \
     "${scene}_e2e_cpu_ms_dirty_peer_paced_median"
-  row "$scene, peer pixels differing" "${scene}_dirty_peer_pixels_differing" "<= 0" ""
+  row "$scene, pixels off" "${scene}_dirty_peer_pixels_differing" "<= 0" ""
 done
 row "play e2e, game / peer" play_e2e_ratio_dirty_peer "<= 1.2" ""
 row "arrow turned e2e, game / peer" arrow_turned_e2e_ratio_dirty_peer "<= 1.2" ""
