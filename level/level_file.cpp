@@ -1,13 +1,7 @@
 #include "level/level_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <random>
-
 #include "level/level_loader.h"
-#include "platform/c_handle.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/data_files.h"
 
 namespace kolvane {
@@ -24,26 +18,7 @@ int32_t FieldInt(int8_t code) {
   return static_cast<uint8_t>(code);
 }
 
-std::string TempPathBeside(const std::string& path) {
-  std::random_device random;
-  return path + ".tmp" + std::to_string(random());
-}
-
 }  // namespace
-
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes,
-                    std::string& error) {
-  FileHandle file(std::fopen(path.c_str(), "wb"));
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  // The last buffered write can fail in the close, so its result counts.
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed) error = "write failed";
-  return written && closed;
-}
 
 std::vector<uint8_t> LevelFileBytes(const LevelData& level) {
   std::vector<uint8_t> bytes;
@@ -61,20 +36,9 @@ std::vector<uint8_t> LevelFileBytes(const LevelData& level) {
 }
 
 bool WriteLevelFile(const std::string& path, const LevelData& level, std::string& error) {
-  const std::string temp = TempPathBeside(path);
-  if (!WriteFileBytes(temp, LevelFileBytes(level), error)) {
-    error = path + ": " + error;
-    std::remove(temp.c_str());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = path + ": " + ec.message();
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  if (WriteFileAtomically(path, LevelFileBytes(level), error)) return true;
+  error = path + ": " + error;
+  return false;
 }
 
 bool LoadLevelFile(const std::string& path, GameState& state, std::string& error) {

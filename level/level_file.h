@@ -17,15 +17,8 @@ namespace kolvane {
 // level_info.h when the level has a name or a difficulty.
 std::vector<uint8_t> LevelFileBytes(const LevelData& level);
 
-// Writes bytes to path as they are, without a temporary file; on failure
-// error tells why, without the path: the caller names the file the user asked
-// for, not its temporary stand-in. WriteLevelFile and the level tool's
-// WriteOutputBytes write through it.
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
-
-// Writes the level file to path through a temporary file beside it that is
-// renamed at the end, so a failed write leaves no half file. On failure
-// returns false with a message in error.
+// Writes the level file to path whole or not at all (WriteFileAtomically).
+// On failure returns false with a message in error that names path.
 bool WriteLevelFile(const std::string& path, const LevelData& level, std::string& error);
 
 // Reads path as the game would: with LoadLevel, into a fresh game state, and

@@ -248,6 +248,9 @@ std::string FieldText(const MapCell& cell, bool drawArrows) {
 
 bool ParseLevelText(std::string_view text, std::string_view fileName, LevelData& level,
                     std::string& error) {
+  // Editors on some systems begin a UTF-8 file with a byte-order mark; it is
+  // no part of the level, and columns count from after it.
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   LevelData parsed;
   Parser parser(text, fileName, parsed);
   if (!parser.Run(error)) return false;

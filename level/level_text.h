@@ -43,6 +43,10 @@ struct LevelData {
 // Characters for the arrows of a drawn solution; they are not part of a level.
 inline constexpr char kArrowChars[] = {'^', '>', 'v', '<'};
 
+// The UTF-8 byte-order mark some editors put first; a level text may begin
+// with it, and it is skipped.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Parses the text form into level (terrain and object bytes, time limit;
 // arrows and threats zero). On a mistake returns false and sets error to
 // "fileName:line:column: message". Called by the level tool and tests.

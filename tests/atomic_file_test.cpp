@@ -15,38 +15,23 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
+#include "support/folder_state.h"
 #include "support/scripted_game.h"
 
 namespace kolvane {
 namespace {
 
 namespace fs = std::filesystem;
+using kolvane::testing::FolderState;
+using kolvane::testing::RegularEntry;
+using kolvane::testing::Snapshot;
 using kolvane::testing::TempDir;
 
-// What a folder holds: for each entry its type and permissions, a link's
-// target, a regular file's bytes.
-using FolderState = std::map<std::string, std::string>;
-
-FolderState Snapshot(const fs::path& folder) {
-  FolderState state;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    struct stat info {};
-    if (::lstat(entry.path().c_str(), &info) != 0) continue;
-    std::string& about = state[entry.path().lexically_relative(folder).string()];
-    about = std::to_string(info.st_mode) + " ";
-    if (S_ISLNK(info.st_mode)) about += fs::read_symlink(entry.path()).string();
-    if (S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      about += std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return state;
-}
-
 std::string RegularFile(mode_t mode, const std::string& bytes) {
-  return std::to_string(S_IFREG | mode) + " " + bytes;
+  return RegularEntry(mode, bytes);
 }
 
 void Put(const TempDir& dir, const std::string& name, const std::string& bytes, mode_t mode) {
@@ -115,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ExistingFileKeepsItsPermissions",
                   [](const TempDir& dir) { Put(dir, "out", "old bytes, longer", 0604); }, "out",
                   true, "", [] { return RegularFile(0604, kNew); }},
+        WriteCase{"AFileNobodyMayReadStaysSo",
+                  [](const TempDir& dir) { Put(dir, "out", "old", 0); }, "out", true, "",
+                  [] { return RegularFile(0, ""); }},
         WriteCase{"ASecondNameOfTheOldFileKeepsTheOldBytes",
                   [](const TempDir& dir) {
                     Put(dir, "out", "old", 0600);
@@ -175,6 +163,22 @@ TEST(AtomicWriteFolder, AFolderThatMayNotBeWrittenIsRefused) {
       << error;
   EXPECT_EQ(Snapshot(dir.path()), before);
   ::chmod(dir.File("locked").c_str(), 0755);
+}
+
+TEST(AtomicWriteFolder, AReplacedFileKeepsItsOwnerWhenRootWritesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  TempDir dir;
+  Put(dir, "out", "old", 0640);
+  constexpr uid_t kSomeone = 65534;
+  constexpr gid_t kSomeGroup = 65534;
+  ASSERT_EQ(::chown(dir.File("out").c_str(), kSomeone, kSomeGroup), 0);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir.File("out"), kNew, error)) << error;
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.File("out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kSomeone);
+  EXPECT_EQ(info.st_gid, kSomeGroup);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 // The streamed writer: what a writer does to the temporary file, and what
@@ -264,6 +268,22 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "its temporary file was replaced by another program"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(AtomicWriteStreamThrows, AWriterThatThrowsLeavesNoTemporaryFile) {
+  TempDir dir;
+  Put(dir, "out", "old out", 0644);
+  const FolderState before = Snapshot(dir.path());
+  std::string error;
+  EXPECT_THROW(WriteFileAtomicallyWith(
+                   dir.File("out"),
+                   [](int fd, std::string& why) -> bool {
+                     WriteAllBytes(fd, "half", why);
+                     throw std::runtime_error("the encoder ran out of memory");
+                   },
+                   error),
+               std::runtime_error);
+  EXPECT_EQ(Snapshot(dir.path()), before);
+}
 
 TEST(WriteAllBytes, SaysWhyAFullDeviceTakesNothing) {
   const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);

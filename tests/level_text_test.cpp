@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"NoComma", "time 5\n{1 2}\n", "level.txt:2:4: expected ',' in {terrain,object}"},
         BadText{"ThreeCodes", "time 5\n{1,2,3}\n",
                 "level.txt:2:5: expected '}' after {terrain,object}"},
+        BadText{"ColumnsCountFromAfterAByteOrderMark", "\xEF\xBB\xBFtime 6O\n",
+                "level.txt:1:6: bad time limit '6O'"},
+        BadText{"AByteOrderMarkOnlyAtTheStart", "time 5\n\xEF\xBB\xBF" + Rows(17),
+                "level.txt:2:1: unknown field '\\xef'"},
         BadText{"NameOfTenMegabytes", "name " + std::string(10 << 20, 'a') + "\ntime 5\n",
                 "level.txt:1:30: the name is longer than 24 characters"},
         BadText{"NameWithNul", std::string("time 5\nname Die\0Furt\n", 21),
@@ -173,6 +177,14 @@ TEST(LevelText, NameGoesIntoTheFileAndBack) {
     EXPECT_EQ(read.info.name, "Über die Furt");
     EXPECT_EQ(FormatLevelText(read), text);
   }
+}
+
+TEST(LevelText, AByteOrderMarkBeforeTheTextIsSkipped) {
+  const std::string text = TextWithFirstRow("time 9", "F f ~ K . . . . . . . . . . . . .");
+  const LevelData plain = Parse(text);
+  const LevelData marked = Parse(std::string(kUtf8ByteOrderMark) + text);
+  EXPECT_EQ(marked.timeLimit, 9);
+  EXPECT_EQ(FormatLevelText(marked), FormatLevelText(plain));
 }
 
 // A level with codes no table names, one field integer with high bytes set.

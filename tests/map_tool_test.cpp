@@ -25,6 +25,7 @@
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
 #include "render/playfield.h"
+#include "tests/support/folder_state.h"
 #include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
 #include "tools/kolvane-map/layout_play.h"
@@ -36,7 +37,9 @@
 namespace kolvane {
 namespace {
 
+using testing::FolderState;
 using testing::RunTool;
+using testing::Snapshot;
 using testing::TempDir;
 using testing::ToolRun;
 
@@ -440,24 +443,6 @@ struct BadRun {
   friend void PrintTo(const BadRun& run, std::ostream* os) { *os << run.name; }
 };
 
-// What a folder holds: type, permissions and, for regular files, the bytes.
-using FolderState = std::map<std::string, std::string>;
-
-FolderState Snapshot(const std::filesystem::path& folder) {
-  FolderState state;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    struct stat info {};
-    if (::lstat(entry.path().c_str(), &info) != 0) continue;
-    std::string& about = state[entry.path().lexically_relative(folder).string()];
-    about = std::to_string(info.st_mode) + " " + std::to_string(info.st_rdev) + " ";
-    if (S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      about += std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return state;
-}
-
 std::string Fixture(const TempDir& dir, const std::string& name, const std::string& content,
                     std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write) {
@@ -481,6 +466,8 @@ class MapToolRefuses : public ::testing::TestWithParam<BadRun> {
     }
     const std::string text = IslandText(10, {"S . F"});
     Fixture(dir_, "level.txt", text);
+    Fixture(dir_, "bom.txt", std::string(kUtf8ByteOrderMark) + text);
+    Fixture(dir_, "named.txt", "name Die Furt\n" + text);
     std::filesystem::create_hard_link(dir_.File("level.txt"), dir_.File("link.txt"));
     Fixture(dir_, "zero.txt", IslandText(0, {"S . F"}));
     Fixture(dir_, "minus.txt", IslandText(-5, {"S . F"}));
@@ -561,6 +548,15 @@ INSTANTIATE_TEST_SUITE_P(
                "warning: zero.txt: time 0: the game is lost", "new.map"},
         BadRun{"NegativeTimeIsBuiltWithAWarning", "build minus.txt new.map", 0,
                "warning: minus.txt: time -5", "new.map"},
+        BadRun{"KernelFileAsLevel", "text /proc/self/status", 2,
+               "/proc/self/status: cannot be read as a level file: is a file of the kernel", ""},
+        BadRun{"KernelFileAsText", "build /proc/self/status out.map", 2,
+               "is a file of the kernel (/proc, /sys), not a regular file", ""},
+        BadRun{"TextWithAByteOrderMarkIsBuilt", "build bom.txt new.map", 0, "", "new.map"},
+        BadRun{"TextWithAByteOrderMarkGivenToText", "text bom.txt", 2,
+               "this is a level text; build it first", ""},
+        BadRun{"TextThatStartsWithItsNameGivenToCheck", "check named.txt", 2,
+               "this is a level text; build it first", ""},
         BadRun{"TextOfAShortFileWarns", "text short.map", 0,
                "warning: short.map has 2000 bytes, a level file has 2316", ""}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "platform/c_handle.h"
@@ -125,38 +126,50 @@ std::string Reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);
 }
 
-// Why name in folder may not be replaced, or "" when it may; mode gets the
-// permissions to keep (0 for a new name). A symbolic link is judged by the
-// file it points to, since that is what the user sees as the file.
-std::string RefusalAt(int folder, const std::string& name, mode_t& mode) {
-  mode = 0;
+// What a replaced file passes on to the new one.
+struct Kept {
+  mode_t permissions = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+// Why name in folder may not be replaced, or "" when it may; keep gets the
+// permissions and owner of the file replaced (none for a new name). A symbolic link is
+// judged by the file it points to, since that is what the user sees as the
+// file.
+std::string RefusalAt(int folder, const std::string& name, std::optional<Kept>& keep) {
+  keep.reset();
   struct stat info {};
   if (::fstatat(folder, name.c_str(), &info, 0) != 0) {
     if (errno == ENOENT) return "";  // a new name, or a link to nothing
     return Reason("cannot be examined", errno);
   }
   if (!S_ISREG(info.st_mode)) return KindOf(info.st_mode) + "; not replaced";
-  mode = info.st_mode & 07777;
+  keep = Kept{info.st_mode & 07777, info.st_uid, info.st_gid};
   return "";
 }
 
 // The temporary file beside the path, created for this write alone.
-FileDescriptor CreateTemp(int folder, mode_t mode, std::string& name, int& slot,
+FileDescriptor CreateTemp(int folder, const std::optional<Kept>& keep, std::string& name, int& slot,
                           std::string& error) {
   // A file that replaces another starts readable by its owner alone and gets
   // the old permissions at the end, so its bytes are never more exposed than
   // the old file's; a new name gets what the umask allows.
-  const mode_t createMode = mode == 0 ? 0666 : 0600;
+  const mode_t createMode = keep ? 0600 : 0666;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
     name = RandomTempName();
+    // Registered before it exists: a handler running in another thread
+    // while the file is created then finds its name already.
     const CleanupSignalsBlocked blocked;
+    slot = Register(folder, name.c_str());
     FileDescriptor fd(::openat(folder, name.c_str(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
                                createMode));
-    if (fd.valid()) {
-      slot = Register(folder, name.c_str());
-      return fd;
-    }
+    if (fd.valid()) return fd;
+    const int why = errno;
+    Unregister(slot);
+    slot = -1;
+    errno = why;
     if (errno != EEXIST) break;
   }
   error = Reason("cannot create a file in its folder", errno);
@@ -168,30 +181,57 @@ FileDescriptor CreateTemp(int folder, mode_t mode, std::string& name, int& slot,
 // or another file, and renaming that over the path would put its bytes,
 // not ours, in place.
 bool StillOurs(int folder, const std::string& name, int fd) {
-  struct stat ours {
-  }, named{};
+  struct stat ours {};
+  struct stat named {};
   return ::fstat(fd, &ours) == 0 &&
          ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
 }
 
+// The temporary file until it is renamed: removed, and its registry slot
+// freed, on every other way out, an exception from a writer included.
+struct TempFile {
+  int folder = -1;
+  std::string name;
+  int slot = -1;  // -1 also when the registry was full
+  bool created = false;
+  bool renamed = false;
+
+  TempFile() = default;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (!created || renamed) return;
+    const CleanupSignalsBlocked blocked;
+    ::unlinkat(folder, name.c_str(), 0);
+    Unregister(slot);
+  }
+};
+
 // Writes, syncs and closes the temporary file and renames it over target;
 // false with the reason in error.
-bool FillAndRename(int folder, FileDescriptor fd, const std::string& temp,
-                   const std::string& target, mode_t mode, const DescriptorWriter& write, int slot,
+bool FillAndRename(FileDescriptor fd, TempFile& temp, const std::string& target,
+                   const std::optional<Kept>& keep, const DescriptorWriter& write,
                    std::string& error) {
+  const int folder = temp.folder;
   if (!write(fd.get(), error)) return false;
   if (::fsync(fd.get()) != 0) return error = Reason("cannot be written", errno), false;
-  if (mode != 0 && ::fchmod(fd.get(), mode) != 0)
+  // The owner is kept where the user may give it (root editing another's
+  // level, a group the user is in), before the permissions, since a change
+  // of owner clears the set-id bits.
+  if (keep && ::fchown(fd.get(), keep->owner, keep->group) != 0)
+    (void)::fchown(fd.get(), static_cast<uid_t>(-1), keep->group);
+  if (keep && ::fchmod(fd.get(), keep->permissions) != 0)
     return error = Reason("cannot keep its permissions", errno), false;
-  if (!StillOurs(folder, temp, fd.get()))
+  if (!StillOurs(folder, temp.name, fd.get()))
     return error = "its temporary file was replaced by another program; nothing written", false;
   // The last delayed write error of some file systems (NFS) comes with the close.
   if (::close(fd.Release()) != 0) return error = Reason("cannot be written", errno), false;
   const CleanupSignalsBlocked blocked;
-  if (::renameat(folder, temp.c_str(), folder, target.c_str()) != 0)
+  if (::renameat(folder, temp.name.c_str(), folder, target.c_str()) != 0)
     return error = Reason("cannot be replaced", errno), false;
-  Unregister(slot);
+  temp.renamed = true;
+  Unregister(temp.slot);
   // The rename is durable once the folder is synced. Some file systems
   // cannot sync a folder (EINVAL); the file is in place all the same.
   ::fsync(folder);
@@ -215,6 +255,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
       path, [bytes](int fd, std::string& why) { return WriteAllBytes(fd, bytes, why); }, error);
 }
 
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& error) {
+  return WriteFileAtomically(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
 bool WriteFileAtomicallyWith(const std::string& path, const DescriptorWriter& write,
                              std::string& error) {
   std::string folderPath, target;
@@ -228,19 +274,15 @@ bool WriteFileAtomicallyWith(const std::string& path, const DescriptorWriter& wr
                    : errno == ENOTDIR ? "its folder is not a folder"
                                       : Reason("cannot open its folder", errno),
            false;
-  mode_t mode = 0;
-  error = RefusalAt(folder.get(), target, mode);
+  std::optional<Kept> keep;
+  error = RefusalAt(folder.get(), target, keep);
   if (!error.empty()) return false;
-  std::string temp;
-  int slot = -1;
-  FileDescriptor fd = CreateTemp(folder.get(), mode, temp, slot, error);
-  if (!fd.valid()) return false;
-  if (FillAndRename(folder.get(), std::move(fd), temp, target, mode, write, slot, error))
-    return true;
-  const CleanupSignalsBlocked blocked;
-  ::unlinkat(folder.get(), temp.c_str(), 0);
-  Unregister(slot);
-  return false;
+  TempFile temp;
+  temp.folder = folder.get();
+  FileDescriptor fd = CreateTemp(temp.folder, keep, temp.name, temp.slot, error);
+  temp.created = fd.valid();
+  if (!temp.created) return false;
+  return FillAndRename(std::move(fd), temp, target, keep, write, error);
 }
 
 void RemoveTemporaryFilesInFlight() noexcept {

@@ -11,16 +11,21 @@
 // name, every legal name (up to 255 bytes) can be written and replaced.
 //
 // The path itself: a new name is created with the permissions the umask
-// allows; an existing regular file is replaced and its permissions are kept.
+// allows; an existing regular file is replaced and its permissions are kept,
+// and its owner and group as far as the user may give them.
 // A path that is a symbolic link is replaced by the new file: the link goes,
-// and the file it pointed to is left as it was (a file the link's target
-// permissions forbid is still refused). A folder, FIFO, device or socket at
-// the path is refused.
+// and the file it pointed to is left as it was; the new file takes the
+// permissions of that file. A folder, FIFO, device or socket at the path,
+// or a link to one, is refused. Write permission on the old file is not
+// asked for (the folder's decides); callers that want a write-protected
+// file kept, as the level tool does, check that first.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kolvane {
 
@@ -29,6 +34,8 @@ namespace kolvane {
 // left on device", ...). Called by the level tool's writers and the game's
 // saved files.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& error);
 
 // Writes the bytes a streaming writer produces: write gets the descriptor of
 // the temporary file (open for writing, at offset 0) and returns whether it

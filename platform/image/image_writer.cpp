@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/c_handle.h"
+#include "platform/files/atomic_file.h"
 
 namespace kolvane {
 
 namespace {
 
-FileHandle OpenForWriting(const std::string& path) {
-  return FileHandle(std::fopen(path.c_str(), "wb"));
+// Every picture is encoded in memory first and then written whole, so a
+// failed encoder or a full disk never leaves half a picture under its name.
+bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string ignored;  // the callers say only whether it was written
+  return !bytes.empty() && WriteFileAtomically(path, bytes, ignored);
 }
 
 void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
@@ -75,8 +78,8 @@ std::vector<uint8_t> RowSamples(const PixelBuffer& image, int y, const uint8_t* 
 
 }  // namespace
 
-bool WriteBmp24(const std::string& path, const PixelBuffer& image) {
-  if (image.Empty()) return false;
+std::vector<uint8_t> BmpBytes(const PixelBuffer& image) {
+  if (image.Empty()) return {};
   std::vector<uint8_t> out = BmpHeaders(image);
   const uint32_t rowBytes = BmpRowBytes(image.width);
   for (int y = image.height - 1; y >= 0; --y) {
@@ -90,10 +93,11 @@ bool WriteBmp24(const std::string& path, const PixelBuffer& image) {
       out.push_back(0);
     }
   }
-  FileHandle file = OpenForWriting(path);
-  if (!file) return false;
-  const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
-  return std::fclose(file.release()) == 0 && written;
+  return out;
+}
+
+bool WriteBmp24(const std::string& path, const PixelBuffer& image) {
+  return WriteWhole(path, BmpBytes(image));
 }
 
 namespace {
@@ -123,14 +127,14 @@ struct JpegCompressor {
 
 }  // namespace
 
-bool WriteJpeg(const std::string& path, const PixelBuffer& image, int quality) {
-  if (image.Empty()) return false;
-  FileHandle file = OpenForWriting(path);
-  if (!file) return false;
+std::vector<uint8_t> JpegBytes(const PixelBuffer& image, int quality) {
+  if (image.Empty()) return {};
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;  // NOLINT(runtime/int): libjpeg's type
   {
     JpegCompressor jpeg;
     jpeg_compress_struct& cinfo = jpeg.info;
-    jpeg_stdio_dest(&cinfo, file.get());
+    jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = static_cast<JDIMENSION>(image.width);
     cinfo.image_height = static_cast<JDIMENSION>(image.height);
     cinfo.input_components = 3;
@@ -146,15 +150,30 @@ bool WriteJpeg(const std::string& path, const PixelBuffer& image, int quality) {
       jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
-  }  // the compressor is destroyed before the file is closed
-  return std::fclose(file.release()) == 0;
+  }  // the compressor is destroyed before its buffer is taken
+  std::vector<uint8_t> bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
+
+bool WriteJpeg(const std::string& path, const PixelBuffer& image, int quality) {
+  return WriteWhole(path, JpegBytes(image, quality));
 }
 
 namespace {
 
-// Runs libpng over rows prepared beforehand. libpng reports errors by
-// longjmp, so nothing with a destructor lives in this function.
-bool EncodePng(std::FILE* file, int width, int height, bool withAlpha, png_bytep* rows) {
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+// Runs libpng over rows prepared beforehand, appending to bytes. libpng
+// reports errors by longjmp, so nothing with a destructor lives in this
+// function.
+bool EncodePng(std::vector<uint8_t>* bytes, int width, int height, bool withAlpha,
+               png_bytep* rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -162,7 +181,7 @@ bool EncodePng(std::FILE* file, int width, int height, bool withAlpha, png_bytep
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, AppendPngBytes, FlushNothing);
   png_set_compression_level(png, 9);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -177,9 +196,9 @@ bool EncodePng(std::FILE* file, int width, int height, bool withAlpha, png_bytep
 
 }  // namespace
 
-bool WritePng(const std::string& path, const PixelBuffer& image, bool withAlpha,
-              const std::vector<uint8_t>* alpha) {
-  if (image.Empty()) return false;
+std::vector<uint8_t> PngBytes(const PixelBuffer& image, bool withAlpha,
+                              const std::vector<uint8_t>* alpha) {
+  if (image.Empty()) return {};
   const size_t count = static_cast<size_t>(image.width) * image.height;
   std::vector<uint8_t> opaque;
   if (withAlpha && (alpha == nullptr || alpha->size() < count)) {
@@ -194,10 +213,14 @@ bool WritePng(const std::string& path, const PixelBuffer& image, bool withAlpha,
     samples.push_back(RowSamples(image, y, withAlpha ? alpha->data() : nullptr));
   }
   for (auto& row : samples) rows.push_back(row.data());
-  FileHandle file = OpenForWriting(path);
-  if (!file) return false;
-  const bool encoded = EncodePng(file.get(), image.width, image.height, withAlpha, rows.data());
-  return std::fclose(file.release()) == 0 && encoded;
+  std::vector<uint8_t> bytes;
+  if (!EncodePng(&bytes, image.width, image.height, withAlpha, rows.data())) bytes.clear();
+  return bytes;
+}
+
+bool WritePng(const std::string& path, const PixelBuffer& image, bool withAlpha,
+              const std::vector<uint8_t>* alpha) {
+  return WriteWhole(path, PngBytes(image, withAlpha, alpha));
 }
 
 }  // namespace kolvane

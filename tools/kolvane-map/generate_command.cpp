@@ -1,12 +1,17 @@
 #include "tools/kolvane-map/generate_command.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
+#include <cstring>
+#include <string_view>
 
 #include "core/codes.h"
 #include "level/level_file.h"
+#include "platform/c_handle.h"
+#include "platform/files/atomic_file.h"
 #include "tools/kolvane-map/generate.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/map_tool.h"
@@ -23,8 +28,8 @@ const char* const kGenerateHelp =
     "bytes. The level is checked as 'check' does: its fastest win is played\n"
     "with the game's rules, and its measures lie in the difficulty's band.\n"
     "Prints the same figures as check. Exit 0; 1 when no map of the seed fits;\n"
-    "2 on a bad argument or when OUT cannot be written; 3 when the game does\n"
-    "not confirm the win.\n";
+    "2 on a bad argument or when OUT or standard output cannot be written; 3\n"
+    "when the game does not confirm the win.\n";
 
 namespace {
 
@@ -66,23 +71,25 @@ bool ParseArgs(const std::vector<std::string>& args, GenerateArgs& parsed) {
   return seed && difficulty && !parsed.out.empty();
 }
 
-// Plays the level from a scratch file with the game's loader and rules. The
-// file lies in a folder of its own made with mkdtemp, so nobody else sharing
-// the temporary folder can put a file or a link in its place.
+// Plays the level with the game's loader and rules from a file that lives
+// in memory only (memfd) and is reached by its /proc/self/fd name: no
+// temporary folder is needed, none can be missing or full, and nothing is
+// left behind whatever ends the tool.
 PlayResult PlayGenerated(const GeneratedLevel& generated, std::string& error) {
-  PlayResult played;
-  std::string folder =
-      (std::filesystem::temp_directory_path() / "kolvane-generate-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) {
-    error = "cannot make a scratch folder in " + std::filesystem::temp_directory_path().string();
-    return played;
-  }
-  const std::string scratch = folder + "/level.map";
-  if (WriteLevelFile(scratch, generated.level, error))
-    played = PlayLayout(scratch, generated.measures.solution.layout);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  return played;
+  const FileDescriptor scratch(::memfd_create("kolvane-generated-level", MFD_CLOEXEC));
+  if (!scratch.valid())
+    return error = std::string("cannot make a scratch file: ") + std::strerror(errno), PlayResult{};
+  const std::vector<uint8_t> bytes = LevelFileBytes(generated.level);
+  if (!WriteAllBytes(scratch.get(), {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                     error))
+    return error = "cannot write a scratch file: " + error, PlayResult{};
+  const std::string path = "/proc/self/fd/" + std::to_string(scratch.get());
+  // Without /proc the game's loader would read nothing and the check would
+  // fail for the wrong reason.
+  if (::access(path.c_str(), R_OK) != 0)
+    return error = "cannot read a scratch file through " + path + " (is /proc mounted?)",
+           PlayResult{};
+  return PlayLayout(path, generated.measures.solution.layout);
 }
 
 int Fail(std::ostream& err, const std::string& message, int code) {
@@ -116,7 +123,7 @@ int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
                            ", difficulty " + std::to_string(parsed.difficulty) + "\n" +
                            FormatLevelText(generated.level);
   const bool written =
-      parsed.text ? WriteOutputBytes(parsed.out, {}, {text.begin(), text.end()}, error)
+      parsed.text ? WriteOutputBytes(parsed.out, {}, std::string_view(text), error)
                   : WriteOutputBytes(parsed.out, {}, LevelFileBytes(generated.level), error);
   if (!written) return Fail(err, error, kToolFailed);
   out << "winnable: " << solution.seconds << " s, health " << solution.health << "\n";

@@ -106,12 +106,14 @@ int Usage(std::ostream& err, const char* help) {
 
 // A level text given where a level file belongs: text has no NUL byte,
 // while every level file has (the high bytes of its field integers), and it
-// begins like the text form, with a comment or the time line.
+// begins like the text form, with a comment, the time line or the name line.
 bool LooksLikeLevelText(const std::string& content) {
   if (content.find('\0') != std::string::npos) return false;
-  const size_t first = content.find_first_not_of(" \t\r\n");
+  const size_t start = content.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+  const size_t first = content.find_first_not_of(" \t\r\n", start);
   return first != std::string::npos &&
-         (content[first] == '#' || content.compare(first, 4, "time") == 0);
+         (content[first] == '#' || content.compare(first, 4, "time") == 0 ||
+          content.compare(first, 5, "name ") == 0);
 }
 
 // Reads path with the game's own loader once it is known to be a regular
@@ -248,8 +250,9 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& err) {
         err, "cannot load the game's pictures (" + failed.front() +
                  (failed.size() > 1 ? ", and " + std::to_string(failed.size() - 1) + " more" : "") +
                  "); run it from the game's folder, where gfx/ lies, or install the game");
-  const auto writePng = [&picture](const std::string& temp) { return WritePng(temp, picture); };
-  if (!WriteOutput(args[1], {input}, writePng, error)) return Fail(err, error);
+  const std::vector<uint8_t> png = PngBytes(picture);
+  if (png.empty()) return Fail(err, args[1] + ": the picture could not be encoded");
+  if (!WriteOutputBytes(args[1], {input}, png, error)) return Fail(err, error);
   return kToolOk;
 }
 

@@ -1,17 +1,17 @@
 #include "tools/kolvane-map/safe_files.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
-#include "level/level_file.h"
 #include "platform/c_handle.h"
+#include "platform/files/atomic_file.h"
 
 namespace kolvane {
 
@@ -41,6 +41,16 @@ std::string TooLarge(uintmax_t size) {
          std::to_string(kMaxInputBytes) + " bytes";
 }
 
+// Files of /proc and /sys call themselves regular but are made up as they
+// are read, mostly with a size of 0; no level lives there.
+bool OnKernelFileSystem(int fd) {
+  struct statfs info {};
+  if (::fstatfs(fd, &info) != 0) return false;
+  const auto type = static_cast<unsigned long>(info.f_type);  // NOLINT(runtime/int)
+  return type == PROC_SUPER_MAGIC || type == SYSFS_MAGIC || type == DEBUGFS_MAGIC ||
+         type == TRACEFS_MAGIC || type == CGROUP_SUPER_MAGIC || type == CGROUP2_SUPER_MAGIC;
+}
+
 // Opens path for reading without waiting for a FIFO's writer and keeps it
 // only when it is a regular file of at most kMaxInputBytes; holds none
 // otherwise.
@@ -55,6 +65,10 @@ FileDescriptor OpenInput(const std::string& path, InputFile& input, std::string&
       static_cast<uintmax_t>(info.st_size) > kMaxInputBytes) {
     error = !S_ISREG(info.st_mode) ? KindOf(info.st_mode)
                                    : TooLarge(static_cast<uintmax_t>(info.st_size));
+    return FileDescriptor();
+  }
+  if (OnKernelFileSystem(fd.get())) {
+    error = "is a file of the kernel (/proc, /sys), not a regular file";
     return FileDescriptor();
   }
   input = InputFile{path, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
@@ -103,25 +117,17 @@ std::string RefusalFor(const std::string& out, const std::vector<InputFile>& inp
   return "";
 }
 
-// A new, empty file beside out that no one else has opened; "" on failure.
-std::string MakeTempBeside(const std::string& out, std::string& error) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string temp = out + ".tmp" + std::to_string(random());
-    const FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.valid()) return temp;
-    if (errno != EEXIST) break;
-  }
-  error = std::strerror(errno);
-  return "";
-}
-
 }  // namespace
 
 bool ReadInput(const std::string& path, InputFile& input, std::string& content,
                std::string& error) {
   const FileDescriptor fd = OpenInput(path, input, error);
-  return fd.valid() && ReadAll(fd.get(), content, error);
+  if (!fd.valid() || !ReadAll(fd.get(), content, error)) return false;
+  // Elsewhere a file that says it is empty and yet gives bytes is no plain
+  // file either (a FUSE or network file system's made-up file).
+  if (input.size == 0 && !content.empty())
+    return error = "has a size of 0 but gives bytes when read; not a regular file", false;
+  return true;
 }
 
 bool CheckOutput(const std::string& out, const std::vector<InputFile>& inputs, std::string& error) {
@@ -131,33 +137,19 @@ bool CheckOutput(const std::string& out, const std::vector<InputFile>& inputs, s
   return refusal.empty();
 }
 
-bool WriteOutput(const std::string& out, const std::vector<InputFile>& inputs,
-                 const TempWriter& writeTemp, std::string& error) {
-  mode_t mode = 0;
-  std::string refusal = RefusalFor(out, inputs, mode);
-  if (!refusal.empty()) return error = out + ": " + refusal, false;
-  std::string temp = MakeTempBeside(out, refusal);
-  if (temp.empty()) return error = out + ": cannot be written: " + refusal, false;
-  errno = 0;
-  bool done = writeTemp(temp) && (mode == 0 || ::chmod(temp.c_str(), mode) == 0);
-  if (done && std::rename(temp.c_str(), out.c_str()) != 0) done = false;
-  if (!done) {
-    error =
-        out + ": cannot be written" + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
-    std::remove(temp.c_str());
-  }
-  return done;
+bool WriteOutputBytes(const std::string& out, const std::vector<InputFile>& inputs,
+                      std::string_view bytes, std::string& error) {
+  std::string refusal;
+  if (!CheckOutput(out, inputs, error)) return false;
+  if (WriteFileAtomically(out, bytes, refusal)) return true;
+  error = out + ": cannot be written: " + refusal;
+  return false;
 }
 
 bool WriteOutputBytes(const std::string& out, const std::vector<InputFile>& inputs,
                       const std::vector<uint8_t>& bytes, std::string& error) {
-  return WriteOutput(
-      out, inputs,
-      [&bytes](const std::string& temp) {
-        // WriteOutput words the failure itself from errno.
-        std::string ignored;
-        return WriteFileBytes(temp, bytes, ignored);
-      },
+  return WriteOutputBytes(
+      out, inputs, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
       error);
 }
 

@@ -2,14 +2,13 @@
 // reads or write over something that is not the user's level or picture.
 // Inputs are read only when they are regular files of a sane size, opened
 // without blocking; an output is written only as a new name or over a
-// writable regular file that is none of the inputs, through a temporary file
-// beside it that is renamed over it at the end. Every command of the tool
-// (map_tool.cpp) reads and writes through here.
+// writable regular file that is none of the inputs, whole or not at all.
+// Every command of the tool (map_tool.cpp) reads and writes through here.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kolvane {
@@ -39,19 +38,17 @@ bool ReadInput(const std::string& path, InputFile& input, std::string& content, 
 // Whether out may be written: a new name in an existing folder, or a
 // writable regular file that is none of inputs. False with the reason in
 // error, which names out. Commands call it before slow work, so a refusal
-// comes at once; WriteOutput checks again.
+// comes at once; WriteOutputBytes checks again.
 bool CheckOutput(const std::string& out, const std::vector<InputFile>& inputs, std::string& error);
 
-// Writes the file out: checks that out is a new name in an existing folder,
-// or a writable regular file that is none of inputs; then lets writeTemp
-// write a temporary file beside out (its path is the argument) and renames
-// it over out, keeping the permissions of the file it replaces. Nothing is
-// left behind on failure. error always names out ("OUT: is a folder").
-using TempWriter = std::function<bool(const std::string& tempPath)>;
-bool WriteOutput(const std::string& out, const std::vector<InputFile>& inputs,
-                 const TempWriter& writeTemp, std::string& error);
-
-// WriteOutput of the given bytes.
+// Writes bytes as the file out, whole or not at all (WriteFileAtomically),
+// once CheckOutput allows it: out is a new name in an existing folder, or a
+// writable regular file that is none of inputs. A file replaced keeps its
+// permissions; an out that is a symbolic link is replaced by the new file,
+// and the file it pointed to is left as it was. Nothing is left behind on
+// failure. error always names out ("OUT: is a folder; not replaced").
+bool WriteOutputBytes(const std::string& out, const std::vector<InputFile>& inputs,
+                      std::string_view bytes, std::string& error);
 bool WriteOutputBytes(const std::string& out, const std::vector<InputFile>& inputs,
                       const std::vector<uint8_t>& bytes, std::string& error);
 
