@@ -9,6 +9,7 @@
 #include "platform/draw/draw_kernels.h"
 #include "platform/draw/frame_size.h"
 #include "platform/draw/kernel_selfcheck.h"
+#include "platform/draw/label_memo.h"
 #include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
 
@@ -27,6 +28,8 @@ struct Canvas::Impl {
   std::unordered_map<int, Sprite> sprites;
   std::unordered_map<int, QuadTexture> quads;
   std::unordered_map<int, std::unique_ptr<GlyphSource>> fonts;
+  // The labels drawn last, to copy when drawn again unchanged.
+  LabelMemo labels;
   Canvas::ImageFailureReport imageFailures;  // empty: stderr
 
   // 2D drawing: where it goes between BeginDrawing and EndDrawing (nowhere
@@ -67,6 +70,9 @@ struct Canvas::Impl {
   PixelBuffer& SettledFrame();
   // The same, to draw on in rows [first, first + rows) (clipped later).
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows);
+  // A label in the current font on the current target (canvas_text.cpp).
+  void DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground, uint32_t background,
+                     bool filled);
   // Composites quads as `how` says, with `with`'s compositor kernels.
   void UseCompositor(QuadDrawing how, const DrawKernels& with);
 };

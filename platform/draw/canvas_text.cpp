@@ -3,12 +3,14 @@
 // background.
 #include "platform/draw/canvas.h"
 #include "platform/draw/canvas_impl.h"
+#include "platform/draw/label_memo.h"
 #include "platform/draw/pixel_rows.h"
 
 namespace kolvane {
 
 void Canvas::PutFont(int font, std::unique_ptr<GlyphSource> face) {
   impl_->fonts.erase(font);
+  ForgetFontLabels(impl_->labels, font);
   if (face != nullptr) impl_->fonts[font] = std::move(face);
 }
 
@@ -54,26 +56,52 @@ void BlendGlyphs(PixelBuffer& target, const TextMask& mask, int x, int y, uint32
 
 }  // namespace
 
+// A label drawn again at the same place over the same pixels is copied from
+// the memo; otherwise it is rendered, blended and kept for the next time.
+void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground,
+                                 uint32_t background, bool filled) {
+  auto face = fonts.find(font);
+  if (!drawing || face == fonts.end()) return;
+  const PixelBuffer* size = target.sprite < 0 ? &frame : nullptr;
+  if (size == nullptr) {
+    const Sprite* sprite = FindSprite(target.sprite);
+    if (sprite == nullptr) return;
+    size = sprite->pixels.get();
+  }
+  const LabelPlace place{target.sprite, size->width, size->height, font, x, y,
+                         foreground,    background,  filled};
+  if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
+    PixelBuffer* pixels = DrawingPixels(y, kept->cellHeight);
+    if (pixels == nullptr) return;
+    if (LabelStillFits(*kept, *pixels)) {
+      CopyKeptLabel(*kept, *pixels);
+      return;
+    }
+  }
+  const TextMask& mask = face->second->Render(utf8);
+  PixelBuffer* pixels = DrawingPixels(y, mask.height);
+  if (pixels == nullptr) return;
+  Span columns, rows;
+  KeptLabel* keeping = nullptr;
+  if (ClipSpan(x, mask.width, pixels->width, columns) &&
+      ClipSpan(y, mask.height, pixels->height, rows)) {
+    keeping = &KeepLabel(labels, place, utf8, mask.height, *pixels, columns.target, rows.target,
+                         columns.count, rows.count);
+  }
+  if (filled) FillClipped(*pixels, x, y, mask.width, mask.height, background);
+  BlendGlyphs(*pixels, mask, x, y, foreground);
+  if (keeping != nullptr) FinishKeptLabel(*keeping, *pixels);
+}
+
 void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background) {
-  auto font = impl_->fonts.find(impl_->font);
-  if (!impl_->drawing || font == impl_->fonts.end()) return;
-  const TextMask& mask = font->second->Render(utf8);
-  PixelBuffer* target = impl_->DrawingPixels(y, mask.height);
-  if (target == nullptr) return;
-  if (!(impl_->mode & kDrawTransparent))
-    FillClipped(*target, x, y, mask.width, mask.height, PixelOf(background));
-  BlendGlyphs(*target, mask, x, y, PixelOf(foreground));
+  impl_->DrawLabelCell(x, y, utf8, PixelOf(foreground), PixelOf(background),
+                       !(impl_->mode & kDrawTransparent));
 }
 
 // Without a background colour there is nothing to fill the cell with, so the
 // label is drawn as in mode 1 whatever the mode.
 void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground) {
-  auto font = impl_->fonts.find(impl_->font);
-  if (!impl_->drawing || font == impl_->fonts.end()) return;
-  const TextMask& mask = font->second->Render(utf8);
-  PixelBuffer* target = impl_->DrawingPixels(y, mask.height);
-  if (target == nullptr) return;
-  BlendGlyphs(*target, mask, x, y, PixelOf(foreground));
+  impl_->DrawLabelCell(x, y, utf8, PixelOf(foreground), 0, false);
 }
 
 }  // namespace kolvane
