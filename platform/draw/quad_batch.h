@@ -38,8 +38,12 @@ struct QuadDraw {
 // The frame as the last batch left it, kept while the game composites the
 // very same batch frame after frame (a paused game, a map nobody touches):
 // such a batch is then not composited again, only the rows drawn on since
-// are put back. It is stored when a batch repeats the one before, so a map
-// that changes every frame pays for no copies.
+// are put back. A batch that differs from it in a few draws only (an arrow
+// turned, the overlay of a field changed) composites just the rectangles of
+// those draws, as they were and as they are, over the memo's pixels. It is
+// stored when a batch repeats the one before or differs from it in a few
+// draws, so a map that changes everywhere every frame (scrolling) pays for
+// no copies.
 struct BatchMemo {
   std::vector<QuadDraw> draws;  // the batch composited last
   uint32_t clearPixel = 0;
@@ -106,6 +110,7 @@ struct QuadBatch {
   CoverScratch coverScratch;
   std::vector<StackLayer> stackLayers;
   std::vector<CompositeStack> stackList;
+  std::vector<CoverRect> damage;  // against the memo's batch
 
   bool Pending() const { return clearPending || !draws.empty(); }
   BatchPlan& Plan() { return plans[planInUse]; }
