@@ -402,7 +402,7 @@ void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
         c.DrawQuad(kOverlay50, sx, y * 50, map.arrowAlpha);
     }
   c.EndQuads();
-  c.BlitSprite(kOdd63x5, 10, 440);
+  c.BlitSprite(kOdd63x5, 10 + frame * 13, 440);
   c.BlitSpriteKeyed(kObject50, 100 + frame * 37, 80 + frame * 23);
   c.BeginDrawing(c.FrameTarget());
   c.FillBox(20, 570, 30 + frame * 11, 15, Rgb(30, 160, 30));

@@ -63,13 +63,17 @@ struct Canvas::Impl {
   // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
   // EndDrawing, or on an empty sprite number). Quads that still share the
   // sprite's pixels get a copy of their own first (UnshareSprite). On the
-  // frame, the drawing touches at most rows [first, first + rows).
-  PixelBuffer* DrawingPixels(int64_t first, int64_t rows);
+  // frame, the drawing touches at most rows [first, first + rows), and in
+  // them at most columns [left, right) (all unless told).
+  PixelBuffer* DrawingPixels(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
+                             int64_t right = kAllColumnsRight);
   void UnshareSprite(Sprite& sprite);
   // The frame with every pending clear and quad drawn, to read.
   PixelBuffer& SettledFrame();
-  // The same, to draw on in rows [first, first + rows) (clipped later).
-  PixelBuffer& FrameToDraw(int64_t first, int64_t rows);
+  // The same, to draw on in rows [first, first + rows) and columns [left,
+  // right) (clipped later).
+  PixelBuffer& FrameToDraw(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
+                           int64_t right = kAllColumnsRight);
   // A label in the current font on the current target (canvas_text.cpp).
   void DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground, uint32_t background,
                      bool filled);

@@ -71,7 +71,7 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
   const LabelPlace place{target.sprite, size->width, size->height, font, x, y,
                          foreground,    background,  filled};
   if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
-    PixelBuffer* pixels = DrawingPixels(y, kept->cellHeight);
+    PixelBuffer* pixels = DrawingPixels(y, kept->cellHeight, x, int64_t{x} + kept->cellWidth);
     if (pixels == nullptr) return;
     if (LabelStillFits(*kept, *pixels)) {
       CopyKeptLabel(*kept, *pixels);
@@ -79,14 +79,14 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
     }
   }
   const TextMask& mask = face->second->Render(utf8);
-  PixelBuffer* pixels = DrawingPixels(y, mask.height);
+  PixelBuffer* pixels = DrawingPixels(y, mask.height, x, int64_t{x} + mask.width);
   if (pixels == nullptr) return;
   Span columns, rows;
   KeptLabel* keeping = nullptr;
   if (ClipSpan(x, mask.width, pixels->width, columns) &&
       ClipSpan(y, mask.height, pixels->height, rows)) {
-    keeping = &KeepLabel(labels, place, utf8, mask.height, *pixels, columns.target, rows.target,
-                         columns.count, rows.count);
+    keeping = &KeepLabel(labels, place, utf8, mask.width, mask.height, *pixels, columns.target,
+                         rows.target, columns.count, rows.count);
   }
   if (filled) FillClipped(*pixels, x, y, mask.width, mask.height, background);
   BlendGlyphs(*pixels, mask, x, y, foreground);

@@ -41,7 +41,7 @@ void CopyKeptLabel(const KeptLabel& label, PixelBuffer& target) {
                 static_cast<size_t>(label.width) * 4);
 }
 
-KeptLabel& KeepLabel(LabelMemo& memo, const LabelPlace& place, std::string_view text,
+KeptLabel& KeepLabel(LabelMemo& memo, const LabelPlace& place, std::string_view text, int cellWidth,
                      int cellHeight, const PixelBuffer& target, int left, int top, int width,
                      int height) {
   // The same label at the same place is kept once: the newest pixels win.
@@ -58,6 +58,7 @@ KeptLabel& KeepLabel(LabelMemo& memo, const LabelPlace& place, std::string_view 
   }
   label->place = place;
   label->text.assign(text);
+  label->cellWidth = cellWidth;
   label->cellHeight = cellHeight;
   label->left = left, label->top = top, label->width = width, label->height = height;
   // A filled cell does not depend on what lay beneath.

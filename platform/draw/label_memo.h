@@ -33,7 +33,7 @@ struct LabelPlace {
 struct KeptLabel {
   LabelPlace place;
   std::string text;
-  int cellHeight = 0;  // the unclipped cell's, for the rows it touches
+  int cellWidth = 0, cellHeight = 0;  // the unclipped cell's, for what it touches
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint32_t> beneath;  // the target's pixels there before
   std::vector<uint32_t> drawn;    // and after the label was drawn
@@ -60,7 +60,7 @@ void CopyKeptLabel(const KeptLabel& label, PixelBuffer& target);
 // Keeps a label about to be drawn: its place, its text and the pixels of
 // the clipped cell [left, left + width) x [top, top + height) beneath it.
 // Returns where to store the pixels drawn (FinishKeptLabel).
-KeptLabel& KeepLabel(LabelMemo& memo, const LabelPlace& place, std::string_view text,
+KeptLabel& KeepLabel(LabelMemo& memo, const LabelPlace& place, std::string_view text, int cellWidth,
                      int cellHeight, const PixelBuffer& target, int left, int top, int width,
                      int height);
 // Stores the pixels the label left on the target.

@@ -284,13 +284,17 @@ void CompositeDamage(QuadBatch& batch, PixelBuffer& frame, const std::vector<Cov
   memo.draws.swap(batch.draws);
 }
 
-// Puts the rows drawn on since back from the memo.
+// Puts the parts of rows drawn on since back from the memo.
 void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& touched) {
   for (int y = 0; y < frame.height; ++y) {
-    if (!memo.dirty[static_cast<size_t>(y)]) continue;
-    CopyRow(frame.Row(y), memo.frame.Row(y), frame.width);
-    memo.dirty[static_cast<size_t>(y)] = 0;
-    touched[static_cast<size_t>(y)] = 1;
+    const auto row = static_cast<size_t>(y);
+    if (!memo.dirty[row]) continue;
+    const int64_t left = std::clamp<int64_t>(memo.dirtyLeft[row], 0, frame.width);
+    const int64_t right = std::clamp<int64_t>(memo.dirtyRight[row], 0, frame.width);
+    if (left < right)
+      CopyRow(frame.Row(y) + left, memo.frame.Row(y) + left, static_cast<int>(right - left));
+    memo.dirty[row] = 0;
+    touched[row] = 1;
   }
 }
 
@@ -317,6 +321,8 @@ void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated, bool 
     return;
   }
   memo.dirty.assign(static_cast<size_t>(frame.height), 0);
+  memo.dirtyLeft.assign(static_cast<size_t>(frame.height), 0);
+  memo.dirtyRight.assign(static_cast<size_t>(frame.height), 0);
   memo.stored = repeated || damageable;
   if (memo.stored) memo.frame = frame;
   if (repeated) return;
@@ -408,8 +414,21 @@ void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count) {
   for (int64_t y = begin; y < end; ++y) rows[static_cast<size_t>(y)] = 1;
 }
 
-void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count) {
-  if (batch.memo.stored) SetRows(batch.memo.dirty, first, count);
+void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left, int64_t right) {
+  BatchMemo& memo = batch.memo;
+  if (!memo.stored) return;
+  const int64_t rows = static_cast<int64_t>(memo.dirty.size());
+  for (int64_t y = std::max<int64_t>(first, 0); y < std::min(first + count, rows); ++y) {
+    const auto row = static_cast<size_t>(y);
+    if (!memo.dirty[row]) {
+      memo.dirty[row] = 1;
+      memo.dirtyLeft[row] = left;
+      memo.dirtyRight[row] = right;
+    } else {
+      memo.dirtyLeft[row] = std::min(memo.dirtyLeft[row], left);
+      memo.dirtyRight[row] = std::max(memo.dirtyRight[row], right);
+    }
+  }
 }
 
 void ForgetBatchMemo(QuadBatch& batch) {

@@ -50,6 +50,8 @@ struct BatchMemo {
   bool stored = false;  // `frame` holds that batch's result
   PixelBuffer frame;
   std::vector<uint8_t> dirty;  // per frame row: drawn on since the result
+  // and between which columns, [dirtyLeft, dirtyRight), unclipped
+  std::vector<int64_t> dirtyLeft, dirtyRight;
 };
 
 // What the compositor's plan depends on in a recorded draw.
@@ -132,8 +134,12 @@ void RecordFrameClear(QuadBatch& batch, uint32_t pixel);
 void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count);
 
 // Notes that frame rows [first, first + count) are drawn on outside the
-// batch; every drawing on the frame that is not a recorded quad calls it.
-void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count);
+// batch, between columns [left, right) (all of them unless told); every
+// drawing on the frame that is not a recorded quad calls it.
+inline constexpr int64_t kAllColumnsLeft = INT64_MIN / 4;
+inline constexpr int64_t kAllColumnsRight = INT64_MAX / 4;
+void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left = kAllColumnsLeft,
+                   int64_t right = kAllColumnsRight);
 
 // Drops the memo and the kept stacks: a texture changed (a new one may take
 // an old one's address), or the drawing mode did.
