@@ -30,6 +30,12 @@ inline constexpr int kThreatQuad = 6;
 inline constexpr int kStartQuad = 7;
 inline constexpr int kArrowQuadBase = 7;  // the arrow quads are 7 + arrow code
 
+// The overview (render/overview.h): sprite and quad 20 + n are the pictures
+// of playfield quad n at overview size, sprite and quad 40 the convoy marker's.
+inline constexpr int kOverviewQuadBase = 20;
+inline constexpr int kOverviewConvoySprite = 40;
+inline constexpr int kOverviewConvoyQuad = 40;
+
 // Status panel.
 inline constexpr int kPanelSprite = 500;
 inline constexpr int kConvoyIconSprite = 501;

@@ -87,6 +87,11 @@ void BuildHelpPanel(Game& game) {
   canvas.MakeSprite(kHelpSprite, 600, 300);
   game.pf.LoadFontFace(kSmallFont, kFontFace, kSmallFontPoints);
   BuildTextPanel(canvas, kHelpSprite, 600, 300, kHelpLines);
+  canvas.BeginDrawing(canvas.SpriteTarget(kHelpSprite));
+  canvas.UseFont(kSmallFont);
+  for (const PlacedText& line : kHelpKeyLines)
+    canvas.DrawLabel(line.x, line.y, line.text, kPanelText, kPanelInside);
+  canvas.EndDrawing();
 }
 
 void BuildCreditsPanel(Canvas& canvas) {

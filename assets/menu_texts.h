@@ -37,6 +37,23 @@ inline constexpr std::array<PlacedText, 9> kHelpLines{{
     {220, 270, "(Weiter mit Rechtsklick.)"},
 }};
 
+// Every key of the game, in three columns under the help text, where the
+// panel has room; the row at y 246 is left free for further keys.
+inline constexpr std::array<PlacedText, 9> kHelpKeyLines{{
+    {10, 192, "Rechtsklick: Pfeil entfernen"},
+    {10, 210, "Pfeiltasten: Karte schieben"},
+    {10, 228, "Pos1: Ansicht zum Konvoi"},
+    {205, 192, "Tab halten: ganze Karte"},
+    {205, 210, "Esc: Menü (Zeit läuft)"},
+    {205, 228, "E im Menü halten: zurück"},
+    {400, 192, "R: nochmal mit Pfeilen"},
+    {400, 210, "Umschalt+R: ohne Pfeile"},
+    {400, 228, "N im Menü: nächstes Level"},
+}};
+
+// The one line under a result: what the menu that follows takes.
+inline constexpr const char* kResultKeysLine = "Im Menü: R – noch einmal, N – nächstes Level";
+
 // The background picture is the game's own, made by its generator; the
 // project, not a person, is named for the rest.
 inline constexpr std::array<PlacedText, 8> kCreditsLines{{

@@ -41,7 +41,9 @@
 #include "core/game_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
+#include "render/overview.h"
 #include "render/playfield.h"
+#include "render/status_panel.h"
 
 namespace kolvane::bench {
 
@@ -292,12 +294,47 @@ void BM_PresentFrame(benchmark::State& state) {
   state.counters["present_unchanged_ms_median"] = Median(unchanged);
 }
 
+// The whole map while Tab is held, on the same busy scene: the overview's
+// passes in one batch, its top layer and the status panel, an arrow turned
+// every frame as in the playfield figure.
+void BM_OverviewFrame(benchmark::State& state) {
+  GameRig rig;
+  std::string error;
+  if (!rig.Open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  BuildOverview(rig.game);
+  Canvas& canvas = rig.platform.canvas();
+  const auto draw = [&] {
+    canvas.ClearFrame(kBlack);
+    canvas.BeginQuads();
+    DrawOverviewBelowArrows(rig.game);
+    DrawOverviewArrows(rig.game);
+    canvas.EndQuads();
+    DrawOverviewTop(rig.game);
+    DrawStatusPanel(rig.game);
+    benchmark::DoNotOptimize(canvas.Frame().pixels.data());
+  };
+  int round = 0;
+  for (int i = 0; i < kWarmUpFrames; ++i) draw();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    TurnAnArrow(rig.game.state, round++);
+    const double ms = TimeMs(draw);
+    samples.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  state.counters["overview_frame_ms_median"] = Median(samples);
+}
+
 BENCHMARK(BM_PlayfieldFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayfieldFramePaced)
     ->UseManualTime()
     ->Iterations(kPacedFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentFrame)->UseManualTime()->Iterations(kPresents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverviewFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 // Prints the table as usual and keeps the counters for the result lines.
 class ResultReporter : public benchmark::ConsoleReporter {

@@ -25,7 +25,7 @@ keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median prese
   peer_pixels_differing present_unchanged_ms_median peak_rss_mb_wm generate_ms_median
   frame_ms_fields_composited_median frame_ms_fields_composited_paced_median
   frame_ms_scrolling_median frame_ms_scrolling_paced_median kernel_selfcheck_ms
-  kernel_selfcheck_ms_max kernel_selfcheck_ms_warm)
+  kernel_selfcheck_ms_max kernel_selfcheck_ms_warm route_count_ms_max check_shipped_ms_max)
 # The game against the dirty-rectangle peer, scene by scene (dirty_bench.cpp).
 scenes=(static arrow_turned play scroll first_frame)
 for scene in "${scenes[@]}"; do
@@ -110,9 +110,10 @@ row "start-up (ms, median of 5)" startup_ms "<= 600" ""
 row "start-up, openbox (ms)" startup_ms_wm "<= 600" ""
 row "peak RSS (MB)" peak_rss_mb "<= 80" ""
 row "level generator (ms, median)" generate_ms_median "< 1000" ""
+row "route count, worst (ms)" route_count_ms_max "< 1000" ""
+row "check a shipped level (ms)" check_shipped_ms_max "< 1000" ""
 row "kernel self-check (ms, median)" kernel_selfcheck_ms "< 2" ""
 row "kernel self-check, slowest (ms)" kernel_selfcheck_ms_max "-" ""
-
 # row_of label key factor other-key: the target is factor times another figure.
 row_of() {
   local other

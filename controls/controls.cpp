@@ -1,9 +1,13 @@
 #include "controls/controls.h"
 
+#include <mutex>
+
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "core/saturate.h"
+#include "menu/play_on.h"
 #include "menu/title_menu.h"
+#include "render/overview.h"
 
 namespace kolvane {
 
@@ -16,10 +20,6 @@ int8_t Toggled(int8_t flag) {
 // The whole map takes arrows, columns and rows 0..16.
 bool InClickArea(int mapX, int mapY) {
   return mapX >= 0 && mapX < kMapPixels && mapY >= 0 && mapY < kMapPixels;
-}
-
-bool TakesArrow(const MapCell& cell) {
-  return cell.terrain != kWater && cell.object != kCannon && cell.object != kFort;
 }
 
 // Clockwise: none or left -> up -> right -> down -> left.
@@ -36,6 +36,26 @@ Arrow NextArrow(Arrow arrow) {
   }
 }
 
+// Pos1: the convoy's field in the middle of the frame.
+void CentreOnConvoy(GameState& s) {
+  int32_t x, y;
+  {
+    std::lock_guard<std::mutex> lock(s.clockLock);
+    x = s.convoyX;
+    y = s.convoyY;
+  }
+  s.scrollX = x * kFieldPixels + kFieldPixels / 2 - kFrameWidth / 2;
+  s.scrollY = y * kFieldPixels + kFieldPixels / 2 - kFrameHeight / 2;
+}
+
+// R in play, paused or not: the level again, with the arrows laid now or,
+// with Shift, without. N goes on only from the title menu.
+void TestPlayAgain(Game& game) {
+  const PlayOnKey key = ReadPlayOnKey(game);
+  if (key == PlayOnKey::kAgain) PlayAgain(game, /*keepArrows=*/true);
+  if (key == PlayOnKey::kAgainWithoutArrows) PlayAgain(game, /*keepArrows=*/false);
+}
+
 }  // namespace
 
 void HandleKeys(Game& game) {
@@ -47,7 +67,11 @@ void HandleKeys(Game& game) {
   if (pf.KeyHeld(kKeyDown)) s.scrollY = SaturatingAdd(s.scrollY, kScrollStep);
   if (pf.KeyReleased(kKeySpace)) s.paused = Toggled(s.paused);
   if (pf.KeyReleased(kKeyC)) s.showRange = Toggled(s.showRange);
+  if (pf.KeyHeld(kKeyHome)) CentreOnConvoy(s);
+  TestPlayAgain(game);
   if (pf.KeyReleased(kKeyEsc)) RunTitleMenu(game);
+  // Read after the menu: the keys as the frame goes on with them.
+  s.overview = pf.KeyHeld(kKeyTab) ? 1 : 0;
 }
 
 void HandleMapClick(Game& game) {
@@ -64,8 +88,13 @@ void HandleMapClick(Game& game) {
 void DrawCursor(Game& game) {
   GameState& s = game.state;
   Platform& pf = game.pf;
-  s.cursorMapX = SaturatingAdd(pf.PointerX(), s.scrollX);
-  s.cursorMapY = SaturatingAdd(pf.PointerY(), s.scrollY);
+  if (s.overview == 1) {
+    s.cursorMapX = OverviewMapPixel(pf.PointerX(), kOverviewX);
+    s.cursorMapY = OverviewMapPixel(pf.PointerY(), kOverviewY);
+  } else {
+    s.cursorMapX = SaturatingAdd(pf.PointerX(), s.scrollX);
+    s.cursorMapY = SaturatingAdd(pf.PointerY(), s.scrollY);
+  }
   pf.canvas().BlitSpriteKeyed(kPlayPointerSprite, pf.PointerX(), pf.PointerY());
 }
 

@@ -3,7 +3,10 @@
 // makes a fresh game by making a new context.
 #pragma once
 
+#include <string>
+
 #include "core/game_state.h"
+#include "core/played_level.h"
 #include "platform/platform.h"
 
 namespace kolvane {
@@ -12,6 +15,10 @@ struct Game {
   explicit Game(Platform& platform) : pf(platform) {}
   GameState state;
   Platform& pf;
+  PlayedLevel played;
+  // Where won levels are recorded (progress/progress.h); empty keeps none,
+  // which is how the tests play unless they ask for a record.
+  std::string progressFolder;
 };
 
 }  // namespace kolvane

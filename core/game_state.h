@@ -26,6 +26,12 @@ struct MapCell {
   int8_t threat = 0;  // cannons around the field, not a code
 };
 
+// Water, cannons and the fort take no arrow; every other field does. Asked
+// by the arrow placement and when arrows are put back on a reloaded level.
+inline bool TakesArrow(const MapCell& cell) {
+  return cell.terrain != kWater && cell.object != kCannon && cell.object != kFort;
+}
+
 // 17 x 17 cells, column by column: cell(x, y) is element x*17 + y.
 struct MapGrid {
   std::array<MapCell, static_cast<size_t>(kMapSize) * kMapSize> cells{};
@@ -87,6 +93,8 @@ struct GameState {
   int8_t health = 0;
   int8_t paused = 1;
   Outcome outcome = kRunning;
+  int8_t overview = 0;    // Tab held: the whole map scaled into the frame
+  int8_t shiftWithR = 0;  // Shift was down in a frame while R was: Shift+R
   MapGrid map;
   std::mutex clockLock;
 };

@@ -57,7 +57,17 @@ bool ReadLevelFile(const std::string& path, LevelData& level, std::string& error
   if (!LoadLevelFile(path, state, error)) return false;
   level.timeLimit = state.timeLeft;
   level.map = state.map;
-  level.info = LevelInfo{state.levelName, 0};
+  // The game reads the name only; the band beside it is the level tool's.
+  // Read as the game reads, so that both agree on what the section says:
+  // bytes past the end read as 0, which no valid section ends in.
+  DataFiles files;
+  std::vector<uint8_t> bytes;
+  if (files.OpenDataFile(kLevelFile, path)) {
+    const size_t most = kLevelFileBytes + kLevelInfoHeaderBytes + kLevelNameMaxBytes;
+    while (bytes.size() < most) PutInt32(bytes, files.ReadDataInt32(kLevelFile));
+    files.CloseDataFile(kLevelFile);
+  }
+  level.info = LevelInfoFromFile(bytes);
   return true;
 }
 

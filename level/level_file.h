@@ -22,8 +22,8 @@ std::vector<uint8_t> LevelFileBytes(const LevelData& level);
 bool WriteLevelFile(const std::string& path, const LevelData& level, std::string& error);
 
 // Reads path as the game would: with LoadLevel, into a fresh game state, and
-// copies time limit, cells (arrows zero, threats counted) and name into
-// level; the difficulty is left 0, as the game does not read it.
+// copies time limit and cells (arrows zero, threats counted) into level,
+// with the name and band of the file's name section.
 // Returns false with a message when the file cannot be opened for reading
 // (missing, a directory, no access): the game would load it as all zeros.
 bool ReadLevelFile(const std::string& path, LevelData& level, std::string& error);

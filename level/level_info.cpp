@@ -73,6 +73,9 @@ NameProblem CheckLevelName(std::string_view name) {
     if (IsControl(code))
       return {"a control character (" + CodePointText(code) + ") in the name", pos};
     if (IsQuote(code)) return {"quotes are not part of a name; write it without them", pos};
+    // In the level text a '#' starts a comment, so such a name could not
+    // come back from the text form.
+    if (code == '#') return {"a '#' in the name; in the level text it starts a comment", pos};
     if (!IsDrawable(code))
       return {"the game cannot draw " + CodePointText(code) +
                   "; a name uses Latin letters (with umlauts and ß), digits and punctuation",
@@ -85,11 +88,15 @@ NameProblem CheckLevelName(std::string_view name) {
 }
 
 std::vector<uint8_t> LevelInfoBytes(const LevelInfo& info) {
-  if (info.name.empty() && info.difficulty == 0) return {};
+  // What the reader would refuse is not written: a bad name or band would
+  // only make the whole section unreadable.
+  const bool named = !info.name.empty() && CheckLevelName(info.name).message.empty();
+  const bool banded = info.difficulty > 0 && info.difficulty <= kMaxLevelDifficulty;
+  if (!named && !banded) return {};
   std::vector<uint8_t> bytes(kLevelInfoMagic, kLevelInfoMagic + kMagicBytes);
-  bytes.push_back(static_cast<uint8_t>(info.difficulty));
-  bytes.push_back(static_cast<uint8_t>(info.name.size()));
-  bytes.insert(bytes.end(), info.name.begin(), info.name.end());
+  bytes.push_back(static_cast<uint8_t>(banded ? info.difficulty : 0));
+  bytes.push_back(static_cast<uint8_t>(named ? info.name.size() : 0));
+  if (named) bytes.insert(bytes.end(), info.name.begin(), info.name.end());
   return bytes;
 }
 

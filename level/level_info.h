@@ -44,14 +44,14 @@ struct NameProblem {
 
 // Checks a level name: not empty, at most 24 characters of valid UTF-8, each
 // a printable character of Latin-1 (letters with umlauts and ß included,
-// the range the game's font draws), no quotes, no control character, no
-// NUL, no blank at either end. Called by the text parser and by
+// the range the game's font draws), no quotes, no '#', no control
+// character, no NUL, no blank at either end. Called by the text parser and by
 // LevelInfoFromBytes.
 NameProblem CheckLevelName(std::string_view name);
 
 // The section for the end of a level file; empty when info has neither a
-// name nor a difficulty. A name must pass CheckLevelName, a difficulty lie
-// in 0..5 (the level tool checks both before it writes).
+// name nor a difficulty. A name that fails CheckLevelName or a difficulty
+// outside 1..5 is left out (the level tool checks both before it writes).
 std::vector<uint8_t> LevelInfoBytes(const LevelInfo& info);
 
 // Decodes the section from the bytes that follow the level's 2,316. An

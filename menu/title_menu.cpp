@@ -5,7 +5,8 @@
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "core/shutdown.h"
-#include "level/level_loader.h"
+#include "menu/play_on.h"
+#include "platform/files/data_paths.h"
 
 namespace kolvane {
 
@@ -33,7 +34,6 @@ constexpr int kCreditsX = 300, kCreditsY = 90;
 constexpr int kMenuSleepMs = 2;
 
 constexpr const char* kDialogTitle = "Level öffnen";
-constexpr const char* kDialogInitialName = "level1.map";
 constexpr const char* kDialogFilter = "Maps (*.map)|*.map";
 
 struct MenuVisit {
@@ -60,9 +60,10 @@ bool ButtonFires(Game& game, const MenuButton& button) {
 
 // Returns true when a level was loaded and the menu is to be left at once.
 bool ChooseLevel(Game& game) {
-  game.state.levelPath = game.pf.AskOpenFile(kDialogTitle, kDialogInitialName, kDialogFilter, 0);
+  const std::string offered = FirstLevelToOffer(game, LevelsFolder());
+  game.state.levelPath = game.pf.AskOpenFile(kDialogTitle, offered, kDialogFilter, 0);
   if (game.state.levelPath.empty()) return false;
-  LoadLevel(game, game.state.levelPath);
+  StartLevel(game, game.state.levelPath);
   return true;
 }
 
@@ -101,6 +102,23 @@ void DrawPanels(Game& game, MenuVisit& visit) {
   }
 }
 
+// Once a level was played, R loads it again and N the next one, and the
+// menu is left at once, as after a level chosen in the dialog.
+bool TestPlayOnKeys(Game& game) {
+  const PlayOnKey key = ReadPlayOnKey(game);
+  switch (key) {
+    case PlayOnKey::kAgain:
+      return PlayAgain(game, /*keepArrows=*/true);
+    case PlayOnKey::kAgainWithoutArrows:
+      return PlayAgain(game, /*keepArrows=*/false);
+    case PlayOnKey::kNext:
+      return PlayNext(game);
+    case PlayOnKey::kNone:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RunTitleMenu(Game& game) {
@@ -111,6 +129,7 @@ void RunTitleMenu(Game& game) {
     game.pf.ExamineKeys();
     DrawMenu(game);
     if (TestButtons(game, visit)) return;  // a level was loaded: no further menu frame
+    if (TestPlayOnKeys(game)) return;
     DrawPanels(game, visit);
     game.pf.PresentFrame();
     game.pf.Sleep(kMenuSleepMs);

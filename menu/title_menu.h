@@ -1,5 +1,6 @@
 // The title menu: a modal loop of its own frames. Returns after a level has
-// been loaded or while E is held; "Beenden" and a close request end the game.
+// been loaded (from the dialog, or with R or N once a level was played) or
+// while E is held; "Beenden" and a close request end the game.
 // Called at start-up, after each result banner, and by HandleKeys on Esc.
 #pragma once
 

@@ -20,5 +20,12 @@ inline constexpr int kKeyUp = 200;
 inline constexpr int kKeyLeft = 203;
 inline constexpr int kKeyRight = 205;
 inline constexpr int kKeyDown = 208;
+// Playing on: again, the next level, the whole map, the view on the convoy.
+inline constexpr int kKeyTab = 15;
+inline constexpr int kKeyR = 19;
+inline constexpr int kKeyLeftShift = 42;
+inline constexpr int kKeyN = 49;
+inline constexpr int kKeyRightShift = 54;
+inline constexpr int kKeyHome = 199;
 
 }  // namespace kolvane

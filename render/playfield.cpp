@@ -9,9 +9,7 @@
 
 namespace kolvane {
 
-namespace {
-
-int TerrainQuad(Terrain terrain) {
+int TerrainQuadOf(Terrain terrain) {
   switch (terrain) {
     case kGrass:
       return kGrassQuad;
@@ -24,7 +22,7 @@ int TerrainQuad(Terrain terrain) {
   }
 }
 
-int ObjectQuad(Object object) {
+int ObjectQuadOf(Object object) {
   switch (object) {
     case kCannon:
       return kCannonQuad;
@@ -37,9 +35,11 @@ int ObjectQuad(Object object) {
   }
 }
 
-int ArrowQuad(Arrow arrow) {
+int ArrowQuadOf(Arrow arrow) {
   return arrow >= kArrowUp && arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(arrow) : 0;
 }
+
+namespace {
 
 // The screen position of a field's edge, field * 50 - scroll. Computed wide:
 // with the view scrolled near the limits of int it would overflow, and such
@@ -74,14 +74,14 @@ int ThreatAlpha(int threat) {
 void DrawTerrain(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = TerrainQuad(cell.terrain)) canvas.DrawQuad(quad, x, y);
+    if (const int quad = TerrainQuadOf(cell.terrain)) canvas.DrawQuad(quad, x, y);
   });
 }
 
 void DrawObjects(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = ObjectQuad(cell.object)) canvas.DrawQuad(quad, x, y);
+    if (const int quad = ObjectQuadOf(cell.object)) canvas.DrawQuad(quad, x, y);
   });
 }
 
@@ -96,7 +96,7 @@ void DrawThreatOverlay(Game& game) {
 void DrawArrows(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = ArrowQuad(cell.arrow)) canvas.DrawQuad(quad, x, y, kArrowAlpha);
+    if (const int quad = ArrowQuadOf(cell.arrow)) canvas.DrawQuad(quad, x, y, kArrowAlpha);
   });
 }
 

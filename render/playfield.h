@@ -30,6 +30,12 @@ void DrawMapBelowArrows(Game& game);
 // benchmark, the level fuzzer and the render tests.
 void DrawMapFrame(Game& game);
 
+// The quad each code draws with, 0 for a code no table names. Shared with
+// the overview, which draws the same tables small.
+int TerrainQuadOf(Terrain terrain);
+int ObjectQuadOf(Object object);
+int ArrowQuadOf(Arrow arrow);
+
 // Alpha of the threat overlay over a field with this threat.
 int ThreatAlpha(int threat);
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "assets/catalogue.h"
+#include "assets/menu_texts.h"
 #include "core/codes.h"
 
 namespace kolvane {
@@ -23,6 +24,8 @@ constexpr Colour kLevelNameColour = Rgb(230, 220, 190);
 constexpr Colour kBannerFrame = Rgb(160, 160, 160);
 constexpr Colour kBannerInside = Rgb(10, 10, 10);
 constexpr Colour kResultColour = Rgb(200, 40, 40);
+constexpr int kKeysLineX = 200, kKeysLineY = 440;  // under the result text, left-aligned with it
+constexpr Colour kKeysLineColour = Rgb(200, 200, 200);
 
 // Health 3, 2, 1 fill green, yellow, red; any other value draws no fill.
 bool HealthColour(int health, Colour& colour) {
@@ -57,6 +60,10 @@ void DrawTimeLeft(Game& game) {
   Canvas& canvas = game.pf.canvas();
   const int32_t seconds = ReadLocked(game.state, game.state.timeLeft);
   canvas.BeginDrawing(canvas.FrameTarget());
+  // A level may give any time limit up to 2147483647 seconds, whose text is
+  // wider than the panel: it is cut at the panel's edge, not drawn over the
+  // playfield.
+  canvas.ClipLabels(kStatusPanelX, kStatusPanelY, kStatusPanelWidth, kStatusPanelHeight);
   canvas.UseFont(kTextFont);
   canvas.SetDrawMode(kDrawTransparent);
   canvas.DrawLabel(kTimeX, kTimeY, TimeText(seconds), kTimeColour);
@@ -105,6 +112,8 @@ void DrawResultBanner(Game& game, Outcome outcome) {
   canvas.UseFont(kBannerFont);
   canvas.DrawLabel(200, 200, outcome == kWon ? "Gewonnen!" : "Verloren!", kResultColour,
                    kBannerInside);
+  canvas.UseFont(kTextFont);
+  canvas.DrawLabel(kKeysLineX, kKeysLineY, kResultKeysLine, kKeysLineColour, kBannerInside);
   canvas.EndDrawing();
   game.pf.PresentFrame();
 }

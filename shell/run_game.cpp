@@ -1,5 +1,6 @@
 #include "shell/run_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -9,8 +10,10 @@
 #include "controls/controls.h"
 #include "core/codes.h"
 #include "core/shutdown.h"
-#include "level/level_loader.h"
+#include "menu/play_on.h"
 #include "menu/title_menu.h"
+#include "progress/progress.h"
+#include "render/overview.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
 #include "sim/convoy_clock.h"
@@ -51,17 +54,48 @@ void StopClockIfRunning(Game& game) {
   game.state.clockRunning = 0;
 }
 
+// With Tab held the whole map is drawn small in place of the view; the
+// click, the clock and the convoy's step go on in their places either way.
 void DrawPlayfieldAndStep(Game& game) {
   Canvas& canvas = game.pf.canvas();
+  const bool overview = game.state.overview == 1;
   canvas.BeginQuads();
-  DrawMapBelowArrows(game);
+  if (overview) {
+    DrawOverviewBelowArrows(game);
+  } else {
+    DrawMapBelowArrows(game);
+  }
   HandleMapClick(game);
-  DrawArrows(game);
+  if (overview) {
+    DrawOverviewArrows(game);
+  } else {
+    DrawArrows(game);
+  }
   if (game.state.paused == 0) {
     StartClockIfNeeded(game);
     StepConvoy(game.state);
   }
   canvas.EndQuads();
+  if (overview) {
+    DrawOverviewTop(game);
+  } else {
+    DrawConvoy(game);
+  }
+}
+
+// A won level's time taken and health left go into the player's record,
+// once per start of the level: a game left won with E is tested again.
+void KeepWin(Game& game) {
+  PlayedLevel& played = game.played;
+  if (played.winKept || played.key.empty() || game.progressFolder.empty()) return;
+  played.winKept = true;
+  LevelResult result;
+  {
+    std::lock_guard<std::mutex> lock(game.state.clockLock);
+    result.seconds = std::max(0, played.timeLimit - game.state.timeLeft);
+    result.health = game.state.health;
+  }
+  RecordWin(game.progressFolder, played.key, result);
 }
 
 }  // namespace
@@ -75,11 +109,12 @@ bool StartUp(Game& game) {
   LoadPlayfieldSprites(game);
   BuildStatusPanel(game);
   if (!game.state.levelPath.empty()) {
-    LoadLevel(game, game.state.levelPath);
+    StartLevel(game, game.state.levelPath);
   } else {
     RunTitleMenu(game);
   }
   LoadConvoySprite(game);
+  BuildOverview(game);
   return true;
 }
 
@@ -100,7 +135,6 @@ void PlayFrame(Game& game) {
     pf.ExamineKeys();
     HandleKeys(game);
     DrawPlayfieldAndStep(game);
-    DrawConvoy(game);
     DrawStatusPanel(game);
     if (s.paused == 1) {
       DrawPauseBanner(game);
@@ -108,6 +142,7 @@ void PlayFrame(Game& game) {
     }
     DrawCursor(game);
     s.outcome = TestOutcome(s);
+    if (s.outcome == kWon) KeepWin(game);
     if (s.outcome == kWon || s.outcome == kLost) {
       DrawResultBanner(game, s.outcome);
       pf.Sleep(kResultWaitMs);
@@ -130,8 +165,9 @@ struct TimersStoppedOnExit {
 
 }  // namespace
 
-int RunGame(Platform& platform) {
+int RunGame(Platform& platform, const std::string& progressFolder) {
   Game game(platform);
+  game.progressFolder = progressFolder;
   const TimersStoppedOnExit stopTimers{platform};
   try {
     if (!StartUp(game)) return kExitCannotOpenWindow;

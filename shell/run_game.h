@@ -2,6 +2,8 @@
 // loop. main() runs it on the SDL host; tests run it on the scripted host.
 #pragma once
 
+#include <string>
+
 #include "core/game.h"
 #include "platform/platform.h"
 
@@ -10,8 +12,9 @@ namespace kolvane {
 inline constexpr int kExitCannotOpenWindow = 1;
 
 // Runs the whole game on the platform and returns the process's exit code:
-// 0 after Shutdown, 1 when the window or screen cannot be opened.
-int RunGame(Platform& platform);
+// 0 after Shutdown, 1 when the window or screen cannot be opened. Won levels
+// are recorded in progressFolder (progress/progress.h); empty keeps none.
+int RunGame(Platform& platform, const std::string& progressFolder = {});
 
 // Start-up after the state exists: fonts, window, loading screen, menu,
 // playfield pictures, level. Returns false when the window cannot be opened.

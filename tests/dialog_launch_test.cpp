@@ -174,6 +174,52 @@ TEST(HelperArguments, BadArgumentsAreRefused) {
   EXPECT_EQ(report->request.filterIndex, 2);
 }
 
+// Scale values GTK would take as they come: out of range, or not plainly a
+// number, they never reach the helper; sane ones do, unchanged.
+TEST(HelperEnvironment, PassesOnlySaneScaling) {
+  struct Case {
+    const char* name;
+    const char* value;
+    bool passed;
+  };
+  const Case windowScales[] = {
+      {"GDK_SCALE", "1", true},         {"GDK_SCALE", "4", true},
+      {"GDK_SCALE", "2", true},         {"GDK_SCALE", "0", false},
+      {"GDK_SCALE", "5", false},        {"GDK_SCALE", "-1", false},
+      {"GDK_SCALE", "999999", false},   {"GDK_SCALE", "2.5", false},
+      {"GDK_SCALE", " 2", false},       {"GDK_SCALE", "2x", false},
+      {"GDK_SCALE", "", false},         {"GDK_DPI_SCALE", "1", true},
+      {"GDK_DPI_SCALE", "0.25", true},  {"GDK_DPI_SCALE", "1.5", true},
+      {"GDK_DPI_SCALE", "4", true},     {"GDK_DPI_SCALE", "0.2", false},
+      {"GDK_DPI_SCALE", "4.01", false}, {"GDK_DPI_SCALE", "1e308", false},
+      {"GDK_DPI_SCALE", "-1", false},   {"GDK_DPI_SCALE", "nan", false},
+      {"GDK_DPI_SCALE", "inf", false},  {"GDK_DPI_SCALE", "1,5", false},
+  };
+  for (const Case& c : windowScales) {
+    std::map<std::string, std::string> game = {{"HOME", "/home/spieler"}, {"DISPLAY", ":0"}};
+    game[c.name] = c.value;
+    const std::map<std::string, std::string> env =
+        EnvOf(BuildDialogLaunch("/x/kolvane-dialog", Request(), {}, game, kRoot));
+    const auto found = env.find(c.name);
+    EXPECT_EQ(found != env.end(), c.passed) << c.name << "=" << c.value;
+    if (found != env.end()) {
+      EXPECT_EQ(found->second, c.value);
+    }
+  }
+}
+
+TEST(HelperEnvironment, FontResolutionRangeIsTheSaneOne) {
+  for (const auto& [dpi, usable] : std::vector<std::pair<double, bool>>{{96, true},
+                                                                        {48, true},
+                                                                        {480, true},
+                                                                        {47.9, false},
+                                                                        {481, false},
+                                                                        {99999, false},
+                                                                        {0, false},
+                                                                        {-96, false}})
+    EXPECT_EQ(UsableDialogDpi(dpi), usable) << dpi;
+}
+
 struct CandidatesCase {
   const char* exe;
   const char* fullLibexec;

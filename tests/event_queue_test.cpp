@@ -1,8 +1,11 @@
-// The window-event queue: pointer motion never piles up in front of clicks.
+// The window-event queue: pointer motion never piles up in front of clicks,
+// a close request never waits behind anything, and a storm of clicks keeps
+// only the newest few.
 #include "platform/host/event_queue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/codes.h"
@@ -14,6 +17,13 @@ std::vector<int> Drain(EventQueue& queue) {
   std::vector<int> events;
   for (int event = queue.Pop(); event != kNoEvent; event = queue.Pop()) events.push_back(event);
   return events;
+}
+
+std::vector<int> Without(const std::vector<int>& events, std::vector<int> dropped) {
+  std::vector<int> kept;
+  for (int event : events)
+    if (std::find(dropped.begin(), dropped.end(), event) == dropped.end()) kept.push_back(event);
+  return kept;
 }
 
 TEST(EventQueue, EmptyQueueReportsNoEvent) {
@@ -43,20 +53,66 @@ TEST(EventQueue, AtMostOneMotionWaitsAndItStaysAfterEarlierClicks) {
   EXPECT_EQ(Drain(queue), (std::vector<int>{kLeftButtonDown, kRightButtonDown, kPointerMotion}));
 }
 
-TEST(EventQueue, ClicksReleasesAndCloseKeepTheirOrderAndCount) {
+TEST(EventQueue, ClicksAndReleasesKeepTheirOrderAndCount) {
   EventQueue queue;
   const std::vector<int> sequence = {kLeftButtonDown,  kLeftButtonUpEvent,  kLeftButtonDown,
-                                     kRightButtonDown, kRightButtonUpEvent, kCloseRequest,
-                                     kLeftButtonDown};
+                                     kRightButtonDown, kRightButtonUpEvent, kLeftButtonDown};
   for (int event : sequence) {
     queue.Push(event);
     queue.Push(kPointerMotion);
     queue.Push(kOtherEvent);
   }
-  std::vector<int> kept;
-  for (int event : Drain(queue))
-    if (event != kPointerMotion && event != kOtherEvent) kept.push_back(event);
-  EXPECT_EQ(kept, sequence);
+  EXPECT_EQ(Without(Drain(queue), {kPointerMotion, kOtherEvent}), sequence);
+}
+
+// Whatever waits, and however much, the next poll after a close request
+// returns it; several merge into one, and the rest then follows in order.
+TEST(EventQueue, CloseRequestJumpsTheQueue) {
+  struct Case {
+    const char* name;
+    int clicksBefore;
+    int closes;
+  };
+  for (const Case& c : {Case{"alone", 0, 1}, Case{"behind a few clicks", 3, 1},
+                        Case{"behind a storm", 20000, 1}, Case{"three of them", 40, 3}}) {
+    EventQueue queue;
+    for (int i = 0; i < c.clicksBefore; ++i) {
+      queue.Push(kLeftButtonDown);
+      queue.Push(kPointerMotion);
+      queue.Push(kLeftButtonUpEvent);
+    }
+    for (int i = 0; i < c.closes; ++i) queue.Push(kCloseRequest);
+    queue.Push(kRightButtonDown);
+    EXPECT_EQ(queue.Pop(), kCloseRequest) << c.name;
+    const std::vector<int> rest = Drain(queue);
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), kCloseRequest), 0) << c.name;
+    ASSERT_FALSE(rest.empty()) << c.name;
+    EXPECT_EQ(rest.back(), kRightButtonDown) << c.name;
+  }
+}
+
+// A storm of clicks keeps the newest kMaxWaitingButtonEvents presses and
+// releases, in their order: the oldest go first.
+TEST(EventQueue, ClicksBeyondTheBoundDropTheOldest) {
+  EventQueue queue;
+  constexpr int kClicks = 10000;
+  for (int i = 0; i < kClicks; ++i) {
+    queue.Push(i % 2 == 0 ? kLeftButtonDown : kRightButtonDown);
+    queue.Push(kPointerMotion);
+    queue.Push(i % 2 == 0 ? kLeftButtonUpEvent : kRightButtonUpEvent);
+    queue.Push(kOtherEvent);
+  }
+  EXPECT_LE(queue.Size(), kMaxWaitingButtonEvents + 2);
+  const std::vector<int> buttons = Without(Drain(queue), {kPointerMotion, kOtherEvent});
+  std::vector<int> newest;
+  for (int i = kClicks - static_cast<int>(kMaxWaitingButtonEvents) / 2; i < kClicks; ++i) {
+    newest.push_back(i % 2 == 0 ? kLeftButtonDown : kRightButtonDown);
+    newest.push_back(i % 2 == 0 ? kLeftButtonUpEvent : kRightButtonUpEvent);
+  }
+  EXPECT_EQ(buttons, newest);
+  // Emptied, the queue takes the full count again.
+  for (size_t i = 0; i < kMaxWaitingButtonEvents; ++i) queue.Push(kLeftButtonDown);
+  EXPECT_EQ(Drain(queue).size(), kMaxWaitingButtonEvents);
 }
 
 TEST(EventQueue, IgnoredEventsDoNotPileUpEither) {
@@ -67,14 +123,18 @@ TEST(EventQueue, IgnoredEventsDoNotPileUpEither) {
   }
   queue.Push(kCloseRequest);
   EXPECT_EQ(queue.Size(), 3u);
-  EXPECT_EQ(Drain(queue).back(), kCloseRequest);
+  EXPECT_EQ(Drain(queue).front(), kCloseRequest);
 }
 
-// The benchmark's yardstick queue: every event, noise included, in order.
+// The benchmark's yardstick queue: every event, noise and clicks included,
+// in order, however many; a close request too waits its turn.
 TEST(EventQueue, KeepEveryEventHandsOutEachPushInOrder) {
   EventQueue queue(EventQueuePolicy::kKeepEveryEvent);
-  const std::vector<int> sequence = {kPointerMotion, kPointerMotion,  kOtherEvent,
-                                     kPointerMotion, kLeftButtonDown, kPointerMotion};
+  std::vector<int> sequence = {kPointerMotion, kPointerMotion,  kOtherEvent,
+                               kPointerMotion, kLeftButtonDown, kPointerMotion};
+  sequence.insert(sequence.end(), 2 * kMaxWaitingButtonEvents, kLeftButtonDown);
+  sequence.push_back(kCloseRequest);
+  sequence.push_back(kRightButtonDown);
   for (int event : sequence) queue.Push(event);
   queue.Push(kNoEvent);
   EXPECT_EQ(Drain(queue), sequence);

@@ -146,6 +146,53 @@ TEST_F(LabelTest, LabelsOnSpritesClipToTheSprite) {
   EXPECT_EQ(CountOf(kPaper), 0);  // nothing reached the frame
 }
 
+// A label box cuts the cell, filled or not, exactly at its edges, and only
+// until EndDrawing.
+TEST_F(LabelTest, ClipLabelsCutsTheCellAtTheBoxUntilEndDrawing) {
+  Label(kDrawFilled, 100, 50, "Zeit: 2147483647s");
+  const Extent whole = ExtentOf(canvas, kGround);
+  ASSERT_GT(whole.right - whole.left, 40);
+  struct Case {
+    const char* name;
+    int x, y, width, height;
+    Extent expected;  // only the box's sides; count unused
+  };
+  const Case cases[] = {
+      {"right edge", 0, 0, 130, 600, {whole.left, whole.top, 129, whole.bottom}},
+      {"inner box", 110, 55, 20, 6, {110, 55, 129, 60}},
+      {"left and top off the frame", -50, -50, 170, 110, {whole.left, whole.top, 119, 59}},
+  };
+  for (const Case& c : cases) {
+    canvas.ClearFrame(kGround);
+    canvas.BeginDrawing(canvas.FrameTarget());
+    canvas.ClipLabels(c.x, c.y, c.width, c.height);
+    canvas.UseFont(2);
+    canvas.DrawLabel(100, 50, "Zeit: 2147483647s", kInk, kPaper);
+    canvas.EndDrawing();
+    const Extent e = ExtentOf(canvas, kGround);
+    EXPECT_EQ(e.left, c.expected.left) << c.name;
+    EXPECT_EQ(e.top, c.expected.top) << c.name;
+    EXPECT_EQ(e.right, c.expected.right) << c.name;
+    EXPECT_EQ(e.bottom, c.expected.bottom) << c.name;
+    EXPECT_EQ(e.count, static_cast<long>(e.right - e.left + 1) * (e.bottom - e.top + 1)) << c.name;
+  }
+  for (const Case& empty :
+       {Case{"beside the cell", 0, 0, 100, 600, {}}, Case{"no width", 110, 0, 0, 600, {}},
+        Case{"negative height", 0, 60, 800, -5, {}}}) {
+    canvas.ClearFrame(kGround);
+    canvas.BeginDrawing(canvas.FrameTarget());
+    canvas.ClipLabels(empty.x, empty.y, empty.width, empty.height);
+    canvas.UseFont(2);
+    canvas.DrawLabel(100, 50, "Zeit: 2147483647s", kInk, kPaper);
+    canvas.FillBox(0, 0, 1, 1, kInk);  // the box is for labels alone
+    canvas.EndDrawing();
+    EXPECT_EQ(CountOf(kGround), 800 * 600 - 1) << empty.name;
+  }
+  canvas.ClearFrame(kGround);
+  Label(kDrawFilled, 100, 50, "Zeit: 2147483647s");  // a new BeginDrawing: no box
+  EXPECT_EQ(ExtentOf(canvas, kGround).right, whole.right);
+}
+
 TEST_F(LabelTest, BiggerFontGivesATallerCell) {
   LoadFontFace(canvas, 1, "Verdana", 40, kBoldFont, kDpi);
   ASSERT_TRUE(canvas.FontExists(1));

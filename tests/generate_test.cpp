@@ -12,6 +12,8 @@
 
 #include "core/codes.h"
 #include "level/level_file.h"
+#include "level/level_info.h"
+#include "level/level_loader.h"
 #include "level/level_text.h"
 #include "tests/support/map_tool_run.h"
 #include "tests/support/scripted_game.h"
@@ -69,10 +71,15 @@ TEST_P(GeneratedLevels, AreWonByTheGameWithMeasuresInTheirBand) {
   const LevelMeasures m = MeasureLevel(state);
   ASSERT_TRUE(m.solution.winnable) << m.solution.reason;
   EXPECT_EQ(m.solution.seconds, g.measures.solution.seconds);
-  EXPECT_EQ(m.wrongWays, g.measures.wrongWays);
-  EXPECT_TRUE(WithinBand(m, BandOf(GetParam().difficulty)))
-      << "spare " << m.spare << ", health " << m.solution.health << ", arrows " << m.arrows
-      << ", wrong ways " << m.wrongWays;
+  EXPECT_EQ(m.forcedFields, g.measures.forcedFields);
+  std::ostringstream measures;
+  PrintMeasures(m, measures);
+  // check counts with a higher cap than the generator, so the counts agree
+  // wherever the generator's were complete, as they are in a band.
+  EXPECT_EQ(m.routes.winning, g.measures.routes.winning);
+  EXPECT_TRUE(WithinBand(m, BandOf(GetParam().difficulty))) << measures.str();
+  EXPECT_EQ(DifficultyOf(m), GetParam().difficulty) << measures.str();
+  EXPECT_EQ(LevelInfoFromFile(LevelFileBytes(g.level)).difficulty, GetParam().difficulty);
   const PlayResult played = PlayLayout(path, m.solution.layout);
   EXPECT_TRUE(played.laid) << played.problem;
   EXPECT_EQ(played.outcome, kWon);
@@ -130,38 +137,39 @@ TEST(GeneratedLevels, DifferentSeedsGiveDifferentLevels) {
         << "difficulty " << d;
 }
 
-// The averages over the table's seeds: each difficulty leaves less time to
-// spare, no more health, and needs more arrows and has more wrong ways than
-// the one before.
+// The averages over the table's seeds: each difficulty has more traps,
+// less slack, more forced fields and no more health to keep than the one
+// before.
 TEST(GeneratedLevels, HarderDifficultiesMeasureHarderOnAverage) {
   struct Average {
-    double spare = 0, health = 0, arrows = 0, wrongWays = 0;
+    double trap = 0, slack = 0, forced = 0, bestHealth = 0;
   };
   std::vector<Average> averages;
   for (int d = kEasiestDifficulty; d <= kHardestDifficulty; ++d) {
     Average a;
+    const double n = kSeeds.size();
     for (uint64_t seed : kSeeds) {
       const LevelMeasures& m = Generated({seed, d}).measures;
-      a.spare += m.spare / kSeeds.size();
-      a.health += static_cast<double>(m.solution.health) / kSeeds.size();
-      a.arrows += static_cast<double>(m.arrows) / kSeeds.size();
-      a.wrongWays += static_cast<double>(m.wrongWays) / kSeeds.size();
+      a.trap += m.trapPercent / n;
+      a.slack += m.slack / n;
+      a.forced += m.forcedFields / n;
+      a.bestHealth += m.bestHealth / n;
     }
     averages.push_back(a);
   }
   for (size_t i = 1; i < averages.size(); ++i) {
     SCOPED_TRACE("difficulty " + std::to_string(i + 1));
-    EXPECT_LT(averages[i].spare, averages[i - 1].spare);
-    EXPECT_LE(averages[i].health, averages[i - 1].health);
-    EXPECT_GT(averages[i].arrows, averages[i - 1].arrows);
-    EXPECT_GT(averages[i].wrongWays, averages[i - 1].wrongWays);
+    EXPECT_GT(averages[i].trap, averages[i - 1].trap);
+    EXPECT_LT(averages[i].slack, averages[i - 1].slack);
+    EXPECT_GT(averages[i].forced, averages[i - 1].forced);
+    EXPECT_LE(averages[i].bestHealth, averages[i - 1].bestHealth);
   }
 }
 
 // The hardest hand-made level the game had before it had the generator: the
 // fort in its moat with guns all round. Every level of the hardest
-// difficulty is harder by each measure: less time to spare, no more health
-// left, more arrows and more tempting wrong ways.
+// difficulty is harder: less slack, no more health to keep, more fields no
+// win can avoid, more turns and more arrows.
 constexpr const char* kSiegeLevel =
     "time 20\n"
     ". . . . . . . . . . . . . . . . .\n"
@@ -193,10 +201,11 @@ TEST(GeneratedLevels, HardestDifficultyIsHarderThanTheSiegeLevel) {
   for (uint64_t seed : kSeeds) {
     const LevelMeasures& m = Generated({seed, kHardestDifficulty}).measures;
     SCOPED_TRACE("seed " + std::to_string(seed));
-    EXPECT_LT(m.spare, old.spare);
-    EXPECT_LE(m.solution.health, old.solution.health);
-    EXPECT_GT(m.arrows, old.arrows);
-    EXPECT_GT(m.wrongWays, old.wrongWays);
+    EXPECT_LT(m.slack, old.slack);
+    EXPECT_LE(m.bestHealth, old.bestHealth);
+    EXPECT_GT(m.forcedFields, old.forcedFields);
+    EXPECT_GT(m.turns, old.turns);
+    EXPECT_GT(m.effort, old.effort);
   }
 }
 
@@ -219,7 +228,11 @@ TEST(GenerateCommand, WritesTheLevelFileOrItsTextForm) {
   LevelData level;
   std::string error;
   ASSERT_TRUE(ParseLevelText(content.str(), "new.txt", level, error)) << error;
-  EXPECT_EQ(LevelFileBytes(level), expected);
+  // The text has the level; its band is measured again when it is built.
+  const std::vector<uint8_t> fromText = LevelFileBytes(level);
+  EXPECT_EQ(std::vector<uint8_t>(fromText.begin(), fromText.begin() + kLevelFileBytes),
+            std::vector<uint8_t>(expected.begin(), expected.begin() + kLevelFileBytes));
+  EXPECT_EQ(LevelInfoFromFile(expected).difficulty, 3);
 }
 
 TEST(GenerateCommand, RefusesBadArguments) {

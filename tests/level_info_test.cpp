@@ -124,6 +124,11 @@ TEST(LevelInfo, WrittenByTheLevelBytesAndReadBack) {
             LevelFileBytes(level))
       << "the level's own bytes do not change with its name";
   EXPECT_EQ(LevelFileBytes(level).size(), static_cast<size_t>(kLevelFileBytes));
+  // Nothing the reader would refuse is written: a long name or a band of 9.
+  EXPECT_TRUE(LevelInfoBytes({std::string(300, 'a'), 9}).empty());
+  const LevelInfo bandOnly = LevelInfoFromFile(LevelThen(LevelInfoBytes({"Die \"Furt\"", 2})));
+  EXPECT_EQ(bandOnly.name, "");
+  EXPECT_EQ(bandOnly.difficulty, 2);
 }
 
 struct NameCase {
@@ -148,6 +153,7 @@ TEST(LevelName, RulesAndWhereTheyBreak) {
       {"ab\xc2\x85", "a control character (U+0085)", 2},
       {"Die \"Furt\"", "quotes", 4},
       {"Hans' Hof", "quotes", 4},
+      {"Furt #2", "a '#' in the name", 5},
       {"\xc2\xab"
        "Furt\xc2\xbb",
        "quotes", 0},

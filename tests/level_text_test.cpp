@@ -247,7 +247,10 @@ TEST(LevelTextRoundTrip, EveryShippedLevelComesBackByteForByte) {
     LevelData level;
     std::string error;
     ASSERT_TRUE(ReadLevelFile(path, level, error)) << error;
-    EXPECT_EQ(LevelFileBytes(Parse(FormatLevelText(level))), ReadBytes(path));
+    LevelData again = Parse(FormatLevelText(level));
+    // The band is measured when a level is built; the text does not carry it.
+    again.info.difficulty = level.info.difficulty;
+    EXPECT_EQ(LevelFileBytes(again), ReadBytes(path));
     ++levels;
   }
   EXPECT_GE(levels, 8);

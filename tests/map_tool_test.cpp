@@ -21,6 +21,7 @@
 #include "core/codes.h"
 #include "core/game.h"
 #include "level/level_file.h"
+#include "level/level_info.h"
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
@@ -226,13 +227,15 @@ TEST(MapTool, CheckPrintsTheWinAndTheLayout) {
   const ToolRun run = RunTool({"check", WriteIsland(dir, 10, {"S . F"})});
   EXPECT_EQ(run.exitCode, kToolOk);
   std::istringstream lines(run.out);
-  std::string win, measures, time;
+  std::string win, measures, difficulty, time;
   std::getline(lines, win);
   std::getline(lines, measures);
+  std::getline(lines, difficulty);
   std::getline(lines, time);
   EXPECT_EQ(win, "winnable: 2 s, health 3");
-  // Eight seconds over two, two arrows right (two clicks each), no other way.
-  EXPECT_EQ(measures, "spare 400 %, arrows 2, clicks 4, wrong ways 0");
+  // One way, no fire, eight seconds to spare; the field between is forced.
+  EXPECT_EQ(measures, "routes 1, trap 0 %, slack 8 s, best health 3, forced 1, turns 0, effort 2");
+  EXPECT_EQ(difficulty, "difficulty 1");
   EXPECT_EQ(time, "time 10");
   EXPECT_NE(run.out.find("> > F ~"), std::string::npos);
   EXPECT_EQ(run.err, "");
@@ -569,8 +572,9 @@ TEST(MapTool, BuildReplacesAWritableLevelAndKeepsItsPermissions) {
               std::filesystem::perms::group_read);
   const ToolRun run = RunTool({"build", dir.File("level.txt"), dir.File("old.map")});
   ASSERT_EQ(run.exitCode, kToolOk) << run.err;
+  // The level, then a section with its band alone: it has no name.
   EXPECT_EQ(std::filesystem::file_size(dir.File("old.map")),
-            static_cast<uintmax_t>(kLevelFileBytes));
+            static_cast<uintmax_t>(kLevelFileBytes) + kLevelInfoHeaderBytes);
   EXPECT_EQ(std::filesystem::status(dir.File("old.map")).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
@@ -610,7 +614,9 @@ TEST(MapTool, CheckShowsTheTerrainBesideTheArrows) {
   std::string line;
   std::getline(lines, line);
   std::getline(lines, line);
-  EXPECT_EQ(line.rfind("spare ", 0), 0u) << line;  // the measures
+  EXPECT_EQ(line.rfind("routes ", 0), 0u) << line;  // the measures
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("difficulty ", 0), 0u) << line;
   std::getline(lines, line);
   EXPECT_EQ(line, "time 10");
   std::getline(lines, line);

@@ -196,6 +196,39 @@ TEST_F(Render, PauseBannerHasNoBackgroundBox) {
   EXPECT_EQ(At(299, 420), marker);
 }
 
+// The time text of any time left stays inside the panel: the longest ones
+// would run past its right edge onto the playfield.
+TEST_F(Render, TimeTextStaysInsideThePanel) {
+  g.game.pf.LoadFontFace(kTextFont, kFontFace, 16);
+  BuildStatusPanel(g.game);
+  const Colour field = Rgb(3, 200, 77);
+  const int panelRight = kStatusPanelX + kStatusPanelWidth;
+  for (int32_t seconds : {95, 2147483647, INT32_MIN}) {
+    // Drawn unclipped, the two long texts reach past the edge.
+    canvas().ClearFrame(field);
+    canvas().BeginDrawing(canvas().FrameTarget());
+    canvas().UseFont(kTextFont);
+    canvas().DrawLabel(40, 455, TimeText(seconds), Rgb(200, 40, 40));
+    canvas().EndDrawing();
+    bool wouldSpill = false;
+    for (int y = 440; y < 600; ++y)
+      for (int x = panelRight; x < 400; ++x) wouldSpill |= At(x, y) != field;
+    EXPECT_EQ(wouldSpill, seconds != 95) << seconds;
+
+    canvas().ClearFrame(field);
+    g.game.state.timeLeft = seconds;
+    DrawStatusPanel(g.game);
+    for (int y = 0; y < 600; ++y)
+      for (int x = panelRight; x < 800; ++x)
+        ASSERT_EQ(At(x, y), field) << seconds << ": the panel's drawing at " << x << "," << y;
+    bool textAtTheEdge = false;  // cut, not left out: red ink on the grey panel
+    for (int y = 455; y < 480; ++y)
+      for (int x = panelRight - 8; x < panelRight; ++x)
+        textAtTheEdge |= RedOf(At(x, y)) > GreenOf(At(x, y)) + 60;
+    EXPECT_EQ(textAtTheEdge, seconds != 95) << seconds;
+  }
+}
+
 TEST_F(Render, PauseBannerShowsTheLevelsNameBelowOnlyWhenItHasOne) {
   g.game.pf.LoadFontFace(kBannerFont, kFontFace, 40, kBoldFont);
   g.game.pf.LoadFontFace(kTextFont, kFontFace, 16);

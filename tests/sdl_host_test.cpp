@@ -6,7 +6,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "platform/event_codes.h"
 #include "platform/host/event_queue.h"
+#include "platform/host/quit_signals.h"
 
 namespace kolvane {
 namespace {
@@ -169,7 +173,7 @@ TEST_F(SdlHostOnDummyVideo, MotionBeforeAPressIsMergedOnlyByTheGamesQueue) {
 
 // Presses and releases that waited while the dialog was up are dropped, so a
 // click meant for the dialog lays no arrow; the rest, a close request above
-// all, still reaches the game.
+// all (and first), still reaches the game.
 TEST_F(SdlHostOnDummyVideo, ClicksWaitingWhenTheDialogClosesAreDropped) {
   Host& host = Open();
   Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
@@ -179,7 +183,51 @@ TEST_F(SdlHostOnDummyVideo, ClicksWaitingWhenTheDialogClosesAreDropped) {
   Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
   // No display: the helper cannot show the dialog, which ends at once.
   EXPECT_EQ(host.AskOpenFile("Level laden", "", "Level|*.map", 0), "");
-  EXPECT_EQ(Drain(), (std::vector<int>{kPointerMotion, kCloseRequest}));
+  EXPECT_EQ(Drain(), (std::vector<int>{kCloseRequest, kPointerMotion}));
+}
+
+// A storm of clicks waiting in SDL's queue: the host keeps only the newest
+// few, and a close request behind them all comes at the next poll.
+TEST_F(SdlHostOnDummyVideo, CloseBehindAStormComesFirstAndFewClicksStay) {
+  Host& host = Open();
+  constexpr int kClicks = 5000;
+  for (int i = 0; i < kClicks; ++i) {
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    Push(Motion());
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+  }
+  Push(Window(SDL_WINDOWEVENT_CLOSE));
+  EXPECT_EQ(host.PollWindowEvent(), kCloseRequest);
+  const std::vector<int> rest = Drain();
+  const auto buttons = std::count_if(rest.begin(), rest.end(), [](int e) {
+    return e == kLeftButtonDown || e == kLeftButtonUpEvent;
+  });
+  EXPECT_EQ(static_cast<size_t>(buttons), kMaxWaitingButtonEvents);
+  EXPECT_EQ(std::count(rest.begin(), rest.end(), kCloseRequest), 0);
+}
+
+// SIGINT, SIGTERM and SIGHUP are a close request at every poll from their
+// arrival on, ahead of whatever waits; SIGPIPE is ignored.
+TEST_F(SdlHostOnDummyVideo, QuitSignalsAreACloseRequestAtEveryPoll) {
+  CatchQuitSignals();
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    Host& host = Open();
+    for (int i = 0; i < 500; ++i) {
+      Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
+      Push(Motion());
+    }
+    ASSERT_EQ(::raise(signal), 0);
+    EXPECT_EQ(host.PollWindowEvent(), kCloseRequest) << strsignal(signal);
+    EXPECT_EQ(host.PollWindowEvent(), kCloseRequest) << strsignal(signal) << ", polled again";
+    ForgetQuitSignal();
+    EXPECT_NE(host.PollWindowEvent(), kCloseRequest) << strsignal(signal) << ", forgotten";
+    host_->CloseWindow();
+  }
+  ASSERT_EQ(::raise(SIGPIPE), 0);  // the test would end here by the default action
+  Host& host = Open();
+  Push(Motion());
+  EXPECT_EQ(host.PollWindowEvent(), kPointerMotion);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
 }
 
 }  // namespace

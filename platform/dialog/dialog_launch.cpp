@@ -12,17 +12,16 @@ namespace {
 
 // Taken over from the game's environment as they are, where set: the
 // player's home (the dialog's "Persönlicher Ordner"), time zone, theme,
-// cursor, desktop scaling and the system's data and config folders (GTK's
-// icons and schemas). The sanitizers' options too: in a sanitized build the
-// helper must report, and suppress, what the game does.
+// cursor and the system's data and config folders (GTK's icons and
+// schemas). The sanitizers' options too: in a sanitized build the helper
+// must report, and suppress, what the game does. Desktop scaling is taken
+// only where its values are sane (AddScaling).
 constexpr const char* kPassedOn[] = {
     "HOME",
     "TZ",
     "GTK_THEME",
     "XCURSOR_THEME",
     "XCURSOR_SIZE",
-    "GDK_SCALE",
-    "GDK_DPI_SCALE",
     "XDG_DATA_DIRS",
     "XDG_CONFIG_DIRS",
     "ASAN_OPTIONS",
@@ -89,6 +88,17 @@ void AddToolkitSwitches(std::vector<std::string>& env) {
     env.emplace_back(entry);
 }
 
+// GTK takes GDK_SCALE and GDK_DPI_SCALE as they come: a scale of 999999
+// makes it ask for gigabytes of window, a negative one crashes it, and a
+// huge DPI scale opens a dialog far larger than any screen. A value out of
+// range is dropped, and the dialog opens at the display's own scale.
+void AddScaling(std::vector<std::string>& env, const std::map<std::string, std::string>& gameEnv) {
+  if (const std::string* scale = Find(gameEnv, "GDK_SCALE"); scale && UsableWindowScale(*scale))
+    env.push_back("GDK_SCALE=" + *scale);
+  if (const std::string* dpi = Find(gameEnv, "GDK_DPI_SCALE"); dpi && UsableDpiScale(*dpi))
+    env.push_back("GDK_DPI_SCALE=" + *dpi);
+}
+
 void AddOption(std::vector<std::string>& argv, const char* option, const std::string& value) {
   argv.emplace_back(option);
   argv.push_back(value);
@@ -114,6 +124,24 @@ bool TakeOption(const std::string& option, const std::string& value, DialogArgum
 }
 
 }  // namespace
+
+bool UsableWindowScale(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+         value >= kMinDialogWindowScale && value <= kMaxDialogWindowScale;
+}
+
+bool UsableDpiScale(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+         value >= kMinDialogDpiScale && value <= kMaxDialogDpiScale;
+}
+
+bool UsableDialogDpi(double dpi) {
+  return dpi >= kMinDialogDpi && dpi <= kMaxDialogDpi;
+}
 
 PrivateFolders PrivateFoldersIn(const std::string& root) {
   const fs::path base(root);
@@ -144,6 +172,7 @@ DialogLaunch BuildDialogLaunch(const std::string& helperPath, const OpenFileRequ
     if (const std::string* value = Find(gameEnv, name))
       launch.env.push_back(std::string(name) + "=" + *value);
   }
+  AddScaling(launch.env, gameEnv);
   AddLocale(launch.env, gameEnv);
   AddWindowSystem(launch.env, parent, gameEnv, folders);
   AddPrivateFolders(launch.env, folders);

@@ -52,13 +52,27 @@ PrivateFolders PrivateFoldersIn(const std::string& root);
 
 // The helper's argv and environment. gameEnv is the game's own environment
 // (only what the dialog needs is taken from it: HOME, the locale, the
-// display's address and authority, scaling, theme and system data folders);
+// display's address and authority, sane scaling, theme and system data folders);
 // privateRoot is an empty folder the caller made and removes afterwards.
 // Called by RunOpenFileDialog and by tests.
 DialogLaunch BuildDialogLaunch(const std::string& helperPath, const OpenFileRequest& request,
                                const DialogParent& parent,
                                const std::map<std::string, std::string>& gameEnv,
                                const std::string& privateRoot);
+
+// The desktop scaling the helper's GTK is given. GDK_SCALE is passed on
+// only as a whole number from 1 to 4, GDK_DPI_SCALE only as a number from
+// 0.25 to 4 (as GTK reads it: '.' for the decimal point); other values are
+// dropped from the helper's environment. A font resolution (the X
+// resources' Xft.dpi, a settings daemon's Xft/DPI) outside 48 to 480 dpi is
+// replaced by the helper with 96 dpi before it builds the dialog.
+// Called by BuildDialogLaunch, the helper and tests.
+inline constexpr int kMinDialogWindowScale = 1, kMaxDialogWindowScale = 4;
+inline constexpr double kMinDialogDpiScale = 0.25, kMaxDialogDpiScale = 4.0;
+inline constexpr double kMinDialogDpi = 48, kMaxDialogDpi = 480, kPlainDialogDpi = 96;
+bool UsableWindowScale(std::string_view text);
+bool UsableDpiScale(std::string_view text);
+bool UsableDialogDpi(double dpi);
 
 // What the helper reads from its argv (without argv[0]).
 struct DialogArguments {

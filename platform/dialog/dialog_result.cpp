@@ -20,6 +20,11 @@ std::string HowItEnded(const HelperExit& exit) {
 }  // namespace
 
 DialogAnswer DecodeDialogAnswer(std::string_view bytes, const HelperExit& exit) {
+  // Said first: the game itself ended a helper that sent too much.
+  if (bytes.size() > kMaxDialogAnswerBytes)
+    return DialogAnswer{{},
+                        "the file dialog sent an answer longer than " +
+                            std::to_string(kMaxDialogAnswerBytes) + " bytes"};
   if (!exit.exited || exit.code != 0) return DialogAnswer{{}, HowItEnded(exit)};
   if (bytes.empty()) return {};
   // Exactly one NUL, at the end, after at least one byte of path.

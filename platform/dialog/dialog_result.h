@@ -5,6 +5,8 @@
 // short by a crash.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,10 @@ namespace kolvane {
 // Exit codes of the helper besides 0 (answered or cancelled).
 inline constexpr int kDialogExitBadArguments = 2;
 inline constexpr int kDialogExitNoDisplay = 3;
+
+// The longest answer taken: a path the system can open has fewer than
+// PATH_MAX bytes, so with its end mark it fits. The game reads no further.
+inline constexpr size_t kMaxDialogAnswerBytes = PATH_MAX;
 
 // How the helper ended, as waitpid reports it (decoded).
 struct HelperExit {
@@ -29,9 +35,9 @@ struct DialogAnswer {
 // Called by the helper.
 std::string EncodeDialogAnswer(std::string_view path);
 
-// The path when the helper ended normally with one well-formed answer;
-// otherwise no path, with the reason in failure, except for a plain cancel,
-// which is no failure. Called by RunOpenFileDialog and by tests.
+// The path when the helper ended normally with one well-formed answer of at
+// most kMaxDialogAnswerBytes; otherwise no path, with the reason in failure,
+// except for a plain cancel, which is no failure. Called by RunOpenFileDialog and by tests.
 DialogAnswer DecodeDialogAnswer(std::string_view bytes, const HelperExit& exit);
 
 }  // namespace kolvane

@@ -10,7 +10,10 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <csignal>
 #include <cstring>
 
 #include <string>
@@ -46,6 +49,26 @@ void ChooseLocale() {
     std::setlocale(LC_ALL, "C.UTF-8");
 }
 
+// GTK believes the X resources' Xft.dpi (and a settings daemon's Xft/DPI)
+// whatever they say, times GDK_DPI_SCALE: at 99999 dpi a letter is taller
+// than any screen, and the dialog asks for a window of tens of thousands of
+// pixels. A font resolution out of the sane range becomes the plain 96 dpi
+// before any widget exists.
+void KeepFontResolutionSane() {
+  GdkScreen* screen = gdk_screen_get_default();
+  GtkSettings* settings = gtk_settings_get_default();
+  if (screen == nullptr || settings == nullptr) return;
+  const double resolution = gdk_screen_get_resolution(screen);
+  if (resolution <= 0 || kolvane::UsableDialogDpi(resolution)) return;  // unset, or sane
+  gint xftDpi = 0;  // in 1024ths of a dpi, as GTK keeps it
+  g_object_get(settings, "gtk-xft-dpi", &xftDpi, nullptr);
+  // What GDK_DPI_SCALE multiplies the setting by, which only the resulting
+  // resolution tells.
+  const double dpiScale = xftDpi > 0 ? resolution / (xftDpi / 1024.0) : 1.0;
+  const double wanted = std::clamp(kolvane::kPlainDialogDpi / dpiScale * 1024.0, 1.0, 1048576.0);
+  g_object_set(settings, "gtk-xft-dpi", static_cast<gint>(std::lround(wanted)), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +79,11 @@ int main(int argc, char** argv) {
       kolvane::ParseDialogArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (!args || answerFd < 0) return kolvane::kDialogExitBadArguments;
   ChooseLocale();
+  // The game gives the helper a process group of its own, which a terminal
+  // with "stty tostop" would stop for writing GTK's warnings to stderr.
+  std::signal(SIGTTOU, SIG_IGN);
   if (gtk_init_check(nullptr, nullptr) == FALSE) return kolvane::kDialogExitNoDisplay;
+  KeepFontResolutionSane();
   const std::string path = kolvane::ChooseFile(*args, STDIN_FILENO);
   return WriteAll(answerFd, kolvane::EncodeDialogAnswer(path)) ? 0 : 1;
 }

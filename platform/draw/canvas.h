@@ -126,6 +126,9 @@ class Canvas {
   void UseFont(int font);
   void DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background);
   void DrawLabel(int x, int y, std::string_view utf8, Colour foreground);
+  // Until EndDrawing, labels draw only inside this box (and their target):
+  // for a text of any length that must stay in its panel.
+  void ClipLabels(int x, int y, int width, int height);
 
   // Fonts: the opened face becomes the font; nullptr leaves the number empty.
   // Faces are opened by LoadFontFace (platform/text/font_face.h), so the core

@@ -13,6 +13,7 @@ void Canvas::BeginDrawing(DrawTarget target) {
   impl_->drawing = true;
   impl_->target = target;
   impl_->mode = kDrawFilled;
+  impl_->labelBox = LabelBox{};
 }
 
 void Canvas::EndDrawing() {

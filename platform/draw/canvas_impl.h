@@ -2,6 +2,8 @@
 // (canvas.cpp, canvas_drawing.cpp, canvas_quads.cpp, canvas_text.cpp).
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <unordered_map>
 
@@ -23,6 +25,12 @@ struct Sprite {
   bool fromFile = false;  // made by PutSprite: counts in PicturePixels
 };
 
+// Where labels may draw besides their target (ClipLabels), as
+// [left, right) x [top, bottom); everywhere after BeginDrawing.
+struct LabelBox {
+  int64_t left = 0, top = 0, right = INT64_MAX, bottom = INT64_MAX;
+};
+
 struct Canvas::Impl {
   PixelBuffer frame{kFrameWidth, kFrameHeight};
   std::unordered_map<int, Sprite> sprites;
@@ -38,6 +46,7 @@ struct Canvas::Impl {
   DrawTarget target;
   int mode = kDrawFilled;
   int font = 0;
+  LabelBox labelBox;
 
   bool inQuads = false;
   bool smoothQuads = false;

@@ -1,6 +1,9 @@
 // Canvas: numbered fonts and labels. A label's glyphs are blended onto the
 // target by their anti-aliased coverage, so text keeps smooth edges on any
 // background.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/draw/canvas.h"
 #include "platform/draw/canvas_impl.h"
 #include "platform/draw/label_memo.h"
@@ -39,18 +42,42 @@ inline uint32_t BlendCoverage(uint32_t foreground, uint32_t background, uint8_t 
   return BlendPixel(foreground, background, coverage);
 }
 
-// Blends the foreground through the mask's coverage, cell at (x, y), clipped.
-void BlendGlyphs(PixelBuffer& target, const TextMask& mask, int x, int y, uint32_t foreground) {
+// The part of the label's cell at (x, y) inside both the target and the
+// label box; false when none is.
+struct LabelArea {
   Span columns, rows;
-  if (!ClipSpan(x, mask.width, target.width, columns) ||
-      !ClipSpan(y, mask.height, target.height, rows)) {
-    return;
+};
+bool ClipLabel(const LabelBox& box, const PixelBuffer& target, int64_t x, int64_t y, int64_t width,
+               int64_t height, LabelArea& area) {
+  const int64_t left = std::max<int64_t>(box.left, 0);
+  const int64_t top = std::max<int64_t>(box.top, 0);
+  const int64_t right = std::min<int64_t>(box.right, target.width);
+  const int64_t bottom = std::min<int64_t>(box.bottom, target.height);
+  if (right <= left || bottom <= top) return false;
+  if (!ClipSpan(x - left, width, static_cast<int>(right - left), area.columns) ||
+      !ClipSpan(y - top, height, static_cast<int>(bottom - top), area.rows)) {
+    return false;
   }
-  for (int r = 0; r < rows.count; ++r) {
+  area.columns.target += static_cast<int>(left);
+  area.rows.target += static_cast<int>(top);
+  return true;
+}
+
+void FillArea(PixelBuffer& target, const LabelArea& area, uint32_t pixel) {
+  for (int r = 0; r < area.rows.count; ++r)
+    FillRow(target.Row(area.rows.target + r) + area.columns.target, area.columns.count, pixel);
+}
+
+// Blends the foreground through the mask's coverage over the area.
+void BlendGlyphs(PixelBuffer& target, const TextMask& mask, const LabelArea& area,
+                 uint32_t foreground) {
+  for (int r = 0; r < area.rows.count; ++r) {
     const uint8_t* coverage =
-        &mask.coverage[static_cast<size_t>(rows.offset + r) * mask.width + columns.offset];
-    uint32_t* dst = target.Row(rows.target + r) + columns.target;
-    for (int c = 0; c < columns.count; ++c) dst[c] = BlendCoverage(foreground, dst[c], coverage[c]);
+        &mask.coverage[static_cast<size_t>(area.rows.offset + r) * mask.width +
+                       area.columns.offset];
+    uint32_t* dst = target.Row(area.rows.target + r) + area.columns.target;
+    for (int c = 0; c < area.columns.count; ++c)
+      dst[c] = BlendCoverage(foreground, dst[c], coverage[c]);
   }
 }
 
@@ -68,8 +95,19 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
     if (sprite == nullptr) return;
     size = sprite->pixels.get();
   }
-  const LabelPlace place{target.sprite, size->width, size->height, font, x, y,
-                         foreground,    background,  filled};
+  const LabelPlace place{target.sprite,
+                         size->width,
+                         size->height,
+                         font,
+                         x,
+                         y,
+                         foreground,
+                         background,
+                         filled,
+                         labelBox.left,
+                         labelBox.top,
+                         labelBox.right,
+                         labelBox.bottom};
   if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
     PixelBuffer* pixels = DrawingPixels(y, kept->cellHeight, x, int64_t{x} + kept->cellWidth);
     if (pixels == nullptr) return;
@@ -80,17 +118,15 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
   }
   const TextMask& mask = face->second->Render(utf8);
   PixelBuffer* pixels = DrawingPixels(y, mask.height, x, int64_t{x} + mask.width);
-  if (pixels == nullptr) return;
-  Span columns, rows;
-  KeptLabel* keeping = nullptr;
-  if (ClipSpan(x, mask.width, pixels->width, columns) &&
-      ClipSpan(y, mask.height, pixels->height, rows)) {
-    keeping = &KeepLabel(labels, place, utf8, mask.width, mask.height, *pixels, columns.target,
-                         rows.target, columns.count, rows.count);
-  }
-  if (filled) FillClipped(*pixels, x, y, mask.width, mask.height, background);
-  BlendGlyphs(*pixels, mask, x, y, foreground);
-  if (keeping != nullptr) FinishKeptLabel(*keeping, *pixels);
+  LabelArea area;
+  if (pixels == nullptr || !ClipLabel(labelBox, *pixels, x, y, mask.width, mask.height, area))
+    return;
+  KeptLabel& keeping =
+      KeepLabel(labels, place, utf8, mask.width, mask.height, *pixels, area.columns.target,
+                area.rows.target, area.columns.count, area.rows.count);
+  if (filled) FillArea(*pixels, area, background);
+  BlendGlyphs(*pixels, mask, area, foreground);
+  FinishKeptLabel(keeping, *pixels);
 }
 
 void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background) {
@@ -102,6 +138,11 @@ void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, C
 // label is drawn as in mode 1 whatever the mode.
 void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground) {
   impl_->DrawLabelCell(x, y, utf8, PixelOf(foreground), 0, false);
+}
+
+void Canvas::ClipLabels(int x, int y, int width, int height) {
+  impl_->labelBox = LabelBox{x, y, static_cast<int64_t>(x) + std::max(width, 0),
+                             static_cast<int64_t>(y) + std::max(height, 0)};
 }
 
 }  // namespace kolvane

@@ -25,6 +25,7 @@ struct LabelPlace {
   uint32_t foreground = 0;
   uint32_t background = 0;
   bool filled = false;  // the cell filled with the background first
+  int64_t boxLeft = 0, boxTop = 0, boxRight = 0, boxBottom = 0;  // where labels may draw
 
   bool operator==(const LabelPlace&) const = default;
 };

@@ -1,6 +1,5 @@
 #include "platform/host/dialog_runner.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/host/dialog_folder.h"
 #include "platform/host/dialog_process.h"
 
 extern char** environ;
@@ -52,20 +52,11 @@ std::string FindHelper() {
 }
 
 // An empty folder of the helper's own, with the sub-folders its
-// environment names, readable by the player alone.
+// environment names, readable by the player alone; removed with the object.
 class PrivateRoot {
  public:
-  PrivateRoot() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/kolvane-dialog-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    path_ = pattern;
-    const PrivateFolders folders = PrivateFoldersIn(path_);
-    for (const std::string* folder :
-         {&folders.data, &folders.config, &folders.cache, &folders.state, &folders.runtime})
-      ::mkdir(folder->c_str(), 0700);
-  }
+  explicit PrivateRoot(std::string& why)
+      : path_(MakeDialogFolder(TemporaryPlacesOfThisGame(), ::getpid(), why)) {}
   ~PrivateRoot() {
     std::error_code ignored;
     if (!path_.empty()) fs::remove_all(path_, ignored);
@@ -76,6 +67,25 @@ class PrivateRoot {
 
  private:
   std::string path_;
+};
+
+// The dialog that is open, for EndOpenDialogNow: the lost display's handler
+// is called by Xlib with nothing but the display, and the game ends inside
+// it, so what it must clean up cannot be handed to it any other way. Set
+// only while RunOpenFileDialog runs, on the main thread.
+struct OpenDialog {
+  DialogProcess* process = nullptr;
+  std::string folder;
+};
+OpenDialog openDialog;
+
+struct OpenDialogRecord {
+  OpenDialogRecord(DialogProcess& process, const std::string& folder) {
+    openDialog = {&process, folder};
+  }
+  ~OpenDialogRecord() { openDialog = {}; }
+  OpenDialogRecord(const OpenDialogRecord&) = delete;
+  OpenDialogRecord& operator=(const OpenDialogRecord&) = delete;
 };
 
 void Complain(const std::string& failure) {
@@ -91,9 +101,10 @@ std::string RunOpenFileDialog(const OpenFileRequest& request, const DialogParent
     Complain(std::string("cannot start the file dialog: ") + kDialogHelperName + " not found");
     return {};
   }
-  const PrivateRoot root;
+  std::string why;
+  const PrivateRoot root(why);
   if (root.path().empty()) {
-    Complain("cannot start the file dialog: no temporary folder");
+    Complain("cannot start the file dialog: no temporary folder (" + why + ")");
     return {};
   }
   DialogProcess process;
@@ -103,6 +114,7 @@ std::string RunOpenFileDialog(const OpenFileRequest& request, const DialogParent
     Complain("cannot start the file dialog: " + error);
     return {};
   }
+  const OpenDialogRecord record(process, root.path());
   bool ending = false;
   while (!process.Poll(kServiceInterval)) {
     if (service()) {
@@ -116,6 +128,18 @@ std::string RunOpenFileDialog(const OpenFileRequest& request, const DialogParent
   const DialogAnswer answer = DecodeDialogAnswer(process.answer(), exit);
   if (!answer.failure.empty()) Complain(answer.failure);
   return answer.path;
+}
+
+void EndOpenDialogNow() {
+  // Killed and reaped, with all it started, before its folder goes, so
+  // nothing of it writes there any more. A helper already reaped is left
+  // alone: its group's number may be another's by now.
+  if (openDialog.process != nullptr) openDialog.process->Cancel(std::chrono::milliseconds(0));
+  if (!openDialog.folder.empty()) {
+    std::error_code ignored;
+    fs::remove_all(openDialog.folder, ignored);
+  }
+  openDialog = {};
 }
 
 }  // namespace kolvane

@@ -18,6 +18,7 @@
 #include "platform/host/dialog_runner.h"
 #include "platform/host/event_queue.h"
 #include "platform/host/frame_pacer.h"
+#include "platform/host/quit_signals.h"
 #include "platform/host/scan_codes.h"
 #include "platform/host/sdl_window_id.h"
 #include "platform/host/video_driver_choice.h"
@@ -126,6 +127,15 @@ bool SdlHost::StartVideo(std::string& error) {
   if (!ChooseVisibleVideoDrivers(error)) return false;
   // A close request must only become event 16: nothing may end by itself.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The game's own handlers (quit_signals.h) take SIGINT and SIGTERM, and
+  // SIGHUP beside them, which SDL's would not.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL would grab the pointer at every press and let go at every release,
+  // each a round trip to the X server, during which every event that
+  // arrives piles up in Xlib's queue: a storm of clicks then costs seconds
+  // and megabytes. The game drags nothing, and the X server already keeps
+  // a pressed button's events with the window.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A windowed game has no business switching off the desktop's compositor.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -258,14 +268,18 @@ bool ShowsAnew(const SDL_Event& event) {
 }
 
 // Moves everything SDL has into the game's queue, where pointer motion is
-// merged, then hands out the oldest event.
+// merged and a close request jumps ahead, then hands out the next event. A
+// quit signal reads as a close request at every poll from its arrival on,
+// so whichever loop polls next ends the game.
 int SdlHost::PollWindowEvent() {
-  if (!videoStarted_) return events_.Pop();
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    if (ShowsAnew(event)) screen_.sendEveryRow = true;
-    events_.Push(Translate(event));
+  if (videoStarted_) {
+    SDL_Event event;
+    while (!QuitSignalArrived() && SDL_PollEvent(&event) != 0) {
+      if (ShowsAnew(event)) screen_.sendEveryRow = true;
+      events_.Push(Translate(event));
+    }
   }
+  if (QuitSignalArrived()) return kCloseRequest;
   return events_.Pop();
 }
 
@@ -315,10 +329,10 @@ void SdlHost::Sleep(int milliseconds) {
 // While the dialog is open the game window still answers the window
 // manager (SDL replies to its pings as it reads the events), but the game
 // draws nothing and takes no input: the dialog is modal. Input that reached
-// the game window meanwhile is dropped. A close request, or SIGTERM and
-// SIGINT, which SDL turns into a quit, closes the dialog and then reaches
-// the game as event 16.
+// the game window meanwhile is dropped. A close request, or a quit signal
+// (quit_signals.h), closes the dialog and then reaches the game as event 16.
 bool SdlHost::ServiceWhileDialogOpen() {
+  if (QuitSignalArrived()) return true;  // the next poll reports the close
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     if (ShowsAnew(event)) screen_.sendEveryRow = true;
@@ -334,7 +348,7 @@ std::string SdlHost::AskOpenFile(std::string_view title, std::string_view initia
                                  std::string_view filter, int filterIndex) {
   const OpenFileRequest request{std::string(title), std::string(initialName), std::string(filter),
                                 filterIndex, LevelsFolder()};
-  if (!videoStarted_) return RunOpenFileDialog(request, DialogParent{}, [] { return false; });
+  if (!videoStarted_) return RunOpenFileDialog(request, DialogParent{}, QuitSignalArrived);
   std::string path = RunOpenFileDialog(request, DialogParentOf(window_.get()),
                                        [this] { return ServiceWhileDialogOpen(); });
   // Clicks that waited in SDL's queue as the dialog closed are dropped too.

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "platform/host/dialog_runner.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
@@ -93,13 +95,15 @@ bool MayGetFrame(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// Xlib ends the process if this returns. Nothing else may run on the way out:
-// the clock's thread may hold clockLock, and anything that still talks to
-// the display would only come back here. So one write() and _exit().
+// Xlib ends the process if this returns. Little may run on the way out: the
+// clock's thread may hold clockLock, and anything that still talks to the
+// display would only come back here. So one write(), the open dialog's
+// helper and private folder removed (no lock, no display), and _exit().
 int LostDisplay(Display*) {
   static constexpr char kLine[] = "kolvane: lost the connection to the display\n";
   const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
   (void)written;
+  EndOpenDialogNow();
   _exit(1);
 }
 

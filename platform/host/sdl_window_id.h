@@ -26,7 +26,8 @@ bool MayGetFrame(SDL_Window* window);
 // From now on a lost connection to the X server (the server ended, the
 // session closed) ends the game at once with exit code 1 and the one line
 // "kolvane: lost the connection to the display" on stderr, in whatever state
-// it is. Xlib's own handler would say it in its own words, and a library's
+// it is, an open dialog's helper and its private folder removed first
+// (dialog_runner.h). Xlib's own handler would say it in its own words, and a library's
 // handler installed over it might say nothing at all. Called by the SDL host
 // once video has started.
 void EndGameOnLostDisplay();

@@ -113,6 +113,7 @@ struct DesktopCase {
   const char* name;
   std::vector<std::string> launcher;
   std::map<std::string, std::string> env;
+  std::string resources = {};  // X resources of the display
   friend void PrintTo(const DesktopCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -126,6 +127,7 @@ TEST_P(ChoosingALevel, LeavesHomeAsItWasWithTheDialogOverTheGame) {
   SessionOptions options;
   options.launcher = desktop.launcher;
   options.env = desktop.env;
+  options.resources = desktop.resources;
   options.fillHome = [&before](const std::string& home) {
     FillHome(home);
     before = Snapshot(home);
@@ -170,19 +172,25 @@ TEST_P(ChoosingALevel, LeavesHomeAsItWasWithTheDialogOverTheGame) {
   EXPECT_EQ(game->Log().find("CRITICAL"), std::string::npos) << game->Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, ChoosingALevel,
-                         ::testing::Values(DesktopCase{"BareServer", {}, {}},
-                                           DesktopCase{
-                                               "SessionBus", {"dbus-run-session", "--"}, {}},
-                                           // A Wayland address beside DISPLAY must not draw the
-                                           // dialog off to Wayland while the game is on X.
-                                           DesktopCase{"WaylandAddressBesideX",
-                                                       {},
-                                                       {{"WAYLAND_DISPLAY", "wayland-kolvane-test"},
-                                                        {"LANG", "C.UTF-8"}}}),
-                         [](const ::testing::TestParamInfo<DesktopCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, ChoosingALevel,
+    ::testing::Values(DesktopCase{"BareServer", {}, {}},
+                      DesktopCase{"SessionBus", {"dbus-run-session", "--"}, {}},
+                      // A Wayland address beside DISPLAY must not draw the
+                      // dialog off to Wayland while the game is on X.
+                      DesktopCase{
+                          "WaylandAddressBesideX",
+                          {},
+                          {{"WAYLAND_DISPLAY", "wayland-kolvane-test"}, {"LANG", "C.UTF-8"}}},
+                      // Scale settings that would make GTK abort or
+                      // open a dialog far larger than the screen.
+                      DesktopCase{"HugeGdkScale", {}, {{"GDK_SCALE", "999999"}}},
+                      DesktopCase{"NegativeGdkScale", {}, {{"GDK_SCALE", "-1"}}},
+                      DesktopCase{"HugeDpiScale", {}, {{"GDK_DPI_SCALE", "1e308"}}},
+                      DesktopCase{"HugeXftDpi", {}, {}, "Xft.dpi: 99999\n"}),
+    [](const ::testing::TestParamInfo<DesktopCase>& param) {
+      return std::string(param.param.name);
+    });
 
 struct EndingCase {
   const char* name;

@@ -46,6 +46,21 @@ GameSession::GameSession(const SessionOptions& options)
                                             {"NO_AT_BRIDGE", "1"},
                                             {"GDK_BACKEND", "x11"}};
   for (const auto& [name, value] : options.env) env[name] = value;
+  if (!options.resources.empty()) {
+    const std::string file = temp_.File("resources");
+    testing::WriteBytes(file,
+                        std::vector<uint8_t>(options.resources.begin(), options.resources.end()));
+    RunTool({"xrdb", "-nocpp", "-merge", file}, {{"DISPLAY", server_.display()}});
+  }
+  if (options.windowManager != WindowManager::kNone) {
+    // The window manager keeps its own log and settings: HOME is the game's.
+    std::map<std::string, std::string> managerEnv = {{"DISPLAY", server_.display()},
+                                                     {"HOME", temp_.File("wm-home")}};
+    std::filesystem::create_directories(temp_.File("wm-home"));
+    manager_ =
+        StartWindowManager(options.windowManager, managerEnv, temp_.File("wm.log"), managerWhy_);
+    if (!manager_) return;
+  }
   std::vector<std::string> argv = options.launcher;
   argv.push_back(options.game.empty() ? std::string(KOLVANE_GAME_BINARY) : options.game);
   game_ = std::make_unique<Child>(argv, env, KOLVANE_SOURCE_DIR, temp_.File("game.log"));
@@ -60,6 +75,10 @@ GameSession::~GameSession() {
 bool GameSession::Start(std::string& why) {
   if (!server_.Running() || !client_ || !client_->Connected()) {
     why = "Xvfb did not start";
+    return false;
+  }
+  if (!game_) {
+    why = managerWhy_.empty() ? "the game did not start" : managerWhy_;
     return false;
   }
   const auto end = After(kWindowSeconds);
@@ -127,6 +146,14 @@ void GameSession::Key(const std::string& name) {
   if (before) WaitFor([&](const Screenshot& s) { return !s.SameAs(*before); });
   Xdotool({"keyup", name});
   Xdotool({"mousemove_relative", "--sync", "--", std::to_string(-kNudgePixels), "0"});
+}
+
+void GameSession::KeyDown(const std::string& name) {
+  Xdotool({"keydown", name});
+}
+
+void GameSession::KeyUp(const std::string& name) {
+  Xdotool({"keyup", name});
 }
 
 void GameSession::TypeText(const std::string& text) {
@@ -268,8 +295,27 @@ void GameSession::Signal(int signal) {
   ::kill(game_->pid(), signal);
 }
 
+pid_t GameSession::pid() const {
+  return game_->pid();
+}
+
+bool GameSession::ScreenOrigin(int& x, int& y) {
+  if (!Locate()) return false;
+  x = originX_, y = originY_;
+  return true;
+}
+
 std::string GameSession::Log() const {
   return ReadFile(temp_.File("game.log"));
+}
+
+bool GameSession::InProgressFolder(const std::filesystem::path& path) const {
+  const std::string p = path.string();
+  const std::string folder = progressFolder();
+  if (p.rfind(folder + "/", 0) == 0 && path.parent_path() == folder) return true;
+  // The folder itself or one above it, inside HOME.
+  return p.size() > home().size() && folder.rfind(p, 0) == 0 &&
+         (folder.size() == p.size() || folder[p.size()] == '/');
 }
 
 void GameSession::SaveArtifacts(const std::string& name) const {

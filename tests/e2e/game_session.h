@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/desktop_rig.h"
 #include "tests/e2e/processes.h"
 #include "tests/e2e/x_display.h"
 #include "tests/support/scripted_game.h"
@@ -28,7 +29,10 @@ struct SessionOptions {
   std::vector<std::string> launcher;       // put before the game (e.g. dbus-run-session --)
   std::map<std::string, std::string> env;  // added to, or replacing, the session's own
   std::function<void(const std::string& home)> fillHome;  // runs before the game starts
-  std::string game;  // the game's executable; empty: the one just built
+  std::string game;       // the game's executable; empty: the one just built
+  std::string resources;  // X resources loaded before the game starts ("Xft.dpi: 192")
+  // Started on the session's X server before the game.
+  WindowManager windowManager = WindowManager::kNone;
 };
 
 class GameSession {
@@ -52,6 +56,9 @@ class GameSession {
   // paused, or a menu): the sign that a frame has read the key is the game's
   // own pointer moving with a nudge of the mouse made after the key press.
   void Key(const std::string& name);
+  // A key held down until KeyUp, for keys that act while held (Tab).
+  void KeyDown(const std::string& name);
+  void KeyUp(const std::string& name);
   void TypeText(const std::string& text);
 
   // The game's screen as shown now.
@@ -93,6 +100,12 @@ class GameSession {
   std::optional<int> WaitExit(double seconds = kStepSeconds);
   // Sends the signal to the game process (the launcher's, if one is used).
   void Signal(int signal);
+  // The game process (the launcher's, if one is used).
+  pid_t pid() const;
+  // The X display the game is on (":N").
+  const std::string& display() const { return server_.display(); }
+  // Where the game's screen lies on the root window.
+  bool ScreenOrigin(int& x, int& y);
   std::string Log() const;
   // Leaves the last screenshot and the game's output in the build tree,
   // named after the test, for looking at a failure.
@@ -107,14 +120,22 @@ class GameSession {
   const std::filesystem::path& work() const { return work_; }
   std::string WorkFile(const std::string& name) const { return (work_ / name).string(); }
   std::string home() const { return temp_.File("home"); }
+  // The one folder the game may write in HOME: the player's record of won
+  // levels, $XDG_DATA_HOME/kolvane, with the folders above it.
+  std::string progressFolder() const { return home() + "/.local/share/kolvane"; }
+  // Whether path (under home()) is that folder, a file in it, or a folder
+  // above it that making it needed.
+  bool InProgressFolder(const std::filesystem::path& path) const;
 
  private:
   testing::TempDir temp_;  // the game's log and its HOME
   std::filesystem::path work_;
   XServer server_;
+  std::unique_ptr<Child> manager_;
   std::unique_ptr<XClient> client_;
   std::unique_ptr<Child> game_;
   XWindowId window_ = 0;
+  std::string managerWhy_;
   int originX_ = 0, originY_ = 0;
   void Xdotool(const std::vector<std::string>& args);
   // Finds the game window again when the one known has gone.

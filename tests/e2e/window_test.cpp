@@ -71,15 +71,15 @@ class RealWindow : public ::testing::Test {
         << "no paused game after loading " << path;
   }
 
-  // Exit code 0, and nothing left behind in the empty HOME the game had:
-  // no file and no folder.
+  // Exit code 0, and nothing left behind in the empty HOME the game had but
+  // the record of a won level: no other file and no other folder.
   void ExpectCleanExit() {
     const auto status = game->WaitExit();
     ASSERT_TRUE(status.has_value()) << "the game did not end";
     EXPECT_EQ(*status, 0) << game->Log();
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game->home()))
-      written.push_back(entry.path().string());
+      if (!game->InProgressFolder(entry.path())) written.push_back(entry.path().string());
     EXPECT_TRUE(written.empty()) << "the game wrote " << ::testing::PrintToString(written);
   }
 

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@ namespace kolvane::e2e {
 namespace {
 
 constexpr int kServerStartSeconds = 20;
+// The client window lies at most this deep: root, a frame, its inner frame.
+constexpr int kFrameDepth = 3;
 
 bool DisplayNumberFree(int n) {
   const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
@@ -158,20 +161,33 @@ XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
+// Breadth first from the root: on a bare server the top-level windows are
+// the clients' own; a window manager puts each inside a frame of its own,
+// one level further down.
 std::optional<XWindowId> XClient::FindWindow(const std::string& titlePart) {
-  Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return std::nullopt;
-  std::optional<XWindowId> found;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
-    if (attributes.map_state != IsViewable) continue;
-    if (WindowTitle(display_, children[i]).find(titlePart) != std::string::npos)
-      found = children[i];
+  std::vector<Window> level = {DefaultRootWindow(display_)};
+  for (int depth = 0; depth < kFrameDepth && !level.empty(); ++depth) {
+    std::vector<Window> next;
+    for (const Window window : level) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, window, &root, &parent, &children, &count)) continue;
+      for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
+        if (attributes.map_state != IsViewable) continue;
+        if (WindowTitle(display_, children[i]).find(titlePart) != std::string::npos) {
+          const Window found = children[i];
+          XFree(children);
+          return found;
+        }
+        next.push_back(children[i]);
+      }
+      if (children != nullptr) XFree(children);
+    }
+    level = std::move(next);
   }
-  if (children != nullptr) XFree(children);
-  return found;
+  return std::nullopt;
 }
 
 bool XClient::WindowOrigin(XWindowId window, int& x, int& y) {
@@ -273,6 +289,21 @@ bool XClient::AnswersPing(XWindowId window, Seconds deadline) {
   }
   XSelectInput(display_, root, NoEventMask);
   return answered;
+}
+
+bool SendClickStorm(const std::string& display, int rootX, int rootY, int clicks) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  int event = 0, error = 0, major = 0, minor = 0;
+  const bool hasXTest = XTestQueryExtension(x, &event, &error, &major, &minor) == True;
+  for (int i = 0; hasXTest && i < clicks; ++i) {
+    XTestFakeMotionEvent(x, -1, rootX + i % 2, rootY, CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  }
+  XSync(x, False);
+  XCloseDisplay(x);
+  return hasXTest;
 }
 
 }  // namespace kolvane::e2e

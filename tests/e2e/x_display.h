@@ -78,13 +78,20 @@ class Screenshot {
 // becomes '_'. Called by the game session and the desktop tests.
 void SaveArtifacts(std::string name, const Screenshot* shot, const std::string& log);
 
+// Motions a pixel to and fro at (rootX, rootY) with a left click after each,
+// `clicks` times, through XTest on a connection of its own: all sent before
+// the X server is asked to confirm that it has taken them, as fast as a
+// flood of input comes. False when the display has no XTest.
+bool SendClickStorm(const std::string& display, int rootX, int rootY, int clicks);
+
 class XClient {
  public:
   explicit XClient(const std::string& display);
   ~XClient();
   bool Connected() const { return display_ != nullptr; }
 
-  // The first viewable top-level window whose title contains the text.
+  // The first viewable window whose title contains the text: a top-level
+  // one, or a client window inside a window manager's frame.
   std::optional<XWindowId> FindWindow(const std::string& titlePart);
   // The window's inner area on the root window.
   bool WindowOrigin(XWindowId window, int& x, int& y);

@@ -42,7 +42,8 @@ constexpr long kMemoryToleranceBytes = 1 << 20;
 // are loaded more often than random clicks alone would load them.
 constexpr int kNewGameX = 400, kNewGameY = 175;
 
-const int kKeys[] = {kKeyEsc, kKeyE, kKeyC, kKeySpace, kKeyUp, kKeyLeft, kKeyRight, kKeyDown};
+const int kKeys[] = {kKeyEsc,  kKeyE, kKeyC, kKeySpace, kKeyUp,        kKeyLeft, kKeyRight,
+                     kKeyDown, kKeyR, kKeyN, kKeyTab,   kKeyLeftShift, kKeyHome};
 
 // Resident memory once the allocator has handed its free pages back. Each
 // game of the soak frees megabytes of pictures and frames; how many of those

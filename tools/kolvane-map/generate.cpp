@@ -121,48 +121,64 @@ constexpr std::array<Recipe, kHardestDifficulty> kRecipes{{
 // or cannon: the level is the whole map, not a strip across empty grass.
 constexpr int kSceneryPerQuarter = 8;
 
+// The trap share defines the band; the slack bands do not overlap either.
 constexpr std::array<DifficultyBand, kHardestDifficulty> kBands{{
-    {.spareMin = 40,
-     .spareMax = 50,
-     .healthMin = 3,
-     .healthMax = 3,
-     .arrowsMin = 6,
-     .arrowsMax = 14,
-     .wrongWaysMin = 0,
-     .wrongWaysMax = 2},
-    {.spareMin = 30,
-     .spareMax = 38,
-     .healthMin = 2,
-     .healthMax = 3,
-     .arrowsMin = 12,
-     .arrowsMax = 20,
-     .wrongWaysMin = 0,
-     .wrongWaysMax = 4},
-    {.spareMin = 24,
-     .spareMax = 29,
-     .healthMin = 2,
-     .healthMax = 2,
-     .arrowsMin = 16,
-     .arrowsMax = 26,
-     .wrongWaysMin = 2,
-     .wrongWaysMax = 8},
-    {.spareMin = 18,
-     .spareMax = 22,
-     .healthMin = 1,
-     .healthMax = 2,
-     .arrowsMin = 20,
-     .arrowsMax = 32,
-     .wrongWaysMin = 4,
-     .wrongWaysMax = 12},
-    {.spareMin = 10,
-     .spareMax = 15,
-     .healthMin = 1,
-     .healthMax = 1,
-     .arrowsMin = 26,
-     .arrowsMax = 44,
-     .wrongWaysMin = 8,
-     .wrongWaysMax = 40},
+    {.trapMin = 0,
+     .trapMax = 9,
+     .slackMin = 7,
+     .slackMax = 9,
+     .routesMin = 1,
+     .routesMax = kRouteCap,
+     .bestHealthMin = 3,
+     .bestHealthMax = 3,
+     .turnsMin = 1,
+     .forcedMin = 0},
+    {.trapMin = 10,
+     .trapMax = 39,
+     .slackMin = 5,
+     .slackMax = 6,
+     .routesMin = 1,
+     .routesMax = kRouteCap,
+     .bestHealthMin = 3,
+     .bestHealthMax = 3,
+     .turnsMin = 3,
+     .forcedMin = 1},
+    {.trapMin = 40,
+     .trapMax = 69,
+     .slackMin = 4,
+     .slackMax = 4,
+     .routesMin = 1,
+     .routesMax = kRouteCap,
+     .bestHealthMin = 2,
+     .bestHealthMax = 3,
+     .turnsMin = 3,
+     .forcedMin = 2},
+    {.trapMin = 70,
+     .trapMax = 89,
+     .slackMin = 3,
+     .slackMax = 3,
+     .routesMin = 1,
+     .routesMax = kRouteCap,
+     .bestHealthMin = 1,
+     .bestHealthMax = 2,
+     .turnsMin = 3,
+     .forcedMin = 4},
+    {.trapMin = 90,
+     .trapMax = 100,
+     .slackMin = 2,
+     .slackMax = 2,
+     .routesMin = 1,
+     .routesMax = kRouteCap,
+     .bestHealthMin = 1,
+     .bestHealthMax = 1,
+     .turnsMin = 3,
+     .forcedMin = 8},
 }};
+// The generator counts routes with a smaller cap than check: a map whose
+// counts stop at it is passed over (unless its trap share is already high
+// enough for the hardest band), which keeps a level to a fraction of a second.
+constexpr int64_t kGenerateRouteCap = 50'000;
+constexpr int64_t kGenerateRouteSteps = 2'000'000;
 
 bool IsPlainGrass(const MapGrid& map, int x, int y) {
   const MapCell& cell = map.cell(x, y);
@@ -271,10 +287,13 @@ MapGrid Transformed(const MapGrid& map, int how) {
 MapGrid DrawMap(LevelRandom& rng, const Recipe& recipe) {
   MapGrid map;
   const int startY = rng.Between(0, 2);
-  const int fortY = std::min(kLast, startY + rng.Between(recipe.spanMin, recipe.spanMax));
+  // The span is drawn within what the map holds, so that the fort never
+  // ends up pushed onto the last row; its column keeps off the edges too.
+  const int fortY = startY + rng.Between(std::min(recipe.spanMin, kLast - 1 - startY),
+                                         std::min(recipe.spanMax, kLast - 1 - startY));
   const int startX = rng.Between(1, kLast - 1);
   const int fortX = recipe.serpentine
-                        ? (startX < kMapSize / 2 ? rng.Between(9, kLast) : rng.Between(0, 7))
+                        ? (startX < kMapSize / 2 ? rng.Between(9, kLast - 1) : rng.Between(1, 7))
                         : rng.Between(1, kLast - 1);
   DrawRivers(map, rng, recipe, startY, fortY);
   DrawScenery(map, rng, recipe);
@@ -317,13 +336,9 @@ bool Between(int value, int lo, int hi) {
   return value >= lo && value <= hi;
 }
 
-// The time limit that leaves `percent` of the fastest win to spare, at
-// least one second.
-int32_t LimitFor(int seconds, int percent) {
-  return seconds + std::max(1, (seconds * percent + 50) / 100);
-}
-
 // One drawn map measured against the band; false when it does not fit.
+// The cheap tests come first: the fastest win with no time limit tells the
+// slack's base, and only a map that passes them has its routes counted.
 bool Evaluate(const MapGrid& map, LevelRandom& rng, int difficulty, GeneratedLevel& result) {
   const DifficultyBand& band = BandOf(difficulty);
   LevelData level{kOpenTime, map, {}};
@@ -334,14 +349,15 @@ bool Evaluate(const MapGrid& map, LevelRandom& rng, int difficulty, GeneratedLev
       (!InFirstView(state.convoyX, state.convoyY) || !FortInFirstView(map)))
     return false;
   const Solution open = SolveLevel(state);
-  if (!open.winnable || !Between(open.health, band.healthMin, band.healthMax) ||
-      !Between(static_cast<int>(open.route.arrows.size()), band.arrowsMin, band.arrowsMax))
-    return false;
-  level.timeLimit = LimitFor(open.seconds, rng.Between(band.spareMin, band.spareMax));
+  if (!open.winnable || BorderPercent(open.route) > kMaxBorderPercent) return false;
+  level.timeLimit = open.seconds + rng.Between(band.slackMin, band.slackMax);
   StartLevel(level, state);
-  LevelMeasures measures = MeasureLevel(state);
+  const LevelMeasures quick = MeasureLevel(state, 0, 0);
+  if (!WithinBand(quick, band, false)) return false;
+  LevelMeasures measures = MeasureLevel(state, kGenerateRouteCap, kGenerateRouteSteps);
   if (!WithinBand(measures, band)) return false;
   result.level = level;
+  result.level.info.difficulty = DifficultyOf(measures);
   result.measures = std::move(measures);
   result.found = true;
   return true;
@@ -366,14 +382,35 @@ const DifficultyBand& BandOf(int difficulty) {
                                     1)];
 }
 
-bool WithinBand(const LevelMeasures& m, const DifficultyBand& band) {
-  const int sparePercent =
-      m.solution.seconds > 0 ? (m.timeLimit - m.solution.seconds) * 100 / m.solution.seconds : 0;
-  return m.solution.winnable && !m.startHidden && !m.fortHidden && !m.routeHidden &&
-         Between(sparePercent, band.spareMin, band.spareMax) &&
-         Between(m.solution.health, band.healthMin, band.healthMax) &&
-         Between(m.arrows, band.arrowsMin, band.arrowsMax) &&
-         Between(m.wrongWays, band.wrongWaysMin, band.wrongWaysMax);
+bool WithinBand(const LevelMeasures& m, const DifficultyBand& band, bool withRoutes) {
+  const bool quick = m.solution.winnable && !m.startHidden && !m.fortHidden && !m.routeHidden &&
+                     BorderPercent(m.solution.route) <= kMaxBorderPercent &&
+                     Between(m.slack, band.slackMin, band.slackMax) &&
+                     Between(m.bestHealth, band.bestHealthMin, band.bestHealthMax) &&
+                     m.turns >= band.turnsMin && m.forcedFields >= band.forcedMin;
+  if (!quick || !withRoutes) return quick;
+  // A share counted only in part is a lower bound: good enough for a band
+  // without an upper end.
+  return m.trapKnown && Between(m.trapPercent, band.trapMin, band.trapMax) &&
+         (!m.trapAtLeast || band.trapMax == 100) && !m.routes.winningCapped &&
+         m.routes.winning >= band.routesMin && m.routes.winning <= band.routesMax;
+}
+
+int DifficultyOf(const LevelMeasures& m) {
+  if (!m.solution.winnable || !m.trapKnown) return 0;
+  for (int d = kEasiestDifficulty; d <= kHardestDifficulty; ++d)
+    if (Between(m.trapPercent, BandOf(d).trapMin, BandOf(d).trapMax)) return d;
+  return 0;
+}
+
+int BorderPercent(const Route& route) {
+  if (route.fields.empty()) return 0;
+  int border = 0;
+  for (int field : route.fields) {
+    const int x = field / kMapSize, y = field % kMapSize;
+    border += x == 0 || y == 0 || x == kLast || y == kLast;
+  }
+  return border * 100 / static_cast<int>(route.fields.size());
 }
 
 void StartLevel(const LevelData& level, GameState& state) {

@@ -17,21 +17,39 @@ namespace kolvane {
 inline constexpr int kEasiestDifficulty = 1;  // a first game
 inline constexpr int kHardestDifficulty = 5;
 
-// What a level of one difficulty measures: inclusive bounds. Spare time is in
-// percent of the fastest win.
+// What a level of one difficulty measures: inclusive bounds. The trap
+// share defines the band: its ranges do not overlap from one difficulty to
+// the next; the others keep each band's levels alike.
 struct DifficultyBand {
-  int spareMin, spareMax;
-  int healthMin, healthMax;
-  int arrowsMin, arrowsMax;
-  int wrongWaysMin, wrongWaysMax;
+  int trapMin, trapMax;          // percent of the fast routes that die to fire
+  int slackMin, slackMax;        // seconds left at the fastest win
+  int64_t routesMin, routesMax;  // winning routes
+  int bestHealthMin, bestHealthMax;
+  int turnsMin;   // the fewest turns of a winning route
+  int forcedMin;  // fields on every winning route
 };
+
+// The most a generated level's fastest route may run along the map's edge.
+inline constexpr int kMaxBorderPercent = 40;
+
+// The share of the route's fields, start and fort included, that lie on
+// the map's outermost rows and columns, in percent, rounded down.
+int BorderPercent(const Route& route);
 
 // The band of a difficulty from kEasiestDifficulty to kHardestDifficulty.
 const DifficultyBand& BandOf(int difficulty);
 
 // Whether a winnable level's measures lie inside the band, nothing of it
-// under the status panel.
-bool WithinBand(const LevelMeasures& measures, const DifficultyBand& band);
+// under the status panel, its fastest route no more than kMaxBorderPercent
+// along the edge.
+// Without withRoutes the route counts and trap share are not looked at (a
+// quick first test of a map measured with routeCap 0).
+bool WithinBand(const LevelMeasures& measures, const DifficultyBand& band, bool withRoutes = true);
+
+// The difficulty whose band holds the level's trap share, the measure that
+// defines the bands; 0 for a level that cannot be won or whose trap share
+// is unknown. check prints it and build writes it into the level file.
+int DifficultyOf(const LevelMeasures& measures);
 
 // The game's state for a level as LoadLevel would leave it after reading
 // the level's file: threats counted, the convoy on the last Start with full

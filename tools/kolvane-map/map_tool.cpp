@@ -8,6 +8,7 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/image/image_writer.h"
+#include "tools/kolvane-map/generate.h"
 #include "tools/kolvane-map/generate_command.h"
 #include "tools/kolvane-map/layout_play.h"
 #include "tools/kolvane-map/level_measures.h"
@@ -61,15 +62,20 @@ constexpr const char* kCheckHelp =
     "Finds the fastest win with one arrow per field, checks it by playing the\n"
     "level with the game's own rules, and prints\n"
     "  winnable: N s, health H\n"
-    "  spare P %, arrows A, clicks C, wrong ways W\n"
-    "(N seconds from unpausing, H health left; the time limit P percent over\n"
-    "N; A arrows laid with C left clicks; W tempting turns off the route that\n"
-    "can no longer win) and the level with the arrows drawn in as ^ > v <;\n"
+    "  routes R, trap T %, slack S s, best health B, forced F, turns U, effort E\n"
+    "  difficulty D\n"
+    "(N seconds from unpausing, H health left; R routes that win in time; T\n"
+    "percent of the routes in time that die to fire; S seconds left at the\n"
+    "fastest win; B the most health a win keeps; F fields every win passes; U\n"
+    "the fewest turns and E the fewest arrows of a win; D the band 1..5 of T;\n"
+    "'≥' where a count stopped at its cap, 'trap ?' when it cannot be told),\n"
+    "then the level's text form with the arrows drawn in beside it as ^ > v <;\n"
     "exit 0. Warns when the Start, the Fort or the route lies under the status\n"
-    "panel. Otherwise prints one line\n"
+    "panel. Otherwise prints\n"
     "  not winnable: REASON\n"
     "with REASON one of: no Start, no Fort, no route, every route fatal,\n"
-    "time too short; exit 1. Exit 2 if FILE cannot be read or is a level text.\n"
+    "time too short, and the 'name' line when the level has a name; exit 1.\n"
+    "Exit 2 if FILE cannot be read or is a level text.\n"
     "Exit 3 if playing the solution with the game's rules does not win as the\n"
     "solver said (a fault of the tool; please report it).\n";
 
@@ -151,6 +157,14 @@ int RunText(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return kToolOk;
 }
 
+// The band the level measures, written beside its name so that the file
+// dialog can show it without solving the level; 0 when it cannot be won.
+int MeasuredDifficulty(const LevelData& level) {
+  GameState state;
+  StartLevel(level, state);
+  return DifficultyOf(MeasureLevel(state));
+}
+
 int RunBuild(const std::vector<std::string>& args, std::ostream& err) {
   if (args.size() != 2) return Usage(err, kBuildHelp);
   std::string text, error;
@@ -161,6 +175,7 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& err) {
   LevelData level;
   if (!ParseLevelText(text, std::filesystem::path(args[0]).filename().string(), level, error))
     return Fail(err, error);
+  level.info.difficulty = MeasuredDifficulty(level);
   if (level.timeLimit <= 0)
     Warn(err, args[0] + ": time " + std::to_string(level.timeLimit) +
                   ": the game is lost on the first frame of play");
@@ -221,6 +236,11 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   out << "winnable: " << played.seconds << " s, health " << played.health << "\n";
   PrintMeasures(measures, out);
+  const int difficulty = DifficultyOf(measures);
+  out << "difficulty " << difficulty << "\n";
+  if (info.difficulty != difficulty && (info.difficulty != 0 || !info.name.empty()))
+    Warn(err, "the file says difficulty " + std::to_string(info.difficulty) +
+                  ", the level measures " + std::to_string(difficulty) + "; build it again");
   // The map part is the level's text form, its name line included.
   if (!info.name.empty()) out << "name " << info.name << "\n";
   out << SolutionMap(state, solution.layout);

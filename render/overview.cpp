@@ -1,0 +1,157 @@
+#include "render/overview.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "assets/catalogue.h"
+#include "render/playfield.h"
+
+namespace kolvane {
+
+namespace {
+
+constexpr int kFieldQuads = 7;  // terrain, objects and the threat overlay: quads 1..7
+constexpr int kArrowQuads = 4;  // quads 8..11
+constexpr int kArrowSpriteGap = kArrowUpSprite - (kArrowQuadBase + 1);  // quad 8 is sprite 10
+constexpr Colour kViewFrame = Rgb(240, 240, 240);
+constexpr Colour kCaptionColour = Rgb(230, 230, 230);
+constexpr int kCaptionX = 12, kCaptionY = 12, kCaptionLine = 22;
+// Far enough outside the frame that a line there draws nothing, near enough
+// that no arithmetic on it overflows.
+constexpr long long kOffFrame = 4000;
+
+int OverviewPosition(int field, int origin) {
+  return origin + field * kOverviewField;
+}
+
+// The full-size quad's number for each overview quad, and its picture.
+int SpriteOfQuad(int quad) {
+  return quad <= kFieldQuads ? quad : quad + kArrowSpriteGap;
+}
+
+// The overview quad for a full-size quad of the playfield's tables; 0 stays 0.
+int Small(int quad) {
+  return quad == 0 ? 0 : kOverviewQuadBase + quad;
+}
+
+template <typename Draw>
+void ForEachOverviewField(Game& game, Draw draw) {
+  const GameState& s = game.state;
+  for (int x = 0; x < kMapSize; ++x)
+    for (int y = 0; y < kMapSize; ++y)
+      draw(s.map.cell(x, y), OverviewPosition(x, kOverviewX), OverviewPosition(y, kOverviewY));
+}
+
+int Clamped(long long value) {
+  return static_cast<int>(std::clamp(value, -kOffFrame, kOffFrame));
+}
+
+// Where the normal view lies on the map, so the player sees where Tab's
+// release will put them back.
+void DrawViewFrame(Game& game) {
+  const GameState& s = game.state;
+  Canvas& canvas = game.pf.canvas();
+  const long long x =
+      kOverviewX + static_cast<long long>(s.scrollX) * kOverviewField / kFieldPixels;
+  const long long y =
+      kOverviewY + static_cast<long long>(s.scrollY) * kOverviewField / kFieldPixels;
+  const int width = kFrameWidth * kOverviewField / kFieldPixels;
+  const int height = kFrameHeight * kOverviewField / kFieldPixels;
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.SetDrawMode(kDrawOutline);
+  // Two pixels wide, so that it stands out from the fields' grid lines.
+  canvas.FillBox(Clamped(x), Clamped(y), width, height, kViewFrame);
+  canvas.FillBox(Clamped(x + 1), Clamped(y + 1), width - 2, height - 2, kViewFrame);
+  canvas.EndDrawing();
+}
+
+void DrawCaption(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  canvas.BeginDrawing(canvas.FrameTarget());
+  canvas.SetDrawMode(kDrawTransparent);
+  canvas.UseFont(kTextFont);
+  canvas.DrawLabel(kCaptionX, kCaptionY, "Übersicht", kCaptionColour);
+  canvas.UseFont(kSmallFont);
+  canvas.DrawLabel(kCaptionX, kCaptionY + kCaptionLine + 6, "Tab loslassen: zurück",
+                   kCaptionColour);
+  canvas.DrawLabel(kCaptionX, kCaptionY + 2 * kCaptionLine + 6, "Pos1: Ansicht zum Konvoi",
+                   kCaptionColour);
+  canvas.EndDrawing();
+}
+
+// The overview's pictures are the field pictures shrunk once, nearest pixel
+// by pixel centre, so that key pixels keep their exact colour. Quads at
+// their own size are composited and kept like the playfield's; drawing
+// resized ones takes some thirty times as long a frame.
+PixelBuffer Shrunk(const PixelBuffer& source, int size) {
+  PixelBuffer small(size, size);
+  for (int y = 0; y < size; ++y) {
+    const int sy = (2 * y + 1) * source.height / (2 * size);
+    for (int x = 0; x < size; ++x) {
+      const int sx = (2 * x + 1) * source.width / (2 * size);
+      small.Row(y)[x] = source.Row(sy)[sx];
+    }
+  }
+  return small;
+}
+
+// Makes sprite and quad `small` from sprite `full` at overview size; an
+// empty (missing) picture leaves both empty, as it does at full size.
+void MakeSmallQuad(Canvas& canvas, int full, int small) {
+  const PixelBuffer* picture = canvas.SpritePixels(full);
+  if (picture == nullptr || picture->Empty()) return;
+  canvas.PutSprite(small, Shrunk(*picture, kOverviewField), kTextureSprite);
+  canvas.SetSpriteKey(small, canvas.SpriteKey(full));
+  canvas.MakeQuad(small, small);
+}
+
+}  // namespace
+
+int OverviewMapPixel(int pointer, int origin) {
+  if (pointer < origin) return -1;
+  return static_cast<int>(static_cast<long long>(pointer - origin) * kFieldPixels / kOverviewField);
+}
+
+void BuildOverview(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  for (int quad = 1; quad <= kFieldQuads + kArrowQuads; ++quad)
+    MakeSmallQuad(canvas, SpriteOfQuad(quad), Small(quad));
+  MakeSmallQuad(canvas, kConvoySprite, kOverviewConvoyQuad);
+}
+
+void DrawOverviewBelowArrows(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  const bool range = game.state.showRange == 1;
+  ForEachOverviewField(game, [&](const MapCell& cell, int x, int y) {
+    if (const int quad = Small(TerrainQuadOf(cell.terrain))) canvas.DrawQuad(quad, x, y);
+    if (const int quad = Small(ObjectQuadOf(cell.object))) canvas.DrawQuad(quad, x, y);
+    if (range && cell.threat >= 1)
+      canvas.DrawQuad(Small(kThreatQuad), x, y, ThreatAlpha(cell.threat));
+  });
+}
+
+void DrawOverviewArrows(Game& game) {
+  Canvas& canvas = game.pf.canvas();
+  ForEachOverviewField(game, [&](const MapCell& cell, int x, int y) {
+    if (const int quad = Small(ArrowQuadOf(cell.arrow))) canvas.DrawQuad(quad, x, y, kArrowAlpha);
+  });
+}
+
+void DrawOverviewTop(Game& game) {
+  GameState& s = game.state;
+  int fieldX, fieldY;
+  {
+    std::lock_guard<std::mutex> lock(s.clockLock);
+    fieldX = s.convoyX;
+    fieldY = s.convoyY;
+  }
+  Canvas& canvas = game.pf.canvas();
+  canvas.BeginQuads();
+  canvas.DrawQuad(kOverviewConvoyQuad, OverviewPosition(fieldX, kOverviewX),
+                  OverviewPosition(fieldY, kOverviewY));
+  canvas.EndQuads();
+  DrawViewFrame(game);
+  DrawCaption(game);
+}
+
+}  // namespace kolvane
