@@ -311,6 +311,7 @@ struct LabelFrame {
   int mode;
   bool onSprite;
   bool renders;
+  int labelBoxWidth = 0;  // labels kept inside [0, this) x [0, 600) when not 0
 };
 
 constexpr int kSprite = 7;
@@ -330,6 +331,7 @@ void DrawLabelFrame(Canvas& canvas, const LabelFrame& f) {
   if (f.boxWidth > 0) canvas.FillBox(f.boxX, f.y + 4, f.boxWidth, 8, kBox);
   canvas.UseFont(2);
   canvas.SetDrawMode(f.mode);
+  if (f.labelBoxWidth > 0) canvas.ClipLabels(0, 0, f.labelBoxWidth, 600);
   canvas.DrawLabel(f.x, f.y, f.text, f.ink, kPaper);
   canvas.EndDrawing();
   if (f.onSprite) canvas.BlitSprite(kSprite, 100, 100);
@@ -365,6 +367,10 @@ TEST(LabelMemo, LabelsDrawnAgainMatchAFreshCanvasAndRenderOnlyWhenSomethingChang
       {"sprite again", kDark, 0, 0, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, false},
       {"sprite drawn on", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, true},
       {"frame, same place", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, true},
+      {"kept in a box", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, true, 30},
+      {"box again", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, false, 30},
+      {"box gone: as two frames before", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent,
+       false, false},
   };
   int renders = 0;
   Canvas canvas;
