@@ -474,7 +474,8 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
     batch.clearPending = false;
     return;
   }
-  const bool damageable = !repeated && FindDamage(batch, frame, batch.damage);
+  // Without kept fields every field is composited, as in a map's first frames.
+  const bool damageable = !repeated && batch.keepStacks && FindDamage(batch, frame, batch.damage);
   if (damageable && batch.memo.stored) {
     CompositeDamage(batch, frame, batch.damage, touched);
     batch.draws.clear();

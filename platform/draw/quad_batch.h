@@ -97,7 +97,7 @@ struct QuadBatch {
   StackKernel stackKernel = CompositeStackVector;
   BatchMemo memo;
   StackCache keptStacks;
-  bool keepStacks = true;  // off only to measure or test compositing itself
+  bool keepStacks = true;  // off (nor damage alone composited) only to measure or test compositing
   // The plans of the last few batches: a frame composites the map and then
   // the status panel's icon, and a batch laid out as one before it reuses
   // that one's plan.
