@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "platform/platform.h"
 
 namespace kolvane {
 

@@ -72,7 +72,7 @@ void BuildMenuPointer(Canvas& canvas) {
 }
 
 template <size_t N>
-void BuildTextPanel(Canvas& canvas, int sprite, int width, int height,
+void BuildTextPanel(Canvas& canvas, SpriteId sprite, int width, int height,
                     const std::array<PlacedText, N>& lines) {
   canvas.BeginDrawing(canvas.SpriteTarget(sprite));
   DrawPanelStyle(canvas, width, height);
@@ -104,7 +104,7 @@ void BuildMenuItem(Game& game, int step) {
   Canvas& canvas = game.pf.canvas();
   switch (step) {
     case 1:
-      LoadSpriteFile(canvas, kMenuBackgroundSprite, "gfx\\backgr1.jpg");
+      LoadSpriteFile(canvas, kMenuBackgroundSprite, GamePicture(kMenuBackgroundPicture));
       break;
     case 2:
       BuildMenuFrame(canvas);

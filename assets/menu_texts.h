@@ -17,7 +17,7 @@ struct PlacedText {
 };
 
 struct ButtonSpec {
-  int sprite;
+  SpriteId sprite;
   const char* label;
   int labelX;
 };

@@ -19,9 +19,10 @@
 #include "bench/bench_stats.h"
 #include "bench/playfield_scene.h"
 #include "core/codes.h"
-#include "core/shutdown.h"
 #include "platform/headless/driven_timer_service.h"
 #include "platform/host/sdl_host.h"
+#include "platform/shutdown.h"
+#include "platform/text/font_face.h"
 #include "shell/run_game.h"
 
 namespace kolvane::bench {
@@ -131,7 +132,7 @@ int MeasureOnHost(EventQueuePolicy policy) {
     return -1;
   }
   SDL_Window* window = FindGameWindow();
-  Platform platform(*host, timers);
+  Platform platform(*host, timers, LoadFontFace);
   Game game(platform);
   PrepareGame(game);
   if (window == nullptr || !TakeFocusAndPointer(game, *host, window)) {

@@ -28,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTimerId = 1;
+constexpr TimerId kTimerId{1};
 constexpr int kDefaultPeriodMs = 100;
 constexpr int kDefaultTicks = 600;
 

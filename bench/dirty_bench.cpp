@@ -46,6 +46,7 @@
 #include "platform/event_codes.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
+#include "platform/text/font_face.h"
 #include "sim/convoy_clock.h"
 
 namespace kolvane::bench {
@@ -75,6 +76,7 @@ double WallMs(Clock::time_point since) {
 
 // The game without a window; its frames go to the real SDL host.
 struct GameSide : HeadlessPlatform {
+  GameSide() : HeadlessPlatform(LoadFontFace) {}
   Game game{platform};
 };
 
@@ -108,7 +110,7 @@ int32_t SidewaysScroll(int round) {
 
 // A level loaded as the title menu does, the overlay shown, running.
 void StartLevel(Game& game, const std::string& path) {
-  LoadLevel(game, path);
+  LoadLevel(game.state, game.pf.files(), path);
   game.state.showRange = 1;
   game.state.paused = 0;
 }
@@ -171,7 +173,7 @@ struct SceneRun {
         if (r % kClickEvery == 0) {
           s.playEvent = kLeftButtonDown;
           HandleMapClick(game);
-          s.playEvent = 0;
+          s.playEvent = kNoEvent;
         }
         if (r % kFramesPerSecond == 0) ClockTick(s);
         StepConvoy(s);

@@ -60,6 +60,16 @@ SDL_Surface* KeyedRle(SDL_Surface* picture, Colour key) {
   return s;
 }
 
+bool HasKeyPixels(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & 0xFFFFFF) == 0) return true;
+  }
+  return false;
+}
+
 // What was last drawn, to find what changed.
 struct Shown {
   bool valid = false;
@@ -178,41 +188,17 @@ void DirtyPeer::Impl::BlendText(const SDL_Rect& clip) {
 
 // The four map layers over the fields that touch `clip`, in the game's order.
 void DirtyPeer::Impl::DrawMapLayers(const GameState& s, const SDL_Rect& clip) {
-  const auto layer = [&](auto quadOf) {
-    for (int x = 0; x < kMapSize; ++x)
-      for (int y = 0; y < kMapSize; ++y) {
-        const int sx = x * kFieldPixels - s.scrollX, sy = y * kFieldPixels - s.scrollY;
-        if (!Intersects({sx, sy, fieldSpan, fieldSpan}, clip)) continue;
-        int alpha = 255;
-        const int quad = quadOf(s.map.cell(x, y), alpha);
-        if (quad <= 0 || quad >= kPeerQuadSlots) continue;
-        SDL_Rect dst{sx, sy, 0, 0};
-        if (opaque[static_cast<size_t>(quad)] != nullptr && alpha == 255)
-          SDL_BlitSurface(opaque[static_cast<size_t>(quad)], nullptr, target, &dst);
-        else if (keyed[static_cast<size_t>(quad)] != nullptr && alpha == 255)
-          SDL_BlitSurface(keyed[static_cast<size_t>(quad)], nullptr, target, &dst);
-        else if (plain[static_cast<size_t>(quad)] != nullptr && alpha > 0)
-          BlendKeyed(plain[static_cast<size_t>(quad)], sx, sy, alpha, clip);
-      }
-  };
-  layer([](const MapCell& c, int&) {
-    const int terrain = CodeByte(c.terrain);
-    return terrain >= 0 && terrain <= 2 ? terrain + 1 : 0;
-  });
-  layer([](const MapCell& c, int&) {
-    return c.object == kCannon  ? kCannonQuad
-           : c.object == kFort  ? kFortQuad
-           : c.object == kStart ? kStartQuad
-                                : 0;
-  });
-  if (s.showRange == 1)
-    layer([](const MapCell& c, int& alpha) {
-      alpha = ThreatAlpha(c.threat);
-      return c.threat >= 1 ? kThreatQuad : 0;
-    });
-  layer([](const MapCell& c, int& alpha) {
-    alpha = kArrowAlpha;
-    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(c.arrow) : 0;
+  ForEachPeerField(s, [&](int quad, int x, int y, int alpha) {
+    if (quad <= 0 || quad >= kPeerQuadSlots || alpha <= 0) return;
+    if (!Intersects({x, y, fieldSpan, fieldSpan}, clip)) return;
+    const auto slot = static_cast<size_t>(quad);
+    SDL_Rect dst{x, y, 0, 0};
+    if (alpha == 255 && opaque[slot] != nullptr)
+      SDL_BlitSurface(opaque[slot], nullptr, target, &dst);
+    else if (alpha == 255 && keyed[slot] != nullptr)
+      SDL_BlitSurface(keyed[slot], nullptr, target, &dst);
+    else if (plain[slot] != nullptr)
+      BlendKeyed(plain[slot], x, y, alpha, clip);
   });
 }
 
@@ -352,23 +338,24 @@ bool DirtyPeer::Open(const Canvas& canvas, const PixelBuffer& gameFrame, int x, 
             SDL_GetPixelFormatName(p.target->format->format) + ", not RGB888";
     return false;
   }
-  for (const FileTexture& f : kPeerQuadFiles) {
+  // A picture without key pixels is blitted without a key; one with them
+  // keyed and RLE-encoded; at an alpha below 255 it is blended here.
+  for (const FileTexture& f : PeerQuadFiles()) {
+    if (f.quad <= 0 || f.quad >= kPeerQuadSlots) continue;
     SDL_Surface* s = LoadPeerBmp(f.path);
     if (s == nullptr) continue;
     if (f.gridLines) DrawPeerGridLines(s);
     p.fieldSpan = std::max({p.fieldSpan, s->w, s->h});
-    const size_t slot = static_cast<size_t>(f.quad);
-    if (f.quad >= kGrassQuad && f.quad <= kWaterQuad) {
-      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // the first layer: nothing shows through
-      p.opaque[slot] = s;
-    } else if (f.quad == kThreatQuad || f.quad > kArrowQuadBase) {
-      p.plain[slot] = s;
-    } else {
+    const auto slot = static_cast<size_t>(f.quad);
+    if (HasKeyPixels(s)) {
       p.keyed[slot] = KeyedRle(s, kBlack);
-      SDL_FreeSurface(s);
+    } else {
+      p.opaque[slot] = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+      if (p.opaque[slot] != nullptr) SDL_SetSurfaceBlendMode(p.opaque[slot], SDL_BLENDMODE_NONE);
     }
+    p.plain[slot] = s;
   }
-  const auto fromSprite = [&](int sprite) -> SDL_Surface* {
+  const auto fromSprite = [&](SpriteId sprite) -> SDL_Surface* {
     const PixelBuffer* pixels = canvas.SpritePixels(sprite);
     if (pixels == nullptr) return nullptr;
     SDL_Surface* plain = PeerSurfaceFrom(*pixels);

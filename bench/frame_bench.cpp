@@ -41,6 +41,7 @@
 #include "core/game_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
+#include "platform/text/font_face.h"
 #include "render/overview.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
@@ -87,6 +88,7 @@ double TimeMs(F&& work) {
 
 // The game on the scripted host: the drawing core without a window.
 struct GameRig : HeadlessPlatform {
+  GameRig() : HeadlessPlatform(LoadFontFace) {}
   Game game{platform};
 
   bool Open(std::string& error) {

@@ -8,25 +8,24 @@
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "platform/c_handle.h"
+#include "platform/draw/frame_size.h"
 #include "platform/files/data_paths.h"
 
 namespace kolvane::bench {
 
-const std::array<FileTexture, 11> kPeerQuadFiles{{
-    {kGrassQuad, "gfx\\grass.bmp", true},
-    {kForestQuad, "gfx\\wald.bmp", true},
-    {kWaterQuad, "gfx\\wasser.bmp", true},
-    {kCannonQuad, "gfx\\gegner.bmp", true},
-    {kFortQuad, "gfx\\fort.bmp", true},
-    {kThreatQuad, "gfx\\rot_klein.bmp", false},
-    {kStartQuad, "gfx\\start.bmp", false},
-    {kArrowQuadBase + CodeByte(kArrowUp), "gfx\\pfeil_oben.bmp", false},
-    {kArrowQuadBase + CodeByte(kArrowRight), "gfx\\pfeil_rechts.bmp", false},
-    {kArrowQuadBase + CodeByte(kArrowDown), "gfx\\pfeil_unten.bmp", false},
-    {kArrowQuadBase + CodeByte(kArrowLeft), "gfx\\pfeil_links.bmp", false},
-}};
+std::vector<FileTexture> PeerQuadFiles() {
+  std::vector<FileTexture> files;
+  for (const TerrainKind& kind : kTerrainKinds)
+    files.push_back({kind.look.quad, GamePicture(kind.look.picture), kind.look.gridLines});
+  for (const ObjectKind& kind : kObjectKinds)
+    files.push_back({kind.look.quad, GamePicture(kind.look.picture), kind.look.gridLines});
+  files.push_back({IdNumber(kThreatQuad), GamePicture(kThreatPicture), false});
+  for (const PictureSprite& arrow : kArrowPictures)
+    files.push_back({IdNumber(arrow.quad), GamePicture(arrow.picture), false});
+  return files;
+}
 
-SDL_Surface* LoadPeerBmp(const char* gamePath) {
+SDL_Surface* LoadPeerBmp(const std::string& gamePath) {
   SDL_Surface* loaded = SDL_LoadBMP(GamePath(gamePath).c_str());
   if (loaded == nullptr) return nullptr;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);

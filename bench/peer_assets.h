@@ -10,11 +10,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "core/game.h"
 #include "platform/draw/pixel_buffer.h"
+#include "platform/platform.h"
 #include "render/playfield.h"
 
 namespace kolvane::bench {
@@ -24,12 +26,13 @@ inline constexpr SDL_Color kPeerTimeColour{200, 40, 40, 255};
 
 struct FileTexture {
   int quad;  // the game's quad number
-  const char* path;
+  std::string path;
   bool gridLines;
 };
 
 inline constexpr int kPeerQuadSlots = 12;  // quads 1..11
-extern const std::array<FileTexture, 11> kPeerQuadFiles;
+// Every field's picture of the table, the threat overlay and the arrows.
+std::vector<FileTexture> PeerQuadFiles();
 
 // Calls draw(quad, x, y, alpha) for every field of every map layer, in the
 // game's order: terrain, objects, the threat overlay (when shown), arrows.
@@ -45,23 +48,21 @@ void ForEachPeerField(const GameState& s, Draw draw) {
       }
   };
   each([](const MapCell& c, int&) {
-    const int terrain = CodeByte(c.terrain);
-    return terrain >= 0 && terrain <= 2 ? terrain + 1 : 0;
+    const TerrainKind* kind = FindTerrain(c.terrain);
+    return kind == nullptr ? 0 : kind->look.quad;
   });
   each([](const MapCell& c, int&) {
-    return c.object == kCannon  ? kCannonQuad
-           : c.object == kFort  ? kFortQuad
-           : c.object == kStart ? kStartQuad
-                                : 0;
+    const ObjectKind* kind = FindObject(c.object);
+    return kind == nullptr ? 0 : kind->look.quad;
   });
   if (s.showRange == 1)
     each([](const MapCell& c, int& alpha) {
       alpha = ThreatAlpha(c.threat);
-      return c.threat >= 1 ? kThreatQuad : 0;
+      return c.threat >= 1 ? IdNumber(kThreatQuad) : 0;
     });
   each([](const MapCell& c, int& alpha) {
     alpha = kArrowAlpha;
-    return c.arrow >= kArrowUp && c.arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(c.arrow) : 0;
+    return IdNumber(ArrowQuad(c.arrow));
   });
 }
 
@@ -72,7 +73,7 @@ SDL_Surface* OpenPeerTarget();
 // when fontconfig knows no file for it; the time text is then left out.
 TTF_Font* OpenPeerFont();
 // A game picture as an RGB888 surface, or nullptr.
-SDL_Surface* LoadPeerBmp(const char* gamePath);
+SDL_Surface* LoadPeerBmp(const std::string& gamePath);
 
 // The game's packed colour in a surface's own pixel format.
 inline Uint32 MapColour(const SDL_PixelFormat* format, Colour colour) {

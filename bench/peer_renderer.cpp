@@ -122,16 +122,16 @@ bool PeerRenderer::Open(const Canvas& canvas, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  for (const FileTexture& f : kPeerQuadFiles) {
+  for (const FileTexture& f : PeerQuadFiles()) {
     SDL_Surface* s = LoadPeerBmp(f.path);
     if (s != nullptr && f.gridLines) DrawPeerGridLines(s);
     p.quads[static_cast<size_t>(f.quad)] =
         MakeTexture(p.renderer, s, kBlack, true, SDL_ScaleModeNearest);
   }
-  p.convoy =
-      MakeTexture(p.renderer, LoadPeerBmp("gfx\\wagen2.bmp"), kMagenta, true, SDL_ScaleModeNearest);
-  p.icon =
-      MakeTexture(p.renderer, LoadPeerBmp("gfx\\wagen.bmp"), kMagenta, true, SDL_ScaleModeLinear);
+  p.convoy = MakeTexture(p.renderer, LoadPeerBmp(GamePicture(kConvoyPicture)), kMagenta, true,
+                         SDL_ScaleModeNearest);
+  p.icon = MakeTexture(p.renderer, LoadPeerBmp(GamePicture(kConvoyIconPicture)), kMagenta, true,
+                       SDL_ScaleModeLinear);
   if (const PixelBuffer* panel = canvas.SpritePixels(kPanelSprite))
     p.panel = MakeTexture(p.renderer, PeerSurfaceFrom(*panel), kBlack, false, SDL_ScaleModeNearest);
   if (const PixelBuffer* pointer = canvas.SpritePixels(kPlayPointerSprite))

@@ -14,8 +14,6 @@ namespace {
 constexpr int kBannerFontPoints = 40;
 constexpr int kTextFontPoints = 16;
 
-constexpr Terrain kTerrains[] = {kGrass, kForest, kWater};
-constexpr Object kObjects[] = {kCannon, kFort, kStart};
 constexpr Arrow kArrows[] = {kArrowUp, kArrowRight, kArrowDown, kArrowLeft};
 // Threats 1..3 only: their overlay is blended on every field, never opaque,
 // which is dearer than the capped alpha of 4 cannons and more.
@@ -36,8 +34,9 @@ void FillWorstCaseCells(GameState& state) {
     for (int y = 0; y < kMapSize; ++y) {
       MapCell& cell = state.map.cell(x, y);
       const int index = x * kMapSize + y;
-      cell.terrain = kTerrains[(x + y) % 3];
-      cell.object = kObjects[index % 3];
+      // Every terrain and every object of the table, spread over the map.
+      cell.terrain = kTerrainKinds[static_cast<size_t>(x + y) % kTerrainKinds.size()].code;
+      cell.object = kObjectKinds[static_cast<size_t>(index) % kObjectKinds.size()].code;
       cell.arrow = kArrows[(x + 2 * y) % 4];
       cell.threat = static_cast<int8_t>(1 + index % kMaxThreat);
     }

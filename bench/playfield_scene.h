@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "platform/platform.h"
 
 namespace kolvane::bench {
 

@@ -34,6 +34,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/host/sdl_host.h"
 #include "platform/platform.h"
+#include "platform/text/font_face.h"
 
 namespace kolvane::bench {
 
@@ -63,7 +64,7 @@ std::string CpuKey(const std::string& key) {
 
 // The busiest playfield frame, drawn by the game's passes without a window.
 PixelBuffer SceneFrame() {
-  HeadlessPlatform headless;
+  HeadlessPlatform headless{LoadFontFace};
   headless.host.MoveTo(kScenePointerX, kScenePointerY);
   Platform& platform = headless.platform;
   Game game(platform);

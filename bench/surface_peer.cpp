@@ -117,21 +117,21 @@ bool SurfacePeer::Open(const Canvas& canvas, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  for (const FileTexture& f : kPeerQuadFiles) {
+  for (const FileTexture& f : PeerQuadFiles()) {
     SDL_Surface* s = LoadPeerBmp(f.path);
     if (s != nullptr && f.gridLines) DrawPeerGridLines(s);
     p.pictures[static_cast<size_t>(f.quad)] = s;
   }
   for (int quad = 1; quad < kPeerQuadSlots; ++quad) p.Keyed(quad, 255);
-  for (int threat = 1; threat <= 8; ++threat) p.Keyed(kThreatQuad, ThreatAlpha(threat));
-  for (int arrow = CodeByte(kArrowUp); arrow <= CodeByte(kArrowLeft); ++arrow)
-    p.Keyed(kArrowQuadBase + arrow, kArrowAlpha);
-  if (SDL_Surface* wagon = LoadPeerBmp("gfx\\wagen2.bmp")) {
+  for (int threat = 1; threat <= 8; ++threat) p.Keyed(IdNumber(kThreatQuad), ThreatAlpha(threat));
+  for (QuadId arrow : {kArrowUpQuad, kArrowRightQuad, kArrowDownQuad, kArrowLeftQuad})
+    p.Keyed(IdNumber(arrow), kArrowAlpha);
+  if (SDL_Surface* wagon = LoadPeerBmp(GamePicture(kConvoyPicture))) {
     p.convoy = KeyedCopy(wagon, kMagenta, 255);
     SDL_FreeSurface(wagon);
   }
   // The icon never changes size: scaled once, smooth, key pixels turned transparent.
-  if (SDL_Surface* wagon = LoadPeerBmp("gfx\\wagen.bmp")) {
+  if (SDL_Surface* wagon = LoadPeerBmp(GamePicture(kConvoyIconPicture))) {
     SDL_SetColorKey(wagon, SDL_TRUE, KeyOf(wagon, kMagenta));
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(wagon, SDL_PIXELFORMAT_ARGB8888, 0);
     p.icon =

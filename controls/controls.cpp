@@ -4,6 +4,7 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
+#include "core/field_table.h"
 #include "core/saturate.h"
 #include "menu/play_on.h"
 #include "menu/title_menu.h"
@@ -79,7 +80,7 @@ void HandleMapClick(Game& game) {
   if (!InClickArea(s.cursorMapX, s.cursorMapY)) return;
   MapCell& cell = s.map.cell(s.cursorMapX / kFieldPixels, s.cursorMapY / kFieldPixels);
   if (s.playEvent == kLeftButtonDown) {
-    if (TakesArrow(cell)) cell.arrow = NextArrow(cell.arrow);
+    if (TakesArrow(cell.terrain, cell.object)) cell.arrow = NextArrow(cell.arrow);
   } else if (s.playEvent == kRightButtonDown) {
     cell.arrow = kNoArrow;
   }

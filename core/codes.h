@@ -1,12 +1,10 @@
 // The code tables of the game: what the bytes of a map cell and the outcome
-// mean; the window events and keys come from the host's own table
-// (platform/event_codes.h). Every other folder names these codes, never the bare
-// numbers, so a reader can follow a value from the level file to the screen.
+// mean; the window events and keys are the host's (platform/event_codes.h).
+// Every other folder names these codes, never the bare numbers, so a reader
+// can follow a value from the level file to the screen.
 #pragma once
 
 #include <cstdint>
-
-#include "platform/event_codes.h"
 
 namespace kolvane {
 

@@ -1,15 +1,18 @@
 // The game context: the one GameState and the platform the game runs on.
 // Every procedure of the game takes it (or just the state it needs), so a test
-// makes a fresh game by making a new context.
+// makes a fresh game by making a new context. The platform is only named
+// here: a room that calls it includes platform/platform.h and links it, and
+// the rules (sim/, level/) take the state and the narrow parts they need.
 #pragma once
 
 #include <string>
 
 #include "core/game_state.h"
 #include "core/played_level.h"
-#include "platform/platform.h"
 
 namespace kolvane {
+
+class Platform;
 
 struct Game {
   explicit Game(Platform& platform) : pf(platform) {}

@@ -11,9 +11,13 @@
 #include <string>
 
 #include "core/codes.h"
-#include "platform/draw/frame_size.h"
 
 namespace kolvane {
+
+// The host's window event (platform/event_codes.h names its values). The
+// state only keeps the event of the frame, so the type is declared, not
+// defined, here: the rules need nothing of the platform.
+enum class WindowEvent : int32_t;
 
 inline constexpr int kMapSize = 17;                         // fields per row and per column
 inline constexpr int kFieldPixels = 50;                     // a field is 50 x 50 pixels
@@ -81,14 +85,14 @@ struct GameState {
   int32_t convoyY = 0;
   int32_t cursorMapX = 0;
   int32_t cursorMapY = 0;
-  int32_t playEvent = 0;
+  WindowEvent playEvent{};  // kNoEvent
   int32_t timeLeft = 0;
   std::string levelPath;
   std::string levelName;  // from the level file's name section; empty when it has none
   int32_t tickCount = 0;
   int32_t moveDue = 0;
   int32_t clockRunning = 0;
-  int32_t menuEvent = 0;
+  WindowEvent menuEvent{};  // kNoEvent
   int8_t showRange = 0;
   int8_t health = 0;
   int8_t paused = 1;

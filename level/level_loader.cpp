@@ -82,8 +82,4 @@ void LoadLevel(GameState& state, DataFiles& files, const std::string& path) {
   files.CloseDataFile(kLevelFile);
 }
 
-void LoadLevel(Game& game, const std::string& path) {
-  LoadLevel(game.state, game.pf.files(), path);
-}
-
 }  // namespace kolvane

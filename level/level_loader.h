@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "core/game.h"
 #include "core/game_state.h"
 #include "platform/files/data_files.h"
 
@@ -13,9 +12,9 @@ inline constexpr int kLevelFile = 0;                 // the data file number lev
 inline constexpr int kLevelFileBytes = 4 + 8 * 289;  // 2,316: the time, then 2 integers a field
 inline constexpr int kStartHealth = 3;
 
-// Loads the level at path with clockLock held throughout. Any file loads:
-// what cannot be read reads as zeros. Called by the title menu and start-up.
-void LoadLevel(Game& game, const std::string& path);
+// Loads the level at path through the numbered data files, with clockLock
+// held throughout. Any file loads: what cannot be read reads as zeros. Called
+// by the title menu, start-up and the level tool.
 void LoadLevel(GameState& state, DataFiles& files, const std::string& path);
 
 // Recomputes every field's threat: the cannons among its 8 neighbours.

@@ -7,28 +7,21 @@
 #include <optional>
 
 #include "core/codes.h"
+#include "core/field_table.h"
 
 namespace kolvane {
 
 namespace {
 
-struct FieldChar {
-  char symbol;
-  Terrain terrain;
-  Object object;
-};
-
-// The combinations the game's levels use; everything else takes the escape.
-constexpr std::array<FieldChar, 8> kFieldChars{{
-    {'.', kGrass, kNoObject},
-    {'f', kForest, kNoObject},
-    {'~', kWater, kNoObject},
-    {'K', kGrass, kCannon},
-    {'k', kForest, kCannon},
-    {'F', kGrass, kFort},
-    {'S', kGrass, kStart},
-    {'s', kForest, kStart},
-}};
+// Every symbol of the text form: each terrain alone, and the objects on the
+// terrains the game's levels put them on; everything else takes the escape.
+constexpr auto kFieldChars = [] {
+  std::array<FieldSymbol, kTerrainKinds.size() + kObjectSymbols.size()> chars{};
+  size_t next = 0;
+  for (const TerrainKind& kind : kTerrainKinds) chars[next++] = {kind.symbol, kind.code, kNoObject};
+  for (const FieldSymbol& field : kObjectSymbols) chars[next++] = field;
+  return chars;
+}();
 
 constexpr char kEscapeOpen = '{';
 constexpr char kEscapeClose = '}';
@@ -36,13 +29,13 @@ constexpr std::string_view kTimeKeyword = "time";
 constexpr std::string_view kNameKeyword = "name";
 
 std::optional<char> SymbolOf(Terrain terrain, Object object) {
-  for (const FieldChar& f : kFieldChars)
+  for (const FieldSymbol& f : kFieldChars)
     if (f.terrain == terrain && f.object == object) return f.symbol;
   return std::nullopt;
 }
 
-const FieldChar* FieldOf(char symbol) {
-  for (const FieldChar& f : kFieldChars)
+const FieldSymbol* FieldOf(char symbol) {
+  for (const FieldSymbol& f : kFieldChars)
     if (f.symbol == symbol) return &f;
   return nullptr;
 }
@@ -180,7 +173,7 @@ bool Parser::ParseRow(std::string_view line) {
     uint8_t terrain = 0, object = 0;
     if (line[pos] == kEscapeOpen) {
       if (!ParseEscape(line, pos, terrain, object)) return false;
-    } else if (const FieldChar* field = FieldOf(line[pos])) {
+    } else if (const FieldSymbol* field = FieldOf(line[pos])) {
       terrain = static_cast<uint8_t>(field->terrain);
       object = static_cast<uint8_t>(field->object);
       ++pos;

@@ -39,7 +39,7 @@ void StartLevel(Game& game, const std::string& path) {
     std::fprintf(stderr, "kolvane: cannot read the level %s; it plays as an empty map\n",
                  path.c_str());
   game.state.levelPath = path;
-  LoadLevel(game, path);
+  LoadLevel(game.state, game.pf.files(), path);
   std::lock_guard<std::mutex> lock(game.state.clockLock);
   played.timeLimit = game.state.timeLeft;
 }

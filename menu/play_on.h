@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "platform/platform.h"
 
 namespace kolvane {
 

@@ -4,9 +4,9 @@
 
 #include "assets/catalogue.h"
 #include "core/codes.h"
-#include "core/shutdown.h"
 #include "menu/play_on.h"
 #include "platform/files/data_paths.h"
+#include "platform/shutdown.h"
 
 namespace kolvane {
 
@@ -15,7 +15,7 @@ namespace {
 enum class ButtonAction { kNewGame, kHelp, kCredits, kQuit };
 
 struct MenuButton {
-  int sprite;
+  SpriteId sprite;
   int x, y;
   ButtonAction action;
 };
@@ -81,7 +81,7 @@ bool TestButtons(Game& game, MenuVisit& visit) {
         visit.creditsShown = true;
         break;
       case ButtonAction::kQuit:
-        Shutdown(game);
+        Shutdown(game.pf);
     }
     return false;
   }
@@ -133,7 +133,7 @@ void RunTitleMenu(Game& game) {
     DrawPanels(game, visit);
     game.pf.PresentFrame();
     game.pf.Sleep(kMenuSleepMs);
-    if (game.state.menuEvent == kCloseRequest) Shutdown(game);
+    if (game.state.menuEvent == kCloseRequest) Shutdown(game.pf);
     if (game.pf.KeyHeld(kKeyE)) return;
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "platform/platform.h"
 
 namespace kolvane {
 

@@ -3,13 +3,21 @@
 // the game reads them through core/codes.h.
 #pragma once
 
+#include <cstdint>
+
 namespace kolvane {
 
-// Window events as the event poll reports them.
-inline constexpr int kNoEvent = 0;
-inline constexpr int kCloseRequest = 16;
-inline constexpr int kLeftButtonDown = 513;
-inline constexpr int kRightButtonDown = 516;
+// Window events as the event poll reports them: a type of their own, so an
+// event cannot be taken for a key, a sprite or a count. A code no name below
+// covers is still a value of the type: the game ignores it. The names are
+// also names of the namespace (`using enum`).
+enum class WindowEvent : int32_t {
+  kNoEvent = 0,
+  kCloseRequest = 16,
+  kLeftButtonDown = 513,
+  kRightButtonDown = 516,
+};
+using enum WindowEvent;
 
 // Key scan codes (PC set 1, 128 added for the extended cursor keys).
 inline constexpr int kKeyEsc = 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/draw/pixel_buffer.h"
+#include "platform/event_codes.h"
 
 namespace kolvane {
 
@@ -28,8 +29,8 @@ class Host {
   virtual bool OpenScreenInWindow(int width, int height, std::string& error) = 0;
   virtual void CloseWindow() = 0;
 
-  // One event, oldest first; 0 when none waits. Codes in platform/event_codes.h.
-  virtual int PollWindowEvent() = 0;
+  // One event, oldest first; kNoEvent when none waits.
+  virtual WindowEvent PollWindowEvent() = 0;
   // True while the game window has the input focus.
   virtual bool ScreenIsActive() = 0;
   // Fills the snapshot; returns false (all up) while the window is not in front.

@@ -8,32 +8,38 @@
 #include <string_view>
 
 #include "platform/draw/canvas.h"
+#include "platform/draw/frame_size.h"
 #include "platform/files/data_files.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
-#include "platform/text/font_face.h"
 #include "platform/timer_service.h"
 
 namespace kolvane {
 
+// Opens a face and makes it the canvas's font number (LoadFontFace in
+// platform/text/font_face.h, which the game and its tests pass). kNoFonts
+// leaves every font empty, so labels draw nothing: the level tool draws no
+// labels and so links no font library.
+using FontLoader = void (*)(Canvas& canvas, FontId font, std::string_view face, int points,
+                            int flags, float verticalDpi);
+inline constexpr FontLoader kNoFonts = nullptr;
+
 class Platform {
  public:
-  Platform(Host& host, TimerService& timers) : host_(host), timers_(timers) {}
+  Platform(Host& host, TimerService& timers, FontLoader fonts)
+      : host_(host), timers_(timers), fonts_(fonts) {}
 
   // Window and screen.
-  bool OpenGameWindow(int window, int x, int y, int width, int height, std::string_view title,
+  // The game has one window, so no call names it.
+  bool OpenGameWindow(int x, int y, int width, int height, std::string_view title,
                       std::string& error) {
-    (void)window;  // the game has one window, number 0
     return host_.OpenGameWindow(x, y, width, height, title, error);
   }
-  bool OpenScreenInWindow(int window, int x, int y, int width, int height, int followSize,
-                          int rightMargin, int bottomMargin, std::string& error) {
-    // The window has a fixed size, so the screen area always equals the frame.
-    (void)window, (void)x, (void)y, (void)followSize, (void)rightMargin, (void)bottomMargin;
+  bool OpenScreenInWindow(int width, int height, std::string& error) {
     return host_.OpenScreenInWindow(width, height, error);
   }
   void CloseWindow() { host_.CloseWindow(); }
-  int PollWindowEvent() { return host_.PollWindowEvent(); }
+  WindowEvent PollWindowEvent() { return host_.PollWindowEvent(); }
   bool ScreenIsActive() { return host_.ScreenIsActive(); }
   void PresentFrame() {
     canvas_.EndDrawing();
@@ -47,8 +53,8 @@ class Platform {
   void ExamineKeys() { keys_.Examine(host_); }
   bool KeyHeld(int scanCode) const { return keys_.Held(scanCode); }
   bool KeyReleased(int scanCode) { return keys_.Released(scanCode); }
-  int PointerX(int window = 0) { return (void)window, host_.PointerX(); }
-  int PointerY(int window = 0) { return (void)window, host_.PointerY(); }
+  int PointerX() { return host_.PointerX(); }
+  int PointerY() { return host_.PointerY(); }
 
   // Dialog.
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
@@ -57,10 +63,10 @@ class Platform {
   }
 
   // Timers.
-  int StartTickTimer(int id, int periodMs, TickCallback callback) {
+  int StartTickTimer(TimerId id, int periodMs, TickCallback callback) {
     return timers_.StartTickTimer(id, periodMs, std::move(callback));
   }
-  int StopTickTimer(int id) { return timers_.StopTickTimer(id); }
+  int StopTickTimer(TimerId id) { return timers_.StopTickTimer(id); }
   void ShutdownTimers() { timers_.Shutdown(); }
 
   // Data files.
@@ -74,8 +80,8 @@ class Platform {
   // panels), so text must not grow with the display's DPI; a desktop that
   // scales is served by scaling the whole window instead (see the SDL host).
   static constexpr float kLayoutDpi = 96.0f;
-  void LoadFontFace(int font, std::string_view face, int points, int flags = 0) {
-    kolvane::LoadFontFace(canvas_, font, face, points, flags, kLayoutDpi);
+  void LoadFontFace(FontId font, std::string_view face, int points, int flags = 0) {
+    if (fonts_ != kNoFonts) fonts_(canvas_, font, face, points, flags, kLayoutDpi);
   }
 
   // Sprites, quads and 2D drawing (see canvas.h).
@@ -87,6 +93,7 @@ class Platform {
  private:
   Host& host_;
   TimerService& timers_;
+  FontLoader fonts_;
   Canvas canvas_;
   KeyState keys_;
   DataFiles files_;

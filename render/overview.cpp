@@ -10,9 +10,6 @@ namespace kolvane {
 
 namespace {
 
-constexpr int kFieldQuads = 7;  // terrain, objects and the threat overlay: quads 1..7
-constexpr int kArrowQuads = 4;  // quads 8..11
-constexpr int kArrowSpriteGap = kArrowUpSprite - (kArrowQuadBase + 1);  // quad 8 is sprite 10
 constexpr Colour kViewFrame = Rgb(240, 240, 240);
 constexpr Colour kCaptionColour = Rgb(230, 230, 230);
 constexpr int kCaptionX = 12, kCaptionY = 12, kCaptionLine = 22;
@@ -22,16 +19,6 @@ constexpr long long kOffFrame = 4000;
 
 int OverviewPosition(int field, int origin) {
   return origin + field * kOverviewField;
-}
-
-// The full-size quad's number for each overview quad, and its picture.
-int SpriteOfQuad(int quad) {
-  return quad <= kFieldQuads ? quad : quad + kArrowSpriteGap;
-}
-
-// The overview quad for a full-size quad of the playfield's tables; 0 stays 0.
-int Small(int quad) {
-  return quad == 0 ? 0 : kOverviewQuadBase + quad;
 }
 
 template <typename Draw>
@@ -95,14 +82,19 @@ PixelBuffer Shrunk(const PixelBuffer& source, int size) {
   return small;
 }
 
-// Makes sprite and quad `small` from sprite `full` at overview size; an
+// Makes sprite small and its quad from sprite full at overview size; an
 // empty (missing) picture leaves both empty, as it does at full size.
-void MakeSmallQuad(Canvas& canvas, int full, int small) {
+void MakeSmallQuad(Canvas& canvas, SpriteId full, SpriteId small, QuadId smallQuad) {
   const PixelBuffer* picture = canvas.SpritePixels(full);
   if (picture == nullptr || picture->Empty()) return;
   canvas.PutSprite(small, Shrunk(*picture, kOverviewField), kTextureSprite);
   canvas.SetSpriteKey(small, canvas.SpriteKey(full));
-  canvas.MakeQuad(small, small);
+  canvas.MakeQuad(smallQuad, small);
+}
+
+// The overview's twin of a full-size picture and its quad.
+void MakeOverviewQuad(Canvas& canvas, SpriteId full, QuadId fullQuad) {
+  MakeSmallQuad(canvas, full, OverviewSprite(fullQuad), OverviewQuad(fullQuad));
 }
 
 }  // namespace
@@ -114,26 +106,34 @@ int OverviewMapPixel(int pointer, int origin) {
 
 void BuildOverview(Game& game) {
   Canvas& canvas = game.pf.canvas();
-  for (int quad = 1; quad <= kFieldQuads + kArrowQuads; ++quad)
-    MakeSmallQuad(canvas, SpriteOfQuad(quad), Small(quad));
-  MakeSmallQuad(canvas, kConvoySprite, kOverviewConvoyQuad);
+  for (const TerrainKind& kind : kTerrainKinds)
+    MakeOverviewQuad(canvas, SpriteOf(kind.look), QuadOf(kind.look));
+  for (const ObjectKind& kind : kObjectKinds)
+    MakeOverviewQuad(canvas, SpriteOf(kind.look), QuadOf(kind.look));
+  MakeOverviewQuad(canvas, kThreatSprite, kThreatQuad);
+  for (const PictureSprite& arrow : kArrowPictures)
+    MakeOverviewQuad(canvas, arrow.sprite, arrow.quad);
+  MakeSmallQuad(canvas, kConvoySprite, kOverviewConvoySprite, kOverviewConvoyQuad);
 }
 
 void DrawOverviewBelowArrows(Game& game) {
   Canvas& canvas = game.pf.canvas();
   const bool range = game.state.showRange == 1;
   ForEachOverviewField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = Small(TerrainQuadOf(cell.terrain))) canvas.DrawQuad(quad, x, y);
-    if (const int quad = Small(ObjectQuadOf(cell.object))) canvas.DrawQuad(quad, x, y);
+    if (const QuadId quad = OverviewQuad(TerrainQuadOf(cell.terrain)); quad != kNoQuad)
+      canvas.DrawQuad(quad, x, y);
+    if (const QuadId quad = OverviewQuad(ObjectQuadOf(cell.object)); quad != kNoQuad)
+      canvas.DrawQuad(quad, x, y);
     if (range && cell.threat >= 1)
-      canvas.DrawQuad(Small(kThreatQuad), x, y, ThreatAlpha(cell.threat));
+      canvas.DrawQuad(OverviewQuad(kThreatQuad), x, y, ThreatAlpha(cell.threat));
   });
 }
 
 void DrawOverviewArrows(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachOverviewField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = Small(ArrowQuadOf(cell.arrow))) canvas.DrawQuad(quad, x, y, kArrowAlpha);
+    if (const QuadId quad = OverviewQuad(ArrowQuad(cell.arrow)); quad != kNoQuad)
+      canvas.DrawQuad(quad, x, y, kArrowAlpha);
   });
 }
 

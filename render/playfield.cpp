@@ -9,34 +9,14 @@
 
 namespace kolvane {
 
-int TerrainQuadOf(Terrain terrain) {
-  switch (terrain) {
-    case kGrass:
-      return kGrassQuad;
-    case kForest:
-      return kForestQuad;
-    case kWater:
-      return kWaterQuad;
-    default:
-      return 0;  // codes no table names draw nothing
-  }
+QuadId TerrainQuadOf(Terrain terrain) {
+  const TerrainKind* kind = FindTerrain(terrain);
+  return kind == nullptr ? kNoQuad : QuadOf(kind->look);
 }
 
-int ObjectQuadOf(Object object) {
-  switch (object) {
-    case kCannon:
-      return kCannonQuad;
-    case kFort:
-      return kFortQuad;
-    case kStart:
-      return kStartQuad;
-    default:
-      return 0;
-  }
-}
-
-int ArrowQuadOf(Arrow arrow) {
-  return arrow >= kArrowUp && arrow <= kArrowLeft ? kArrowQuadBase + CodeByte(arrow) : 0;
+QuadId ObjectQuadOf(Object object) {
+  const ObjectKind* kind = FindObject(object);
+  return kind == nullptr ? kNoQuad : QuadOf(kind->look);
 }
 
 namespace {
@@ -74,14 +54,15 @@ int ThreatAlpha(int threat) {
 void DrawTerrain(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = TerrainQuadOf(cell.terrain)) canvas.DrawQuad(quad, x, y);
+    if (const QuadId quad = TerrainQuadOf(cell.terrain); quad != kNoQuad)
+      canvas.DrawQuad(quad, x, y);
   });
 }
 
 void DrawObjects(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = ObjectQuadOf(cell.object)) canvas.DrawQuad(quad, x, y);
+    if (const QuadId quad = ObjectQuadOf(cell.object); quad != kNoQuad) canvas.DrawQuad(quad, x, y);
   });
 }
 
@@ -96,7 +77,8 @@ void DrawThreatOverlay(Game& game) {
 void DrawArrows(Game& game) {
   Canvas& canvas = game.pf.canvas();
   ForEachField(game, [&](const MapCell& cell, int x, int y) {
-    if (const int quad = ArrowQuadOf(cell.arrow)) canvas.DrawQuad(quad, x, y, kArrowAlpha);
+    if (const QuadId quad = ArrowQuad(cell.arrow); quad != kNoQuad)
+      canvas.DrawQuad(quad, x, y, kArrowAlpha);
   });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "platform/platform.h"
 
 namespace kolvane {
 
@@ -30,11 +31,11 @@ void DrawMapBelowArrows(Game& game);
 // benchmark, the level fuzzer and the render tests.
 void DrawMapFrame(Game& game);
 
-// The quad each code draws with, 0 for a code no table names. Shared with
-// the overview, which draws the same tables small.
-int TerrainQuadOf(Terrain terrain);
-int ObjectQuadOf(Object object);
-int ArrowQuadOf(Arrow arrow);
+// The quad each code draws with (the table's, core/field_table.h), kNoQuad
+// for a code no row names; the arrows' is ArrowQuad (assets/catalogue.h).
+// Shared with the overview, which draws the same fields small.
+QuadId TerrainQuadOf(Terrain terrain);
+QuadId ObjectQuadOf(Object object);
 
 // Alpha of the threat overlay over a field with this threat.
 int ThreatAlpha(int threat);

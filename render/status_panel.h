@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "platform/platform.h"
 
 namespace kolvane {
 

@@ -6,6 +6,7 @@
 #include "platform/host/sdl_host.h"
 #include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
+#include "platform/text/font_face.h"
 #include "progress/progress.h"
 #include "shell/run_game.h"
 
@@ -15,6 +16,6 @@ int main() {
   kolvane::RemoveDialogFoldersOfDeadGames();
   std::unique_ptr<kolvane::TimerService> timers = kolvane::MakeThreadTimerService();
   std::unique_ptr<kolvane::Host> host = kolvane::MakeSdlHost();
-  kolvane::Platform platform(*host, *timers);
+  kolvane::Platform platform(*host, *timers, kolvane::LoadFontFace);
   return kolvane::RunGame(platform, kolvane::ProgressFolder());
 }

@@ -9,9 +9,10 @@
 #include "assets/catalogue.h"
 #include "controls/controls.h"
 #include "core/codes.h"
-#include "core/shutdown.h"
 #include "menu/play_on.h"
 #include "menu/title_menu.h"
+#include "platform/draw/frame_size.h"
+#include "platform/shutdown.h"
 #include "progress/progress.h"
 #include "render/overview.h"
 #include "render/playfield.h"
@@ -22,7 +23,6 @@ namespace kolvane {
 
 namespace {
 
-constexpr int kWindow = 0;
 constexpr int kWindowX = 100, kWindowY = 100;
 constexpr const char* kWindowTitle = "KOLVANE";
 constexpr int kBannerFontPoints = 40;
@@ -32,9 +32,8 @@ constexpr int kFrameSleepMs = 2;
 
 bool OpenWindow(Game& game) {
   std::string error;
-  if (!game.pf.OpenGameWindow(kWindow, kWindowX, kWindowY, kFrameWidth, kFrameHeight, kWindowTitle,
-                              error) ||
-      !game.pf.OpenScreenInWindow(kWindow, 0, 0, kFrameWidth, kFrameHeight, 1, 0, 0, error)) {
+  if (!game.pf.OpenGameWindow(kWindowX, kWindowY, kFrameWidth, kFrameHeight, kWindowTitle, error) ||
+      !game.pf.OpenScreenInWindow(kFrameWidth, kFrameHeight, error)) {
     std::fprintf(stderr, "kolvane: cannot open the game window: %s\n", error.c_str());
     return false;
   }
@@ -149,7 +148,7 @@ void PlayFrame(Game& game) {
       RunTitleMenu(game);
     }
   }
-  if (s.playEvent == kCloseRequest) Shutdown(game);
+  if (s.playEvent == kCloseRequest) Shutdown(game.pf);
   pf.PresentFrame();
   pf.Sleep(kFrameSleepMs);
 }

@@ -10,6 +10,8 @@
 namespace kolvane {
 
 inline constexpr int kExitCannotOpenWindow = 1;
+// The timer that runs the convoy's clock (ClockTick), started and stopped here.
+inline constexpr TimerId kClockTimer{1};
 
 // Runs the whole game on the platform and returns the process's exit code:
 // 0 after Shutdown, 1 when the window or screen cannot be opened. Won levels

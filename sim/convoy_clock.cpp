@@ -1,6 +1,7 @@
 #include "sim/convoy_clock.h"
 
 #include "core/codes.h"
+#include "core/field_table.h"
 #include "core/saturate.h"
 
 namespace kolvane {
@@ -12,7 +13,7 @@ void CountDownSecond(GameState& state) {
 void ApplyFire(GameState& state) {
   const MapCell& field = state.map.cell(state.convoyX, state.convoyY);
   if (field.threat < 1) return;
-  if (field.terrain == kForest) return;  // the forest shields the convoy
+  if (ShieldsFromFire(field.terrain)) return;
   // Hits go on after a game has ended; health stops at -128 instead of
   // wrapping round to a healthy value.
   state.health = SaturatingSub8(state.health, field.threat);
@@ -21,10 +22,10 @@ void ApplyFire(GameState& state) {
 void ClockTickLocked(GameState& state) {
   CountDownSecond(state);
   state.tickCount = SaturatingAdd(state.tickCount, 1);
-  const Terrain terrain = state.map.cell(state.convoyX, state.convoyY).terrain;
-  // Equalities on purpose: a count beyond the threshold never makes a step due.
-  if (terrain == kGrass && state.tickCount == kGrassStepTicks) state.moveDue = 1;
-  if (terrain == kForest && state.tickCount == kForestStepTicks) state.moveDue = 1;
+  const int ticks = TicksToLeave(state.map.cell(state.convoyX, state.convoyY).terrain);
+  // An equality on purpose: a count beyond the threshold never makes a step
+  // due, so a convoy that could not step waits for good.
+  if (ticks > 0 && state.tickCount == ticks) state.moveDue = 1;
   if (state.tickCount == 1) ApplyFire(state);
 }
 
@@ -58,7 +59,7 @@ void StepConvoyLocked(GameState& state) {
   }
   if (!MapGrid::Contains(x, y)) return;
   const MapCell& target = state.map.cell(x, y);
-  if (target.terrain == kWater || target.object == kCannon) return;
+  if (BlocksConvoy(target.terrain, target.object)) return;
   state.convoyX = x;
   state.convoyY = y;
 }

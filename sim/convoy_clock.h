@@ -8,10 +8,7 @@
 
 namespace kolvane {
 
-inline constexpr int kClockTimer = 1;
 inline constexpr int kClockPeriodMs = 1000;
-inline constexpr int kGrassStepTicks = 1;   // a step falls due after 1 tick on grass
-inline constexpr int kForestStepTicks = 2;  // and after 2 in the forest
 
 // The clock's callback: counts a second down, decides whether a step is due,
 // lets the cannons fire at the tick that starts a step interval.

@@ -63,7 +63,8 @@ TEST(MenuAssets, ButtonsAndPanelsShareThePanelStyle) {
   BuildMenuAssets(g.game);
   const Canvas& c = g.game.pf.canvas();
   struct Built {
-    int sprite, width, height;
+    SpriteId sprite;
+    int width, height;
   };
   for (const Built& b : std::vector<Built>{{kNewGameButton, 200, 50},
                                            {kHelpButton, 200, 50},
@@ -73,14 +74,15 @@ TEST(MenuAssets, ButtonsAndPanelsShareThePanelStyle) {
                                            {kHelpSprite, 600, 300},
                                            {kCreditsSprite, 200, 400}}) {
     const PixelBuffer* p = c.SpritePixels(b.sprite);
-    ASSERT_NE(p, nullptr) << b.sprite;
+    const int number = IdNumber(b.sprite);
+    ASSERT_NE(p, nullptr) << number;
     ASSERT_EQ(p->width, b.width);
     ASSERT_EQ(p->height, b.height);
     for (auto [x, y] : std::vector<std::pair<int, int>>{
              {0, 0}, {4, 4}, {b.width - 1, b.height - 1}, {b.width - 5, 4}, {2, b.height - 3}})
-      EXPECT_EQ(ColourOf(p->Row(y)[x]), kPanelFrame) << b.sprite << " at " << x << "," << y;
-    EXPECT_EQ(ColourOf(p->Row(5)[5]), kPanelInside) << b.sprite;
-    EXPECT_EQ(ColourOf(p->Row(b.height - 6)[b.width - 6]), kPanelInside) << b.sprite;
+      EXPECT_EQ(ColourOf(p->Row(y)[x]), kPanelFrame) << number << " at " << x << "," << y;
+    EXPECT_EQ(ColourOf(p->Row(5)[5]), kPanelInside) << number;
+    EXPECT_EQ(ColourOf(p->Row(b.height - 6)[b.width - 6]), kPanelInside) << number;
   }
   EXPECT_TRUE(c.QuadExists(kMenuFrameQuad));
   const PixelBuffer* pointer = c.SpritePixels(kMenuPointerSprite);
@@ -98,7 +100,7 @@ class PlayfieldAssets : public ::testing::Test {
   }
   Canvas& canvas() { return g.game.pf.canvas(); }
   // Draws a quad at (100, 100) over a frame cleared to a marker colour.
-  void DrawQuadOverMarker(int quad) {
+  void DrawQuadOverMarker(QuadId quad) {
     canvas().ClearFrame(kMarker);
     canvas().BeginQuads();
     canvas().DrawQuad(quad, 100, 100);
@@ -110,8 +112,9 @@ class PlayfieldAssets : public ::testing::Test {
 
 TEST_F(PlayfieldAssets, FieldQuadsCarryGridLinesOnTopAndLeftOnly) {
   constexpr Colour kGrid = Rgb(10, 10, 10);
-  for (int quad = kGrassQuad; quad <= kFortQuad; ++quad) {
-    DrawQuadOverMarker(quad);
+  for (QuadId id : {kGrassQuad, kForestQuad, kWaterQuad, kCannonQuad, kFortQuad}) {
+    DrawQuadOverMarker(id);
+    const int quad = IdNumber(id);
     for (int i = 0; i < 50; ++i) {
       EXPECT_EQ(canvas().PixelAt(100 + i, 100), kGrid) << "quad " << quad << " top row " << i;
       EXPECT_EQ(canvas().PixelAt(100, 100 + i), kGrid) << "quad " << quad << " left column " << i;
@@ -126,15 +129,20 @@ TEST_F(PlayfieldAssets, FieldQuadsCarryGridLinesOnTopAndLeftOnly) {
 }
 
 TEST_F(PlayfieldAssets, PureBlackIsLeftOutOfObjectAndArrowQuadsNearBlackIsNot) {
-  for (int quad : {kCannonQuad, kFortQuad, kStartQuad, kThreatQuad, 8, 9, 10, 11}) {
-    const int sprite = quad >= 8 ? quad + 2 : quad;
+  const std::pair<QuadId, SpriteId> quads[] = {
+      {kCannonQuad, kCannonSprite},       {kFortQuad, kFortSprite},
+      {kStartQuad, kStartSprite},         {kThreatQuad, kThreatSprite},
+      {kArrowUpQuad, kArrowUpSprite},     {kArrowRightQuad, kArrowRightSprite},
+      {kArrowDownQuad, kArrowDownSprite}, {kArrowLeftQuad, kArrowLeftSprite}};
+  for (auto [id, sprite] : quads) {
+    const int quad = IdNumber(id);
     const PixelBuffer* p = canvas().SpritePixels(sprite);
-    ASSERT_NE(p, nullptr) << sprite;
+    ASSERT_NE(p, nullptr) << IdNumber(sprite);
     canvas().BeginDrawing(canvas().SpriteTarget(sprite));  // a near-black dot in a black corner
     canvas().FillBox(49, 49, 1, 1, Rgb(1, 0, 0));
     canvas().EndDrawing();
-    canvas().MakeQuad(quad, sprite);
-    DrawQuadOverMarker(quad);
+    canvas().MakeQuad(id, sprite);
+    DrawQuadOverMarker(id);
     int black = 0, shown = 0;
     for (int y = 0; y < 50; ++y)
       for (int x = 0; x < 50; ++x) {
@@ -153,7 +161,7 @@ TEST_F(PlayfieldAssets, PureBlackIsLeftOutOfObjectAndArrowQuadsNearBlackIsNot) {
 
 TEST_F(PlayfieldAssets, ConvoyPicturesLeaveMagentaOutAndDrawBlack) {
   // A black dot in each picture's corner, drawn on the copy the game uses.
-  for (int sprite : {kConvoySprite, kConvoyIconSprite}) {
+  for (SpriteId sprite : {kConvoySprite, kConvoyIconSprite}) {
     canvas().BeginDrawing(canvas().SpriteTarget(sprite));
     canvas().FillBox(0, 0, 1, 1, kBlack);
     canvas().EndDrawing();
@@ -165,18 +173,19 @@ TEST_F(PlayfieldAssets, ConvoyPicturesLeaveMagentaOutAndDrawBlack) {
   canvas().DrawQuad(kConvoyIconQuad, 300, 100);
   canvas().EndQuads();
   for (auto [sprite, x0] :
-       std::vector<std::pair<int, int>>{{kConvoySprite, 100}, {kConvoyIconSprite, 300}}) {
+       std::vector<std::pair<SpriteId, int>>{{kConvoySprite, 100}, {kConvoyIconSprite, 300}}) {
     const PixelBuffer* p = canvas().SpritePixels(sprite);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(canvas().PixelAt(x0, 100), kBlack) << sprite;
+    EXPECT_EQ(canvas().PixelAt(x0, 100), kBlack) << IdNumber(sprite);
     int magenta = 0;
     for (int y = 0; y < p->height; ++y)
       for (int x = 0; x < p->width; ++x)
         if (ColourOf(p->Row(y)[x]) == kMagenta) {
           ++magenta;
-          EXPECT_EQ(canvas().PixelAt(x0 + x, 100 + y), kMarker) << sprite << " " << x << "," << y;
+          EXPECT_EQ(canvas().PixelAt(x0 + x, 100 + y), kMarker)
+              << IdNumber(sprite) << " " << x << "," << y;
         }
-    EXPECT_GT(magenta, 0) << sprite;
+    EXPECT_GT(magenta, 0) << IdNumber(sprite);
   }
 }
 

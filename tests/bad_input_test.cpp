@@ -17,6 +17,7 @@
 
 #include "core/codes.h"
 #include "level/level_loader.h"
+#include "platform/text/font_face.h"
 #include "shell/run_game.h"
 #include "tests/support/game_driver.h"
 #include "tests/support/scripted_game.h"
@@ -144,7 +145,7 @@ struct GameFromFolder {
   size_t dialogs = 0;
 
   void Run(const std::string& level) {
-    HeadlessPlatform sp;
+    HeadlessPlatform sp{LoadFontFace};
     ScriptedHost& host = sp.host;
     host.closeAfterPresents = 2000;  // a game that hangs in a loop still ends
     long dialogAt = 0;

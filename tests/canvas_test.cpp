@@ -21,18 +21,18 @@ constexpr Colour kMagenta = Rgb(255, 0, 255);
 
 class CanvasTest : public ::testing::Test {
  protected:
-  void SolidSprite(int sprite, int w, int h, Colour colour, int mode = kPlainSprite) {
+  void SolidSprite(SpriteId sprite, int w, int h, Colour colour, SpriteMode mode = kPlainSprite) {
     canvas.MakeSprite(sprite, w, h, mode);
     canvas.BeginDrawing(canvas.SpriteTarget(sprite));
     canvas.FillBox(0, 0, w, h, colour);
     canvas.EndDrawing();
   }
-  void SetSpritePixel(int sprite, int x, int y, Colour colour) {
+  void SetSpritePixel(SpriteId sprite, int x, int y, Colour colour) {
     canvas.BeginDrawing(canvas.SpriteTarget(sprite));
     canvas.FillBox(x, y, 1, 1, colour);
     canvas.EndDrawing();
   }
-  Colour SpritePixel(int sprite, int x, int y) const {
+  Colour SpritePixel(SpriteId sprite, int x, int y) const {
     return ColourOf(canvas.SpritePixels(sprite)->Row(y)[x]);
   }
   long FramePixelsOf(Colour colour) const {
@@ -40,7 +40,7 @@ class CanvasTest : public ::testing::Test {
     for (uint32_t p : canvas.Frame().pixels) count += p == PixelOf(colour);
     return count;
   }
-  void DrawQuadBatch(int quad, int x, int y, int alpha = 255) {
+  void DrawQuadBatch(QuadId quad, int x, int y, int alpha = 255) {
     canvas.BeginQuads();
     canvas.DrawQuad(quad, x, y, alpha);
     canvas.EndQuads();
@@ -88,42 +88,42 @@ TEST(BlendBlockMasked, AgreesWithBlendPixelAndSkipsMaskedPixels) {
 // ---- Sprites ----
 
 TEST_F(CanvasTest, NewSpriteIsBlackAndKeyedOnBlack) {
-  canvas.MakeSprite(3, 4, 2);
-  ASSERT_TRUE(canvas.SpriteExists(3));
-  EXPECT_EQ(canvas.SpriteWidth(3), 4);
-  EXPECT_EQ(canvas.SpriteHeight(3), 2);
-  EXPECT_EQ(canvas.SpriteKey(3), kBlack);
-  for (uint32_t p : canvas.SpritePixels(3)->pixels) EXPECT_EQ(p, 0u);
+  canvas.MakeSprite(SpriteId{3}, 4, 2);
+  ASSERT_TRUE(canvas.SpriteExists(SpriteId{3}));
+  EXPECT_EQ(canvas.SpriteWidth(SpriteId{3}), 4);
+  EXPECT_EQ(canvas.SpriteHeight(SpriteId{3}), 2);
+  EXPECT_EQ(canvas.SpriteKey(SpriteId{3}), kBlack);
+  for (uint32_t p : canvas.SpritePixels(SpriteId{3})->pixels) EXPECT_EQ(p, 0u);
 }
 
 TEST_F(CanvasTest, ReusedNumberReplacesTheSprite) {
-  SolidSprite(-7, 10, 10, kRed);  // any int is a sprite number
-  canvas.SetSpriteKey(-7, kMagenta);
-  canvas.MakeSprite(-7, 3, 5);
-  EXPECT_EQ(canvas.SpriteWidth(-7), 3);
-  EXPECT_EQ(canvas.SpriteHeight(-7), 5);
-  EXPECT_EQ(canvas.SpriteKey(-7), kBlack);
-  EXPECT_EQ(SpritePixel(-7, 2, 4), kBlack);
+  SolidSprite(SpriteId{-7}, 10, 10, kRed);  // any int is a sprite number
+  canvas.SetSpriteKey(SpriteId{-7}, kMagenta);
+  canvas.MakeSprite(SpriteId{-7}, 3, 5);
+  EXPECT_EQ(canvas.SpriteWidth(SpriteId{-7}), 3);
+  EXPECT_EQ(canvas.SpriteHeight(SpriteId{-7}), 5);
+  EXPECT_EQ(canvas.SpriteKey(SpriteId{-7}), kBlack);
+  EXPECT_EQ(SpritePixel(SpriteId{-7}, 2, 4), kBlack);
   EXPECT_EQ(canvas.SpritesCreated(), 2);
 }
 
 TEST_F(CanvasTest, SpriteOfImpossibleSizeLeavesTheNumberEmpty) {
   for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-3, 4}, {9000, 1}, {INT_MAX, INT_MAX}}) {
-    SolidSprite(1, 2, 2, kRed);
-    canvas.MakeSprite(1, w, h);
-    EXPECT_FALSE(canvas.SpriteExists(1)) << w << " x " << h;
+    SolidSprite(SpriteId{1}, 2, 2, kRed);
+    canvas.MakeSprite(SpriteId{1}, w, h);
+    EXPECT_FALSE(canvas.SpriteExists(SpriteId{1})) << w << " x " << h;
   }
 }
 
 TEST_F(CanvasTest, BlitIsOpaqueAndKeyedBlitLeavesKeyPixelsOut) {
-  canvas.MakeSprite(1, 3, 1);  // black, black, ...
-  SetSpritePixel(1, 1, 0, kRed);
-  SetSpritePixel(1, 2, 0, kMagenta);
+  canvas.MakeSprite(SpriteId{1}, 3, 1);  // black, black, ...
+  SetSpritePixel(SpriteId{1}, 1, 0, kRed);
+  SetSpritePixel(SpriteId{1}, 2, 0, kMagenta);
   canvas.ClearFrame(kGreen);
-  canvas.BlitSprite(1, 10, 10);
-  canvas.BlitSpriteKeyed(1, 10, 20);
-  canvas.SetSpriteKey(1, kMagenta);
-  canvas.BlitSpriteKeyed(1, 10, 30);
+  canvas.BlitSprite(SpriteId{1}, 10, 10);
+  canvas.BlitSpriteKeyed(SpriteId{1}, 10, 20);
+  canvas.SetSpriteKey(SpriteId{1}, kMagenta);
+  canvas.BlitSpriteKeyed(SpriteId{1}, 10, 30);
 
   const Colour opaque[3] = {kBlack, kRed, kMagenta};
   const Colour keyedBlack[3] = {kGreen, kRed, kMagenta};
@@ -138,15 +138,15 @@ TEST_F(CanvasTest, BlitIsOpaqueAndKeyedBlitLeavesKeyPixelsOut) {
 
 TEST_F(CanvasTest, EmptySpriteDrawsNothing) {
   canvas.ClearFrame(kGreen);
-  canvas.BlitSprite(42, 0, 0);
-  canvas.BlitSpriteKeyed(42, 0, 0);
+  canvas.BlitSprite(SpriteId{42}, 0, 0);
+  canvas.BlitSpriteKeyed(SpriteId{42}, 0, 0);
   EXPECT_EQ(FramePixelsOf(kGreen), 800 * 600);
-  EXPECT_EQ(canvas.SpritePixels(42), nullptr);
+  EXPECT_EQ(canvas.SpritePixels(SpriteId{42}), nullptr);
 }
 
 TEST_F(CanvasTest, SpritesOverlapIsTheStrictRectangleTest) {
-  canvas.MakeSprite(1, 10, 20);
-  canvas.MakeSprite(2, 5, 5);
+  canvas.MakeSprite(SpriteId{1}, 10, 20);
+  canvas.MakeSprite(SpriteId{2}, 5, 5);
   struct Case {
     int x2, y2;
     bool overlap;
@@ -158,19 +158,21 @@ TEST_F(CanvasTest, SpritesOverlapIsTheStrictRectangleTest) {
       {INT_MAX, 0, false}, {INT_MIN, INT_MIN, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(canvas.SpritesOverlap(1, 0, 0, 2, c.x2, c.y2), c.overlap) << c.x2 << "," << c.y2;
-    EXPECT_EQ(canvas.SpritesOverlap(2, c.x2, c.y2, 1, 0, 0), c.overlap) << c.x2 << "," << c.y2;
+    EXPECT_EQ(canvas.SpritesOverlap(SpriteId{1}, 0, 0, SpriteId{2}, c.x2, c.y2), c.overlap)
+        << c.x2 << "," << c.y2;
+    EXPECT_EQ(canvas.SpritesOverlap(SpriteId{2}, c.x2, c.y2, SpriteId{1}, 0, 0), c.overlap)
+        << c.x2 << "," << c.y2;
   }
-  EXPECT_FALSE(canvas.SpritesOverlap(1, 0, 0, 99, 0, 0));
-  EXPECT_FALSE(canvas.SpritesOverlap(99, 0, 0, 1, 0, 0));
+  EXPECT_FALSE(canvas.SpritesOverlap(SpriteId{1}, 0, 0, SpriteId{99}, 0, 0));
+  EXPECT_FALSE(canvas.SpritesOverlap(SpriteId{99}, 0, 0, SpriteId{1}, 0, 0));
 }
 
 // ---- Quads ----
 
 TEST_F(CanvasTest, QuadBlendsByAlphaAndLeavesKeyPixelsOut) {
-  canvas.MakeSprite(1, 2, 1, kTextureSprite);  // pixel 0 stays black: key colour
-  SetSpritePixel(1, 1, 0, Rgb(200, 100, 50));
-  canvas.MakeQuad(1, 1);
+  canvas.MakeSprite(SpriteId{1}, 2, 1, kTextureSprite);  // pixel 0 stays black: key colour
+  SetSpritePixel(SpriteId{1}, 1, 0, Rgb(200, 100, 50));
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
   struct Case {
     int alpha;
     Colour want;
@@ -180,7 +182,7 @@ TEST_F(CanvasTest, QuadBlendsByAlphaAndLeavesKeyPixelsOut) {
   };
   for (const Case& c : cases) {
     canvas.ClearFrame(Rgb(20, 40, 60));
-    DrawQuadBatch(1, 5, 5, c.alpha);
+    DrawQuadBatch(QuadId{1}, 5, 5, c.alpha);
     EXPECT_EQ(canvas.PixelAt(5, 5), Rgb(20, 40, 60)) << "key pixel, alpha " << c.alpha;
     EXPECT_EQ(canvas.PixelAt(6, 5), c.want) << "alpha " << c.alpha;
   }
@@ -191,8 +193,8 @@ TEST_F(CanvasTest, QuadBlendsByAlphaAndLeavesKeyPixelsOut) {
 // must match the per-pixel rule.
 TEST_F(CanvasTest, QuadMatchesThePerPixelRuleAtEveryWidthAndAlpha) {
   for (int width : {1, 15, 16, 17, 33, 50}) {
-    canvas.MakeSprite(1, width, 4, kTextureSprite);
-    canvas.BeginDrawing(canvas.SpriteTarget(1));
+    canvas.MakeSprite(SpriteId{1}, width, 4, kTextureSprite);
+    canvas.BeginDrawing(canvas.SpriteTarget(SpriteId{1}));
     for (int x = 0; x < width; ++x) {
       canvas.FillBox(x, 0, 1, 1, Rgb(x * 5, 250 - x * 3, 90));     // row 0: no key
       if (x % 7 != 3) canvas.FillBox(x, 1, 1, 1, Rgb(200, x, 7));  // row 1: scattered keys
@@ -200,15 +202,15 @@ TEST_F(CanvasTest, QuadMatchesThePerPixelRuleAtEveryWidthAndAlpha) {
       if (x > 0 && x < width - 1) canvas.FillBox(x, 3, 1, 1, Rgb(1, 0, 0));  // row 3: keyed ends
     }
     canvas.EndDrawing();
-    canvas.MakeQuad(1, 1);
-    const PixelBuffer sprite = *canvas.SpritePixels(1);
+    canvas.MakeQuad(QuadId{1}, SpriteId{1});
+    const PixelBuffer sprite = *canvas.SpritePixels(SpriteId{1});
     for (int alpha : {255, 254, 130, 70, 1}) {
       canvas.ClearFrame(Rgb(40, 80, 160));
       canvas.BeginDrawing(canvas.FrameTarget());
       for (int x = 0; x < 60; ++x) canvas.FillBox(100 + x, 100, 1, 4, Rgb(x * 4, 255 - x, x));
       canvas.EndDrawing();
       const PixelBuffer before = canvas.Frame();
-      DrawQuadBatch(1, 100, 100, alpha);
+      DrawQuadBatch(QuadId{1}, 100, 100, alpha);
       for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < width; ++x) {
           const uint32_t q = sprite.Row(y)[x], p = before.Row(100 + y)[100 + x];
@@ -223,53 +225,53 @@ TEST_F(CanvasTest, QuadMatchesThePerPixelRuleAtEveryWidthAndAlpha) {
 }
 
 TEST_F(CanvasTest, QuadUsesTheKeyColourItsSpriteHadWhenMade) {
-  canvas.MakeSprite(1, 2, 1, kTextureSprite);
-  SetSpritePixel(1, 1, 0, kMagenta);
-  canvas.SetSpriteKey(1, kMagenta);
-  canvas.MakeQuad(7, 1);
+  canvas.MakeSprite(SpriteId{1}, 2, 1, kTextureSprite);
+  SetSpritePixel(SpriteId{1}, 1, 0, kMagenta);
+  canvas.SetSpriteKey(SpriteId{1}, kMagenta);
+  canvas.MakeQuad(QuadId{7}, SpriteId{1});
   canvas.ClearFrame(kGreen);
-  DrawQuadBatch(7, 0, 0);
+  DrawQuadBatch(QuadId{7}, 0, 0);
   EXPECT_EQ(canvas.PixelAt(0, 0), kBlack);  // black is ordinary colour here
   EXPECT_EQ(canvas.PixelAt(1, 0), kGreen);
 }
 
 TEST_F(CanvasTest, QuadKeepsTheSpritePixelsItWasMadeFrom) {
-  SolidSprite(1, 2, 2, kRed, kTextureSprite);
-  canvas.MakeQuad(1, 1);
-  SetSpritePixel(1, 0, 0, kBlue);
-  canvas.MakeSprite(1, 1, 1);  // even replacing the sprite leaves the quad alone
+  SolidSprite(SpriteId{1}, 2, 2, kRed, kTextureSprite);
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
+  SetSpritePixel(SpriteId{1}, 0, 0, kBlue);
+  canvas.MakeSprite(SpriteId{1}, 1, 1);  // even replacing the sprite leaves the quad alone
   canvas.ClearFrame(kGreen);
-  DrawQuadBatch(1, 0, 0);
+  DrawQuadBatch(QuadId{1}, 0, 0);
   EXPECT_EQ(canvas.PixelAt(0, 0), kRed);
   EXPECT_EQ(canvas.PixelAt(1, 1), kRed);
 }
 
 TEST_F(CanvasTest, QuadFromPlainOrMissingSpriteIsEmpty) {
-  SolidSprite(1, 4, 4, kRed, kTextureSprite);
-  SolidSprite(2, 4, 4, kRed, kPlainSprite);
-  canvas.MakeQuad(5, 1);
-  ASSERT_TRUE(canvas.QuadExists(5));
-  canvas.MakeQuad(5, 2);  // replaces quad 5 with nothing
-  EXPECT_FALSE(canvas.QuadExists(5));
-  canvas.MakeQuad(6, 99);
-  EXPECT_FALSE(canvas.QuadExists(6));
+  SolidSprite(SpriteId{1}, 4, 4, kRed, kTextureSprite);
+  SolidSprite(SpriteId{2}, 4, 4, kRed, kPlainSprite);
+  canvas.MakeQuad(QuadId{5}, SpriteId{1});
+  ASSERT_TRUE(canvas.QuadExists(QuadId{5}));
+  canvas.MakeQuad(QuadId{5}, SpriteId{2});  // replaces quad 5 with nothing
+  EXPECT_FALSE(canvas.QuadExists(QuadId{5}));
+  canvas.MakeQuad(QuadId{6}, SpriteId{99});
+  EXPECT_FALSE(canvas.QuadExists(QuadId{6}));
   canvas.ClearFrame(kGreen);
-  DrawQuadBatch(5, 0, 0);
-  DrawQuadBatch(6, 0, 0);
+  DrawQuadBatch(QuadId{5}, 0, 0);
+  DrawQuadBatch(QuadId{6}, 0, 0);
   EXPECT_EQ(FramePixelsOf(kGreen), 800 * 600);
   EXPECT_EQ(canvas.QuadsCreated(), 1);
 }
 
 TEST_F(CanvasTest, QuadsDrawOnlyBetweenBeginAndEndQuads) {
-  SolidSprite(1, 4, 4, kRed, kTextureSprite);
-  canvas.MakeQuad(1, 1);
+  SolidSprite(SpriteId{1}, 4, 4, kRed, kTextureSprite);
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
   canvas.ClearFrame(kGreen);
-  canvas.DrawQuad(1, 0, 0);
+  canvas.DrawQuad(QuadId{1}, 0, 0);
   canvas.BeginQuads();
   canvas.EndQuads();
-  canvas.DrawQuad(1, 10, 0);
+  canvas.DrawQuad(QuadId{1}, 10, 0);
   EXPECT_EQ(FramePixelsOf(kGreen), 800 * 600);
-  DrawQuadBatch(1, 20, 0);
+  DrawQuadBatch(QuadId{1}, 20, 0);
   EXPECT_EQ(FramePixelsOf(kRed), 16);
 }
 
@@ -277,19 +279,19 @@ TEST_F(CanvasTest, QuadsDrawOnlyBetweenBeginAndEndQuads) {
 class QuadScalingTest : public CanvasTest {
  protected:
   void SetUp() override {
-    canvas.MakeSprite(1, 2, 2, kTextureSprite);
-    SetSpritePixel(1, 0, 0, kCorner[0]);
-    SetSpritePixel(1, 1, 0, kCorner[1]);
-    SetSpritePixel(1, 0, 1, kCorner[2]);
-    SetSpritePixel(1, 1, 1, kCorner[3]);
-    canvas.MakeQuad(1, 1);
-    canvas.ResizeQuad(1, 4, 4);
+    canvas.MakeSprite(SpriteId{1}, 2, 2, kTextureSprite);
+    SetSpritePixel(SpriteId{1}, 0, 0, kCorner[0]);
+    SetSpritePixel(SpriteId{1}, 1, 0, kCorner[1]);
+    SetSpritePixel(SpriteId{1}, 0, 1, kCorner[2]);
+    SetSpritePixel(SpriteId{1}, 1, 1, kCorner[3]);
+    canvas.MakeQuad(QuadId{1}, SpriteId{1});
+    canvas.ResizeQuad(QuadId{1}, 4, 4);
     canvas.ClearFrame(kGreen);
   }
   void DrawScaled(bool smooth) {
     canvas.BeginQuads();
     canvas.SetQuadFiltering(smooth);
-    canvas.DrawQuad(1, 10, 10);
+    canvas.DrawQuad(QuadId{1}, 10, 10);
     canvas.EndQuads();
   }
   static constexpr Colour kCorner[4] = {Rgb(240, 0, 0), Rgb(0, 240, 0), Rgb(0, 0, 240),
@@ -326,14 +328,14 @@ TEST_F(QuadScalingTest, FilteringChangesOnlyQuadsDrawnWhileItIsOn) {
 }
 
 TEST_F(CanvasTest, BilinearScalingLetsNoKeyColourBleedIn) {
-  canvas.MakeSprite(1, 2, 1, kTextureSprite);  // black key pixel, white pixel
-  SetSpritePixel(1, 1, 0, kWhite);
-  canvas.MakeQuad(1, 1);
-  canvas.ResizeQuad(1, 8, 3);
+  canvas.MakeSprite(SpriteId{1}, 2, 1, kTextureSprite);  // black key pixel, white pixel
+  SetSpritePixel(SpriteId{1}, 1, 0, kWhite);
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
+  canvas.ResizeQuad(QuadId{1}, 8, 3);
   canvas.ClearFrame(kBlue);
   canvas.BeginQuads();
   canvas.SetQuadFiltering(true);
-  canvas.DrawQuad(1, 0, 0);
+  canvas.DrawQuad(QuadId{1}, 0, 0);
   canvas.EndQuads();
   // Only white and the blue beneath may mix: any black would lower blue.
   for (int y = 0; y < 3; ++y) {
@@ -348,13 +350,14 @@ TEST_F(CanvasTest, BilinearScalingLetsNoKeyColourBleedIn) {
 }
 
 TEST_F(CanvasTest, UnscaledQuadIsAnExactCopyWithFilteringOn) {
-  canvas.MakeSprite(1, 3, 3, kTextureSprite);
-  for (int i = 0; i < 9; ++i) SetSpritePixel(1, i % 3, i / 3, Rgb(20 * i + 5, 255 - 20 * i, 7 * i));
-  canvas.MakeQuad(1, 1);
-  canvas.ResizeQuad(1, 3, 3);
+  canvas.MakeSprite(SpriteId{1}, 3, 3, kTextureSprite);
+  for (int i = 0; i < 9; ++i)
+    SetSpritePixel(SpriteId{1}, i % 3, i / 3, Rgb(20 * i + 5, 255 - 20 * i, 7 * i));
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
+  canvas.ResizeQuad(QuadId{1}, 3, 3);
   canvas.BeginQuads();
   canvas.SetQuadFiltering(true);
-  canvas.DrawQuad(1, 100, 100);
+  canvas.DrawQuad(QuadId{1}, 100, 100);
   canvas.EndQuads();
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(canvas.PixelAt(100 + i % 3, 100 + i / 3), Rgb(20 * i + 5, 255 - 20 * i, 7 * i));
@@ -362,12 +365,12 @@ TEST_F(CanvasTest, UnscaledQuadIsAnExactCopyWithFilteringOn) {
 }
 
 TEST_F(CanvasTest, QuadResizedToNothingDrawsNothing) {
-  SolidSprite(1, 4, 4, kRed, kTextureSprite);
-  canvas.MakeQuad(1, 1);
+  SolidSprite(SpriteId{1}, 4, 4, kRed, kTextureSprite);
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
   canvas.ClearFrame(kGreen);
   for (auto [w, h] : {std::pair{0, 4}, {4, 0}, {-1, -1}}) {
-    canvas.ResizeQuad(1, w, h);
-    DrawQuadBatch(1, 0, 0);
+    canvas.ResizeQuad(QuadId{1}, w, h);
+    DrawQuadBatch(QuadId{1}, 0, 0);
   }
   EXPECT_EQ(FramePixelsOf(kGreen), 800 * 600);
 }
@@ -375,8 +378,8 @@ TEST_F(CanvasTest, QuadResizedToNothingDrawsNothing) {
 // ---- 2D drawing ----
 
 TEST_F(CanvasTest, OutlineModeDrawsOnlyTheOutermostPixels) {
-  canvas.MakeSprite(1, 10, 10);
-  canvas.BeginDrawing(canvas.SpriteTarget(1));
+  canvas.MakeSprite(SpriteId{1}, 10, 10);
+  canvas.BeginDrawing(canvas.SpriteTarget(SpriteId{1}));
   canvas.SetDrawMode(kDrawOutline);
   canvas.FillBox(2, 3, 5, 4, kRed);   // x 2..6, y 3..6
   canvas.FillBox(0, 0, 1, 2, kBlue);  // one column: all of it is outline
@@ -386,7 +389,7 @@ TEST_F(CanvasTest, OutlineModeDrawsOnlyTheOutermostPixels) {
       const bool inBox = x >= 2 && x <= 6 && y >= 3 && y <= 6;
       const bool edge = inBox && (x == 2 || x == 6 || y == 3 || y == 6);
       const Colour want = (x == 0 && y < 2) ? kBlue : edge ? kRed : kBlack;
-      EXPECT_EQ(SpritePixel(1, x, y), want) << x << "," << y;
+      EXPECT_EQ(SpritePixel(SpriteId{1}, x, y), want) << x << "," << y;
     }
   }
 }
@@ -410,12 +413,12 @@ TEST_F(CanvasTest, DrawingOutsideBeginEndOrOnAnEmptySpriteDrawsNothing) {
   canvas.FillBox(0, 0, 10, 10, kRed);
   canvas.DrawLine(0, 0, 10, 10, kRed);
   canvas.DrawLineBy(0, 0, 10, 10, kRed);
-  canvas.BeginDrawing(canvas.SpriteTarget(77));
+  canvas.BeginDrawing(canvas.SpriteTarget(SpriteId{77}));
   canvas.FillBox(0, 0, 10, 10, kRed);
   canvas.DrawLine(0, 0, 10, 10, kRed);
   canvas.EndDrawing();
   EXPECT_EQ(FramePixelsOf(kGreen), 800 * 600);
-  EXPECT_FALSE(canvas.SpriteExists(77));
+  EXPECT_FALSE(canvas.SpriteExists(SpriteId{77}));
 }
 
 TEST_F(CanvasTest, DrawLineDrawsBothEndsAndDrawLineByLeavesTheEndOut) {
@@ -443,14 +446,14 @@ TEST_F(CanvasTest, DrawLineDrawsBothEndsAndDrawLineByLeavesTheEndOut) {
 }
 
 TEST_F(CanvasTest, LinePixelsFollowTheRoundedSlope) {
-  canvas.MakeSprite(1, 6, 3);
-  canvas.BeginDrawing(canvas.SpriteTarget(1));
+  canvas.MakeSprite(SpriteId{1}, 6, 3);
+  canvas.BeginDrawing(canvas.SpriteTarget(SpriteId{1}));
   canvas.DrawLine(0, 0, 5, 2, kWhite);  // y = 0.4 x: rows 0, 0, 1, 1, 2, 2
   canvas.EndDrawing();
   const int rowOf[6] = {0, 0, 1, 1, 2, 2};
   for (int x = 0; x < 6; ++x) {
     for (int y = 0; y < 3; ++y)
-      EXPECT_EQ(SpritePixel(1, x, y) == kWhite, rowOf[x] == y) << x << "," << y;
+      EXPECT_EQ(SpritePixel(SpriteId{1}, x, y) == kWhite, rowOf[x] == y) << x << "," << y;
   }
 }
 
@@ -465,27 +468,27 @@ TEST_F(CanvasTest, ZeroLengthLines) {
 }
 
 TEST_F(CanvasTest, GridLinesOnAFieldImageClipAtTheFarEdges) {
-  canvas.MakeSprite(1, 50, 50, kTextureSprite);
-  canvas.BeginDrawing(canvas.SpriteTarget(1));
+  canvas.MakeSprite(SpriteId{1}, 50, 50, kTextureSprite);
+  canvas.BeginDrawing(canvas.SpriteTarget(SpriteId{1}));
   canvas.DrawLine(0, 0, 0, 50, kRed);
   canvas.DrawLine(50, 0, 50, 50, kRed);
   canvas.DrawLine(0, 0, 50, 0, kRed);
   canvas.DrawLine(0, 50, 50, 50, kRed);
   canvas.EndDrawing();
   int red = 0;
-  for (uint32_t p : canvas.SpritePixels(1)->pixels) red += p == PixelOf(kRed);
+  for (uint32_t p : canvas.SpritePixels(SpriteId{1})->pixels) red += p == PixelOf(kRed);
   EXPECT_EQ(red, 99);  // the top row and the left column
-  EXPECT_EQ(SpritePixel(1, 49, 0), kRed);
-  EXPECT_EQ(SpritePixel(1, 0, 49), kRed);
-  EXPECT_EQ(SpritePixel(1, 49, 49), kBlack);
+  EXPECT_EQ(SpritePixel(SpriteId{1}, 49, 0), kRed);
+  EXPECT_EQ(SpritePixel(SpriteId{1}, 0, 49), kRed);
+  EXPECT_EQ(SpritePixel(SpriteId{1}, 49, 49), kBlack);
 }
 
 // ---- Clipping ----
 
 // A 4 x 4 sprite (and its quad) placed across each edge of the frame.
 TEST_F(CanvasTest, BlitsAndQuadsClipAtEveryEdge) {
-  SolidSprite(1, 4, 4, kRed, kTextureSprite);
-  canvas.MakeQuad(1, 1);
+  SolidSprite(SpriteId{1}, 4, 4, kRed, kTextureSprite);
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
   struct Case {
     int x, y;
     long visible;
@@ -495,28 +498,28 @@ TEST_F(CanvasTest, BlitsAndQuadsClipAtEveryEdge) {
                {INT_MAX - 1, 5, 0}};
   for (const Case& c : cases) {
     canvas.ClearFrame(kBlack);
-    canvas.BlitSprite(1, c.x, c.y);
+    canvas.BlitSprite(SpriteId{1}, c.x, c.y);
     EXPECT_EQ(FramePixelsOf(kRed), c.visible) << "blit " << c.x << "," << c.y;
     canvas.ClearFrame(kBlack);
-    canvas.BlitSpriteKeyed(1, c.x, c.y);
+    canvas.BlitSpriteKeyed(SpriteId{1}, c.x, c.y);
     EXPECT_EQ(FramePixelsOf(kRed), c.visible) << "keyed " << c.x << "," << c.y;
     canvas.ClearFrame(kBlack);
-    DrawQuadBatch(1, c.x, c.y, 255);
-    DrawQuadBatch(1, c.x, c.y, 100);
+    DrawQuadBatch(QuadId{1}, c.x, c.y, 255);
+    DrawQuadBatch(QuadId{1}, c.x, c.y, 100);
     EXPECT_EQ(FramePixelsOf(kRed), c.visible) << "quad " << c.x << "," << c.y;
   }
 }
 
 TEST_F(CanvasTest, ScaledQuadClipsFarOutOfRange) {
-  SolidSprite(1, 4, 4, kRed, kTextureSprite);
-  canvas.MakeQuad(1, 1);
-  canvas.ResizeQuad(1, INT_MAX, INT_MAX);
+  SolidSprite(SpriteId{1}, 4, 4, kRed, kTextureSprite);
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
+  canvas.ResizeQuad(QuadId{1}, INT_MAX, INT_MAX);
   for (bool smooth : {false, true}) {
     canvas.ClearFrame(kBlack);
     canvas.BeginQuads();
     canvas.SetQuadFiltering(smooth);
-    canvas.DrawQuad(1, INT_MIN, INT_MIN);  // ends at -2 on both axes
-    canvas.DrawQuad(1, 0, 0);
+    canvas.DrawQuad(QuadId{1}, INT_MIN, INT_MIN);  // ends at -2 on both axes
+    canvas.DrawQuad(QuadId{1}, 0, 0);
     canvas.EndQuads();
     EXPECT_EQ(FramePixelsOf(kRed), 800 * 600) << smooth;
   }

@@ -61,7 +61,7 @@ TEST(HandleKeys, ScrollingHasNoBoundAndNeverOverflows) {
 }
 
 // Clicks at a map pixel as DrawCursor left it in the previous frame.
-void ClickAt(DrivenGame& g, int mapX, int mapY, int event) {
+void ClickAt(DrivenGame& g, int mapX, int mapY, WindowEvent event) {
   g.state().cursorMapX = mapX;
   g.state().cursorMapY = mapY;
   g.state().playEvent = event;
@@ -80,7 +80,7 @@ TEST(HandleMapClick, LeftClicksTurnTheArrowClockwiseAndRightClickClears) {
   ClickAt(g, 175, 225, kRightButtonDown);  // nothing to remove: nothing changes
   EXPECT_EQ(g.state().map.cell(3, 4).arrow, kNoArrow);
   ClickAt(g, 175, 225, kNoEvent);
-  ClickAt(g, 175, 225, 1024);
+  ClickAt(g, 175, 225, WindowEvent{1024});
   EXPECT_EQ(g.state().map.cell(3, 4).arrow, kNoArrow);
 }
 

@@ -13,15 +13,17 @@
 namespace kolvane {
 namespace {
 
-std::vector<int> Drain(EventQueue& queue) {
-  std::vector<int> events;
-  for (int event = queue.Pop(); event != kNoEvent; event = queue.Pop()) events.push_back(event);
+std::vector<WindowEvent> Drain(EventQueue& queue) {
+  std::vector<WindowEvent> events;
+  for (WindowEvent event = queue.Pop(); event != kNoEvent; event = queue.Pop())
+    events.push_back(event);
   return events;
 }
 
-std::vector<int> Without(const std::vector<int>& events, std::vector<int> dropped) {
-  std::vector<int> kept;
-  for (int event : events)
+std::vector<WindowEvent> Without(const std::vector<WindowEvent>& events,
+                                 std::vector<WindowEvent> dropped) {
+  std::vector<WindowEvent> kept;
+  for (WindowEvent event : events)
     if (std::find(dropped.begin(), dropped.end(), event) == dropped.end()) kept.push_back(event);
   return kept;
 }
@@ -37,8 +39,8 @@ TEST(EventQueue, ClickBehindAThousandMotionsComesWithinTwoPolls) {
   EventQueue queue;
   for (int i = 0; i < 1000; ++i) queue.Push(kPointerMotion);
   queue.Push(kLeftButtonDown);
-  const int first = queue.Pop();
-  const int second = queue.Pop();
+  const WindowEvent first = queue.Pop();
+  const WindowEvent second = queue.Pop();
   EXPECT_TRUE(first == kLeftButtonDown || second == kLeftButtonDown);
   EXPECT_EQ(queue.Pop(), kNoEvent);
 }
@@ -50,14 +52,16 @@ TEST(EventQueue, AtMostOneMotionWaitsAndItStaysAfterEarlierClicks) {
   queue.Push(kPointerMotion);
   queue.Push(kRightButtonDown);
   queue.Push(kPointerMotion);
-  EXPECT_EQ(Drain(queue), (std::vector<int>{kLeftButtonDown, kRightButtonDown, kPointerMotion}));
+  EXPECT_EQ(Drain(queue),
+            (std::vector<WindowEvent>{kLeftButtonDown, kRightButtonDown, kPointerMotion}));
 }
 
 TEST(EventQueue, ClicksAndReleasesKeepTheirOrderAndCount) {
   EventQueue queue;
-  const std::vector<int> sequence = {kLeftButtonDown,  kLeftButtonUpEvent,  kLeftButtonDown,
-                                     kRightButtonDown, kRightButtonUpEvent, kLeftButtonDown};
-  for (int event : sequence) {
+  const std::vector<WindowEvent> sequence = {kLeftButtonDown,     kLeftButtonUpEvent,
+                                             kLeftButtonDown,     kRightButtonDown,
+                                             kRightButtonUpEvent, kLeftButtonDown};
+  for (WindowEvent event : sequence) {
     queue.Push(event);
     queue.Push(kPointerMotion);
     queue.Push(kOtherEvent);
@@ -84,7 +88,7 @@ TEST(EventQueue, CloseRequestJumpsTheQueue) {
     for (int i = 0; i < c.closes; ++i) queue.Push(kCloseRequest);
     queue.Push(kRightButtonDown);
     EXPECT_EQ(queue.Pop(), kCloseRequest) << c.name;
-    const std::vector<int> rest = Drain(queue);
+    const std::vector<WindowEvent> rest = Drain(queue);
     EXPECT_EQ(std::count(rest.begin(), rest.end(), kCloseRequest), 0) << c.name;
     ASSERT_FALSE(rest.empty()) << c.name;
     EXPECT_EQ(rest.back(), kRightButtonDown) << c.name;
@@ -103,8 +107,8 @@ TEST(EventQueue, ClicksBeyondTheBoundDropTheOldest) {
     queue.Push(kOtherEvent);
   }
   EXPECT_LE(queue.Size(), kMaxWaitingButtonEvents + 2);
-  const std::vector<int> buttons = Without(Drain(queue), {kPointerMotion, kOtherEvent});
-  std::vector<int> newest;
+  const std::vector<WindowEvent> buttons = Without(Drain(queue), {kPointerMotion, kOtherEvent});
+  std::vector<WindowEvent> newest;
   for (int i = kClicks - static_cast<int>(kMaxWaitingButtonEvents) / 2; i < kClicks; ++i) {
     newest.push_back(i % 2 == 0 ? kLeftButtonDown : kRightButtonDown);
     newest.push_back(i % 2 == 0 ? kLeftButtonUpEvent : kRightButtonUpEvent);
@@ -130,12 +134,12 @@ TEST(EventQueue, IgnoredEventsDoNotPileUpEither) {
 // in order, however many; a close request too waits its turn.
 TEST(EventQueue, KeepEveryEventHandsOutEachPushInOrder) {
   EventQueue queue(EventQueuePolicy::kKeepEveryEvent);
-  std::vector<int> sequence = {kPointerMotion, kPointerMotion,  kOtherEvent,
-                               kPointerMotion, kLeftButtonDown, kPointerMotion};
+  std::vector<WindowEvent> sequence = {kPointerMotion, kPointerMotion,  kOtherEvent,
+                                       kPointerMotion, kLeftButtonDown, kPointerMotion};
   sequence.insert(sequence.end(), 2 * kMaxWaitingButtonEvents, kLeftButtonDown);
   sequence.push_back(kCloseRequest);
   sequence.push_back(kRightButtonDown);
-  for (int event : sequence) queue.Push(event);
+  for (WindowEvent event : sequence) queue.Push(event);
   queue.Push(kNoEvent);
   EXPECT_EQ(Drain(queue), sequence);
 }

@@ -43,13 +43,13 @@ Extent ExtentOf(const Canvas& canvas, Colour ground) {
 class LabelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadFontFace(canvas, 2, "Verdana", 16, 0, kDpi);
-    ASSERT_TRUE(canvas.FontExists(2)) << "no font found through fontconfig";
+    LoadFontFace(canvas, FontId{2}, "Verdana", 16, 0, kDpi);
+    ASSERT_TRUE(canvas.FontExists(FontId{2})) << "no font found through fontconfig";
     canvas.ClearFrame(kGround);
   }
   void Label(int mode, int x, int y, const char* text) {
     canvas.BeginDrawing(canvas.FrameTarget());
-    canvas.UseFont(2);
+    canvas.UseFont(FontId{2});
     canvas.SetDrawMode(mode);
     canvas.DrawLabel(x, y, text, kInk, kPaper);
     canvas.EndDrawing();
@@ -105,7 +105,7 @@ TEST_F(LabelTest, TransparentModeAndTheFormWithoutBackgroundLeaveTheCellUnfilled
 
   canvas.ClearFrame(kGround);
   canvas.BeginDrawing(canvas.FrameTarget());
-  canvas.UseFont(2);
+  canvas.UseFont(FontId{2});
   canvas.DrawLabel(100, 50, "Zeit: 95s", kInk);  // mode 0, but nothing to fill with
   canvas.EndDrawing();
   EXPECT_EQ(CountOf(kPaper), 0);
@@ -136,13 +136,13 @@ TEST_F(LabelTest, UmlautsAndSharpSRender) {
 }
 
 TEST_F(LabelTest, LabelsOnSpritesClipToTheSprite) {
-  canvas.MakeSprite(5, 30, 10);
-  canvas.BeginDrawing(canvas.SpriteTarget(5));
-  canvas.UseFont(2);
+  canvas.MakeSprite(SpriteId{5}, 30, 10);
+  canvas.BeginDrawing(canvas.SpriteTarget(SpriteId{5}));
+  canvas.UseFont(FontId{2});
   canvas.DrawLabel(-4, -6, "Gewonnen!", kInk, kPaper);
   canvas.EndDrawing();
   // The cell covers the whole sprite: every pixel is paper, ink or a blend.
-  for (uint32_t p : canvas.SpritePixels(5)->pixels) EXPECT_GE(RedOf(ColourOf(p)), 200);
+  for (uint32_t p : canvas.SpritePixels(SpriteId{5})->pixels) EXPECT_GE(RedOf(ColourOf(p)), 200);
   EXPECT_EQ(CountOf(kPaper), 0);  // nothing reached the frame
 }
 
@@ -166,7 +166,7 @@ TEST_F(LabelTest, ClipLabelsCutsTheCellAtTheBoxUntilEndDrawing) {
     canvas.ClearFrame(kGround);
     canvas.BeginDrawing(canvas.FrameTarget());
     canvas.ClipLabels(c.x, c.y, c.width, c.height);
-    canvas.UseFont(2);
+    canvas.UseFont(FontId{2});
     canvas.DrawLabel(100, 50, "Zeit: 2147483647s", kInk, kPaper);
     canvas.EndDrawing();
     const Extent e = ExtentOf(canvas, kGround);
@@ -182,7 +182,7 @@ TEST_F(LabelTest, ClipLabelsCutsTheCellAtTheBoxUntilEndDrawing) {
     canvas.ClearFrame(kGround);
     canvas.BeginDrawing(canvas.FrameTarget());
     canvas.ClipLabels(empty.x, empty.y, empty.width, empty.height);
-    canvas.UseFont(2);
+    canvas.UseFont(FontId{2});
     canvas.DrawLabel(100, 50, "Zeit: 2147483647s", kInk, kPaper);
     canvas.FillBox(0, 0, 1, 1, kInk);  // the box is for labels alone
     canvas.EndDrawing();
@@ -194,13 +194,13 @@ TEST_F(LabelTest, ClipLabelsCutsTheCellAtTheBoxUntilEndDrawing) {
 }
 
 TEST_F(LabelTest, BiggerFontGivesATallerCell) {
-  LoadFontFace(canvas, 1, "Verdana", 40, kBoldFont, kDpi);
-  ASSERT_TRUE(canvas.FontExists(1));
+  LoadFontFace(canvas, FontId{1}, "Verdana", 40, kBoldFont, kDpi);
+  ASSERT_TRUE(canvas.FontExists(FontId{1}));
   Label(kDrawFilled, 0, 0, "PAUSE");
   const Extent small = ExtentOf(canvas, kGround);
   canvas.ClearFrame(kGround);
   canvas.BeginDrawing(canvas.FrameTarget());
-  canvas.UseFont(1);
+  canvas.UseFont(FontId{1});
   canvas.DrawLabel(0, 0, "PAUSE", kInk, kPaper);
   canvas.EndDrawing();
   const Extent big = ExtentOf(canvas, kGround);
@@ -210,15 +210,15 @@ TEST_F(LabelTest, BiggerFontGivesATallerCell) {
 
 TEST_F(LabelTest, NoFontEmptyTextOrFarPositionsDrawNothing) {
   canvas.BeginDrawing(canvas.FrameTarget());
-  canvas.UseFont(9);  // never loaded
+  canvas.UseFont(FontId{9});  // never loaded
   canvas.DrawLabel(10, 10, "Hilfe", kInk, kPaper);
-  canvas.UseFont(2);
+  canvas.UseFont(FontId{2});
   canvas.DrawLabel(10, 10, "", kInk, kPaper);
   canvas.DrawLabel(INT_MIN, INT_MIN, "Hilfe", kInk, kPaper);
   canvas.DrawLabel(INT_MAX, 10, "Hilfe", kInk, kPaper);
   canvas.DrawLabel(10, 600, "Hilfe", kInk, kPaper);
   canvas.EndDrawing();
-  canvas.UseFont(2);
+  canvas.UseFont(FontId{2});
   canvas.DrawLabel(10, 10, "Hilfe", kInk, kPaper);  // outside BeginDrawing
   EXPECT_EQ(CountOf(kGround), 800 * 600);
 }
@@ -226,10 +226,10 @@ TEST_F(LabelTest, NoFontEmptyTextOrFarPositionsDrawNothing) {
 TEST_F(LabelTest, SameLabelGivesTheSamePixelsOnAnotherCanvas) {
   Label(kDrawFilled, 40, 455, "Führe den Konvoi");
   Canvas other;
-  LoadFontFace(other, 2, "Verdana", 16, 0, kDpi);
+  LoadFontFace(other, FontId{2}, "Verdana", 16, 0, kDpi);
   other.ClearFrame(kGround);
   other.BeginDrawing(other.FrameTarget());
-  other.UseFont(2);
+  other.UseFont(FontId{2});
   other.DrawLabel(40, 455, "Führe den Konvoi", kInk, kPaper);
   other.EndDrawing();
   EXPECT_EQ(canvas.Frame().pixels, other.Frame().pixels);
@@ -240,19 +240,20 @@ TEST_F(LabelTest, SameLabelGivesTheSamePixelsOnAnotherCanvas) {
 // the button labels into their frames.
 TEST(GameFonts, LabelsAreTheSameOnEveryDisplayResolution) {
   struct Label {
-    int font, points, flags, x;
+    FontId font;
+    int points, flags, x;
     const char* text;
     int rightLimit;  // the last pixel inside the label's panel or button
   } labels[] = {
-      {3, 10, 0, 10,
+      {FontId{3}, 10, 0, 10,
        "Ein Linksklick auf ein Feld setzt einen Pfeil, dem der Konvoi folgt, jeder "
        "weitere Klick",
        594},
-      {2, 16, 0, 40, "Neues Spiel", 194},
-      {1, 40, kBoldFont, 0, "Verloren!", 799},
+      {FontId{2}, 16, 0, 40, "Neues Spiel", 194},
+      {FontId{1}, 40, kBoldFont, 0, "Verloren!", 799},
   };
   auto draw = [](float displayDpi, const Label& label) {
-    HeadlessPlatform headless;
+    HeadlessPlatform headless{LoadFontFace};
     headless.host.dpi = displayDpi;
     Platform& platform = headless.platform;
     platform.LoadFontFace(label.font, "Verdana", label.points, label.flags);
@@ -314,7 +315,7 @@ struct LabelFrame {
   int labelBoxWidth = 0;  // labels kept inside [0, this) x [0, 600) when not 0
 };
 
-constexpr int kSprite = 7;
+constexpr SpriteId kSprite{7};
 constexpr Colour kBox = Rgb(20, 200, 90);
 
 std::unique_ptr<FontFace> Face(int points) {
@@ -329,7 +330,7 @@ void DrawLabelFrame(Canvas& canvas, const LabelFrame& f) {
   canvas.BeginDrawing(target);
   if (f.onSprite) canvas.FillBox(0, 0, 300, 60, f.ground);
   if (f.boxWidth > 0) canvas.FillBox(f.boxX, f.y + 4, f.boxWidth, 8, kBox);
-  canvas.UseFont(2);
+  canvas.UseFont(FontId{2});
   canvas.SetDrawMode(f.mode);
   if (f.labelBoxWidth > 0) canvas.ClipLabels(0, 0, f.labelBoxWidth, 600);
   canvas.DrawLabel(f.x, f.y, f.text, f.ink, kPaper);
@@ -378,17 +379,17 @@ TEST(LabelMemo, LabelsDrawnAgainMatchAFreshCanvasAndRenderOnlyWhenSomethingChang
   int points = 0;
   for (const LabelFrame& f : frames) {
     if (f.points != points) {
-      canvas.PutFont(2, std::make_unique<CountingFace>(Face(f.points), renders));
+      canvas.PutFont(FontId{2}, std::make_unique<CountingFace>(Face(f.points), renders));
       points = f.points;
     }
-    ASSERT_TRUE(canvas.FontExists(2)) << "no font found through fontconfig";
+    ASSERT_TRUE(canvas.FontExists(FontId{2})) << "no font found through fontconfig";
     const int before = renders;
     DrawLabelFrame(canvas, f);
     EXPECT_EQ(renders > before, f.renders) << f.what;
 
     Canvas fresh;
     fresh.MakeSprite(kSprite, 300, 60);
-    fresh.PutFont(2, Face(f.points));
+    fresh.PutFont(FontId{2}, Face(f.points));
     DrawLabelFrame(fresh, f);
     EXPECT_EQ(canvas.Frame().pixels, fresh.Frame().pixels) << f.what;
     if (f.onSprite) {

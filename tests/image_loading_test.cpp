@@ -102,10 +102,10 @@ class ImageLoadingTest : public ::testing::Test {
  protected:
   // Loads into a number that held a sprite; true when the load succeeded.
   bool LoadOverExisting(const std::string& path) {
-    canvas.MakeSprite(7, 5, 5);
+    canvas.MakeSprite(SpriteId{7}, 5, 5);
     const long before = canvas.SpritesCreated();
-    LoadSpriteFile(canvas, 7, path, kTextureSprite);
-    if (!canvas.SpriteExists(7)) {
+    LoadSpriteFile(canvas, SpriteId{7}, path, kTextureSprite);
+    if (!canvas.SpriteExists(SpriteId{7})) {
       EXPECT_EQ(canvas.SpritesCreated(), before);
       return false;
     }
@@ -117,14 +117,14 @@ class ImageLoadingTest : public ::testing::Test {
 
 TEST_F(ImageLoadingTest, Bmp24RoundTripsExactly) {
   ASSERT_TRUE(WriteBmp24(dir.File("small.bmp"), SmallPicture()));
-  LoadSpriteFile(canvas, 1, dir.File("small.bmp"), kTextureSprite);
-  ASSERT_TRUE(canvas.SpriteExists(1));
-  EXPECT_EQ(canvas.SpritePixels(1)->width, 3);
-  EXPECT_EQ(canvas.SpritePixels(1)->height, 2);
-  EXPECT_EQ(canvas.SpritePixels(1)->pixels, SmallPicture().pixels);
-  EXPECT_EQ(canvas.SpriteKey(1), kBlack);
-  canvas.MakeQuad(1, 1);
-  EXPECT_TRUE(canvas.QuadExists(1));  // loaded in mode 4
+  LoadSpriteFile(canvas, SpriteId{1}, dir.File("small.bmp"), kTextureSprite);
+  ASSERT_TRUE(canvas.SpriteExists(SpriteId{1}));
+  EXPECT_EQ(canvas.SpritePixels(SpriteId{1})->width, 3);
+  EXPECT_EQ(canvas.SpritePixels(SpriteId{1})->height, 2);
+  EXPECT_EQ(canvas.SpritePixels(SpriteId{1})->pixels, SmallPicture().pixels);
+  EXPECT_EQ(canvas.SpriteKey(SpriteId{1}), kBlack);
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
+  EXPECT_TRUE(canvas.QuadExists(QuadId{1}));  // loaded as a texture sprite
 }
 
 TEST_F(ImageLoadingTest, Bmp8WithPaletteLoads) {
@@ -139,17 +139,17 @@ TEST_F(ImageLoadingTest, Bmp8WithPaletteLoads) {
   b.insert(b.end(), rows, rows + 8);
   WriteBytes(dir.File("palette.bmp"), b);
 
-  LoadSpriteFile(canvas, 1, dir.File("palette.bmp"));
-  ASSERT_TRUE(canvas.SpriteExists(1));
+  LoadSpriteFile(canvas, SpriteId{1}, dir.File("palette.bmp"));
+  ASSERT_TRUE(canvas.SpriteExists(SpriteId{1}));
   const std::vector<uint32_t> want = {0x102030, 0x405060, 0x708090, 0x708090, 0x405060, 0x102030};
-  EXPECT_EQ(canvas.SpritePixels(1)->pixels, want);
+  EXPECT_EQ(canvas.SpritePixels(SpriteId{1})->pixels, want);
 }
 
 TEST_F(ImageLoadingTest, JpegRoundTripsWithinCompressionError) {
   ASSERT_TRUE(WriteJpeg(dir.File("halves.jpg"), TwoHalves(), 95));
-  LoadSpriteFile(canvas, 1, dir.File("halves.jpg"));
-  ASSERT_TRUE(canvas.SpriteExists(1));
-  const PixelBuffer& got = *canvas.SpritePixels(1);
+  LoadSpriteFile(canvas, SpriteId{1}, dir.File("halves.jpg"));
+  ASSERT_TRUE(canvas.SpriteExists(SpriteId{1}));
+  const PixelBuffer& got = *canvas.SpritePixels(SpriteId{1});
   ASSERT_EQ(got.width, 32);
   ASSERT_EQ(got.height, 16);
   for (int y : {0, 8, 15}) {
@@ -171,10 +171,10 @@ TEST_F(ImageLoadingTest, FileTypeIsToldByContentNotName) {
 
 TEST_F(ImageLoadingTest, GameStylePathsWithBackslashesLoad) {
   // The game's own data, named as the game names it.
-  LoadSpriteFile(canvas, 1, "gfx\\grass.bmp", kTextureSprite);
-  LoadSpriteFile(canvas, 2, "gfx/grass.bmp", kTextureSprite);
-  ASSERT_TRUE(canvas.SpriteExists(1));
-  EXPECT_EQ(canvas.SpritePixels(1)->pixels, canvas.SpritePixels(2)->pixels);
+  LoadSpriteFile(canvas, SpriteId{1}, "gfx\\grass.bmp", kTextureSprite);
+  LoadSpriteFile(canvas, SpriteId{2}, "gfx/grass.bmp", kTextureSprite);
+  ASSERT_TRUE(canvas.SpriteExists(SpriteId{1}));
+  EXPECT_EQ(canvas.SpritePixels(SpriteId{1})->pixels, canvas.SpritePixels(SpriteId{2})->pixels);
 }
 
 // Writes a broken or unsuitable file; returns the path to load.
@@ -363,10 +363,10 @@ TEST_F(ImageLoadingTest, RunLengthPicturesDecode) {
   // 3 x 2 in RLE8, bottom row first: two red, one blue; then three blue.
   const std::vector<uint8_t> runs = {2, 0, 1, 1, 0, 0, 3, 1, 0, 1};
   WriteBytes(dir.File("runs.bmp"), RleBmp(3, 2, runs));
-  LoadSpriteFile(canvas, 1, dir.File("runs.bmp"));
-  ASSERT_TRUE(canvas.SpriteExists(1));
+  LoadSpriteFile(canvas, SpriteId{1}, dir.File("runs.bmp"));
+  ASSERT_TRUE(canvas.SpriteExists(SpriteId{1}));
   const std::vector<uint32_t> want = {0x0000FF, 0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF};
-  EXPECT_EQ(canvas.SpritePixels(1)->pixels, want);
+  EXPECT_EQ(canvas.SpritePixels(SpriteId{1})->pixels, want);
 }
 
 // All pictures loaded from files share one budget of pixels: one picture may
@@ -378,20 +378,21 @@ TEST_F(ImageLoadingTest, PicturesShareOneBudgetOfPixels) {
   WriteBytes(dir.File("all.bmp"), RleBmp(width, height, kEndOfPicture));
   WriteBytes(dir.File("one.bmp"), RleBmp(1, 1, {1, 1, 0, 1}));
 
-  LoadSpriteFile(canvas, 1, dir.File("all.bmp"), kTextureSprite);
-  ASSERT_TRUE(canvas.SpriteExists(1)) << "a picture of exactly the budget must load";
-  EXPECT_EQ(canvas.SpriteWidth(1), width);
-  LoadSpriteFile(canvas, 2, dir.File("one.bmp"));
-  EXPECT_FALSE(canvas.SpriteExists(2)) << "nothing is left for a second picture";
-  canvas.MakeSprite(3, 50, 50);
-  EXPECT_TRUE(canvas.SpriteExists(3)) << "pictures the game draws itself do not count";
+  LoadSpriteFile(canvas, SpriteId{1}, dir.File("all.bmp"), kTextureSprite);
+  ASSERT_TRUE(canvas.SpriteExists(SpriteId{1})) << "a picture of exactly the budget must load";
+  EXPECT_EQ(canvas.SpriteWidth(SpriteId{1}), width);
+  LoadSpriteFile(canvas, SpriteId{2}, dir.File("one.bmp"));
+  EXPECT_FALSE(canvas.SpriteExists(SpriteId{2})) << "nothing is left for a second picture";
+  canvas.MakeSprite(SpriteId{3}, 50, 50);
+  EXPECT_TRUE(canvas.SpriteExists(SpriteId{3})) << "pictures the game draws itself do not count";
 
-  LoadSpriteFile(canvas, 1, dir.File("one.bmp"));  // replaces the big one
-  ASSERT_TRUE(canvas.SpriteExists(1));
-  LoadSpriteFile(canvas, 2, dir.File("one.bmp"));
-  EXPECT_TRUE(canvas.SpriteExists(2));
-  LoadSpriteFile(canvas, 4, dir.File("all.bmp"));
-  EXPECT_FALSE(canvas.SpriteExists(4)) << "two pixels are in use: the whole budget is not free";
+  LoadSpriteFile(canvas, SpriteId{1}, dir.File("one.bmp"));  // replaces the big one
+  ASSERT_TRUE(canvas.SpriteExists(SpriteId{1}));
+  LoadSpriteFile(canvas, SpriteId{2}, dir.File("one.bmp"));
+  EXPECT_TRUE(canvas.SpriteExists(SpriteId{2}));
+  LoadSpriteFile(canvas, SpriteId{4}, dir.File("all.bmp"));
+  EXPECT_FALSE(canvas.SpriteExists(SpriteId{4}))
+      << "two pixels are in use: the whole budget is not free";
 }
 
 }  // namespace

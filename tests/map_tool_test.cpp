@@ -25,6 +25,7 @@
 #include "level/level_loader.h"
 #include "level/level_text.h"
 #include "platform/files/data_paths.h"
+#include "platform/text/font_face.h"
 #include "render/playfield.h"
 #include "tests/support/folder_state.h"
 #include "tests/support/map_tool_run.h"
@@ -358,11 +359,11 @@ TEST(LevelPreview, StitchesTheWholeMapFromTheGamesFrames) {
 
   // The game's own frame at a view offset the preview never uses shows the
   // same map pixels.
-  HeadlessPlatform scripted;
+  HeadlessPlatform scripted{LoadFontFace};
   Game game(scripted.platform);
   LoadPlayfieldSprites(game);
   LoadConvoySprite(game);
-  LoadLevel(game, path);
+  LoadLevel(game.state, game.pf.files(), path);
   game.state.map.cell(0, 0).arrow = kArrowRight;
   game.state.scrollX = 25;
   game.state.scrollY = 200;

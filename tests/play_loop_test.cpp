@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/codes.h"
+#include "platform/text/font_face.h"
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"
@@ -225,7 +226,7 @@ TEST_F(PlayLoop, EveryRowAFrameChangesIsReportedToThePresent) {
 }
 
 TEST(RunGame, OpensTheWindowAndEndsWithZeroOnACloseRequest) {
-  HeadlessPlatform sp;
+  HeadlessPlatform sp{LoadFontFace};
   sp.host.Press(kKeyE);  // leave both start-up menus with E: the game runs on an empty map
   long menuLeft = 0;
   sp.host.onPresent = [&](ScriptedHost& h, const PixelBuffer&) {
@@ -242,7 +243,7 @@ TEST(RunGame, OpensTheWindowAndEndsWithZeroOnACloseRequest) {
 }
 
 TEST(RunGame, WithoutADisplayItSaysSoAndEndsWithOne) {
-  HeadlessPlatform sp;
+  HeadlessPlatform sp{LoadFontFace};
   sp.host.windowFails = true;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunGame(sp.platform), 1);

@@ -363,7 +363,7 @@ constexpr Colour kFortColour = Rgb(200, 180, 20);
 constexpr Colour kArrowColour = Rgb(250, 250, 250);
 constexpr Colour kConvoyColour = Rgb(120, 80, 20);
 
-void SolidSprite(Canvas& c, int sprite, Colour colour, int mode = kTextureSprite) {
+void SolidSprite(Canvas& c, SpriteId sprite, Colour colour, SpriteMode mode = kTextureSprite) {
   c.MakeSprite(sprite, 50, 50, mode);
   c.BeginDrawing(c.SpriteTarget(sprite));
   c.FillBox(0, 0, 50, 50, colour);
@@ -386,8 +386,7 @@ class Overview : public PlayOn {
     SolidSprite(c, kGrassSprite, kGrassColour);
     SolidSprite(c, kWaterSprite, kWaterColour);
     SolidSprite(c, kFortSprite, kFortColour);
-    for (int sprite = kArrowUpSprite; sprite <= kArrowLeftSprite; ++sprite)
-      SolidSprite(c, sprite, kArrowColour);
+    for (const PictureSprite& arrow : kArrowPictures) SolidSprite(c, arrow.sprite, kArrowColour);
     SolidSprite(c, kConvoySprite, kMagenta, kPlainSprite);
     c.BeginDrawing(c.SpriteTarget(kConvoySprite));
     c.FillBox(10, 10, 30, 30, kConvoyColour);

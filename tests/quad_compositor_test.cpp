@@ -112,7 +112,7 @@ enum SceneQuad {
   kAllKey = 9,      // 12 x 12, only key pixels
 };
 
-void Fill(Canvas& canvas, int sprite, int w, int h, uint32_t seed,
+void Fill(Canvas& canvas, SpriteId sprite, int w, int h, uint32_t seed,
           const std::function<bool(int, int)>& drawn, Colour key = kBlack) {
   canvas.MakeSprite(sprite, w, h, kTextureSprite);
   std::mt19937 random(seed);
@@ -131,21 +131,22 @@ void Fill(Canvas& canvas, int sprite, int w, int h, uint32_t seed,
 
 void MakeSceneQuads(Canvas& canvas) {
   const auto all = [](int, int) { return true; };
-  Fill(canvas, kOpaque50, 50, 50, 1, all);
-  Fill(canvas, kObject50, 50, 50, 2, [](int x, int y) {
+  Fill(canvas, SpriteId{kOpaque50}, 50, 50, 1, all);
+  Fill(canvas, SpriteId{kObject50}, 50, 50, 2, [](int x, int y) {
     return (x - 25) * (x - 25) + (y - 22) * (y - 22) * 2 < 300 || (x > 20 && x < 24);
   });
-  Fill(canvas, kArrow50, 50, 50, 3,
+  Fill(canvas, SpriteId{kArrow50}, 50, 50, 3,
        [](int x, int y) { return y > 10 && y < 40 && x > 10 && x < y; });
-  Fill(canvas, kOverlay50, 50, 50, 4,
+  Fill(canvas, SpriteId{kOverlay50}, 50, 50, 4,
        [](int x, int y) { return (x - 25) * (x - 25) + (y - 25) * (y - 25) < 400; });
-  Fill(canvas, kOdd7x3, 7, 3, 5, [](int x, int y) { return (x + y) % 3 != 0; });
+  Fill(canvas, SpriteId{kOdd7x3}, 7, 3, 5, [](int x, int y) { return (x + y) % 3 != 0; });
   Fill(
-      canvas, kOdd17x33, 17, 33, 6, [](int x, int y) { return x != 8 && y % 5 != 2; }, kMagenta);
-  Fill(canvas, kOdd63x5, 63, 5, 7, all);
-  Fill(canvas, kTall30x700, 30, 700, 8, [](int x, int y) { return (x * y) % 7 != 0; });
-  Fill(canvas, kAllKey, 12, 12, 9, [](int, int) { return false; });
-  for (int q = kOpaque50; q <= kAllKey; ++q) canvas.MakeQuad(q, q);
+      canvas, SpriteId{kOdd17x33}, 17, 33, 6, [](int x, int y) { return x != 8 && y % 5 != 2; },
+      kMagenta);
+  Fill(canvas, SpriteId{kOdd63x5}, 63, 5, 7, all);
+  Fill(canvas, SpriteId{kTall30x700}, 30, 700, 8, [](int x, int y) { return (x * y) % 7 != 0; });
+  Fill(canvas, SpriteId{kAllKey}, 12, 12, 9, [](int, int) { return false; });
+  for (int q = kOpaque50; q <= kAllKey; ++q) canvas.MakeQuad(QuadId{q}, SpriteId{q});
 }
 
 // The play loop's map: four layers over a field grid, scrolled.
@@ -159,7 +160,7 @@ void DrawFieldGrid(Canvas& canvas, int scrollX, int scrollY, int fields) {
       for (int y = 0; y < fields; ++y) {
         if (layer == 1 && (x + y) % 3 == 0) continue;  // not every field holds an object
         const int alpha = layer == 2 ? std::min(70 * (1 + (x * 7 + y) % 4), 255) : alphas[layer];
-        canvas.DrawQuad(layers[layer], x * 50 - scrollX, y * 50 - scrollY, alpha);
+        canvas.DrawQuad(QuadId{layers[layer]}, x * 50 - scrollX, y * 50 - scrollY, alpha);
       }
   canvas.EndQuads();
 }
@@ -189,7 +190,7 @@ std::vector<Scene> Scenes() {
                                                                  {400, 599},
                                                                  {-3, 580},
                                                                  {-50, -50}}})
-             c.DrawQuad(q, x, y, alpha);
+             c.DrawQuad(QuadId{q}, x, y, alpha);
          }
          c.EndQuads();
        }},
@@ -199,11 +200,12 @@ std::vector<Scene> Scenes() {
          c.BeginQuads();
          for (int i = 0; i < 40; ++i) {
            const int q = kOdd7x3 + i % 3;
-           c.DrawQuad(q, (i * 97) % 830 - 15, (i * 61) % 630 - 15, i % 2 ? 255 : 40 + i * 5);
+           c.DrawQuad(QuadId{q}, (i * 97) % 830 - 15, (i * 61) % 630 - 15,
+                      i % 2 ? 255 : 40 + i * 5);
          }
-         c.DrawQuad(kTall30x700, 401, -37, 255);
-         c.DrawQuad(kTall30x700, 415, -60, 99);
-         c.DrawQuad(kAllKey, 100, 100, 255);
+         c.DrawQuad(QuadId{kTall30x700}, 401, -37, 255);
+         c.DrawQuad(QuadId{kTall30x700}, 415, -60, 99);
+         c.DrawQuad(QuadId{kAllKey}, 100, 100, 255);
          c.EndQuads();
        }},
       {"alpha out of range, 0, 1, in between, 254, 255",
@@ -212,9 +214,9 @@ std::vector<Scene> Scenes() {
          c.BeginQuads();
          const int alphas[] = {-5, 0, 1, 2, 127, 128, 200, 254, 255, 300};
          for (int i = 0; i < 10; ++i) {
-           c.DrawQuad(kOpaque50, 20 + i * 60, 20, alphas[i]);
-           c.DrawQuad(kObject50, 20 + i * 60, 20, alphas[(i + 3) % 10]);
-           c.DrawQuad(kOdd17x33, 33 + i * 60, 41, alphas[(i + 7) % 10]);
+           c.DrawQuad(QuadId{kOpaque50}, 20 + i * 60, 20, alphas[i]);
+           c.DrawQuad(QuadId{kObject50}, 20 + i * 60, 20, alphas[(i + 3) % 10]);
+           c.DrawQuad(QuadId{kOdd17x33}, 33 + i * 60, 41, alphas[(i + 7) % 10]);
          }
          c.EndQuads();
        }},
@@ -225,25 +227,25 @@ std::vector<Scene> Scenes() {
          for (int q : {kOpaque50, kObject50, kArrow50})
            for (int x = 0; x < 5; ++x)
              for (int y = 0; y < 5; ++y)
-               c.DrawQuad(q, x * 50 - 7, y * 50 - 3, q == kArrow50 ? 130 : 255);
-         c.DrawQuad(kOdd17x33, 140, 40, 200);  // over two fields
-         c.DrawQuad(kOpaque50, 60, 60);        // a field of its own over four others
-         c.DrawQuad(kObject50, 60, 60);        // held by it
-         c.DrawQuad(kOdd63x5, 61, 80, 90);     // not in its columns
-         c.DrawQuad(kOpaque50, 200, 200);
-         c.DrawQuad(kOpaque50, 200, 200);  // the terrain again, on itself
-         c.DrawQuad(kArrow50, 200, 200, 130);
+               c.DrawQuad(QuadId{q}, x * 50 - 7, y * 50 - 3, q == kArrow50 ? 130 : 255);
+         c.DrawQuad(QuadId{kOdd17x33}, 140, 40, 200);  // over two fields
+         c.DrawQuad(QuadId{kOpaque50}, 60, 60);        // a field of its own over four others
+         c.DrawQuad(QuadId{kObject50}, 60, 60);        // held by it
+         c.DrawQuad(QuadId{kOdd63x5}, 61, 80, 90);     // not in its columns
+         c.DrawQuad(QuadId{kOpaque50}, 200, 200);
+         c.DrawQuad(QuadId{kOpaque50}, 200, 200);  // the terrain again, on itself
+         c.DrawQuad(QuadId{kArrow50}, 200, 200, 130);
          c.EndQuads();
        }},
       {"one field under more layers than a stack takes",
        [](Canvas& c) {
          c.ClearFrame(kBackground);
          c.BeginQuads();
-         c.DrawQuad(kOpaque50, 100, 100);
+         c.DrawQuad(QuadId{kOpaque50}, 100, 100);
          for (int i = 0; i < 10; ++i)
-           c.DrawQuad(i % 2 ? kArrow50 : kObject50, 100, 100, 60 + i * 20);
-         c.DrawQuad(kOpaque50, 300, 100);
-         for (int i = 0; i < 6; ++i) c.DrawQuad(kOverlay50, 300, 100, 30 + i * 30);
+           c.DrawQuad(QuadId{i % 2 ? kArrow50 : kObject50}, 100, 100, 60 + i * 20);
+         c.DrawQuad(QuadId{kOpaque50}, 300, 100);
+         for (int i = 0; i < 6; ++i) c.DrawQuad(QuadId{kOverlay50}, 300, 100, 30 + i * 30);
          c.EndQuads();
        }},
       {"an empty batch",
@@ -259,59 +261,59 @@ std::vector<Scene> Scenes() {
          c.FillBox(100, 100, 300, 200, Rgb(200, 200, 0));
          c.EndDrawing();
          c.BeginQuads();
-         c.DrawQuad(kOverlay50, 120, 130, 190);
-         c.DrawQuad(kOdd63x5, 380, 290, 60);
+         c.DrawQuad(QuadId{kOverlay50}, 120, 130, 190);
+         c.DrawQuad(QuadId{kOdd63x5}, 380, 290, 60);
          c.EndQuads();
        }},
       {"other drawing and reads inside a batch",
        [](Canvas& c) {
          c.ClearFrame(kBlack);
          c.BeginQuads();
-         c.DrawQuad(kOpaque50, 10, 10);
-         c.BlitSpriteKeyed(kObject50, 20, 20);
-         c.DrawQuad(kOverlay50, 15, 15, 100);
+         c.DrawQuad(QuadId{kOpaque50}, 10, 10);
+         c.BlitSpriteKeyed(SpriteId{kObject50}, 20, 20);
+         c.DrawQuad(QuadId{kOverlay50}, 15, 15, 100);
          c.BeginDrawing(c.FrameTarget());
          c.FillBox(30, 30, 40, 5, kMagenta);
          c.DrawLine(0, 0, 120, 90, Rgb(9, 9, 9));
          c.EndDrawing();
-         c.DrawQuad(kArrow50, 25, 25, 130);
+         c.DrawQuad(QuadId{kArrow50}, 25, 25, 130);
          (void)c.PixelAt(30, 30);  // a read settles what came before
-         c.DrawQuad(kArrow50, 28, 27, 130);
-         c.ResizeQuad(kOdd63x5, 20, 20);  // scaled: drawn at once, in its turn
-         c.DrawQuad(kOdd63x5, 40, 40, 200);
-         c.ResizeQuad(kOdd63x5, 63, 5);
-         c.DrawQuad(kOdd63x5, 40, 45, 200);
+         c.DrawQuad(QuadId{kArrow50}, 28, 27, 130);
+         c.ResizeQuad(QuadId{kOdd63x5}, 20, 20);  // scaled: drawn at once, in its turn
+         c.DrawQuad(QuadId{kOdd63x5}, 40, 40, 200);
+         c.ResizeQuad(QuadId{kOdd63x5}, 63, 5);
+         c.DrawQuad(QuadId{kOdd63x5}, 40, 45, 200);
          c.EndQuads();
        }},
       {"a quad remade and its sprite drawn on inside a batch",
        [](Canvas& c) {
          c.ClearFrame(kBlack);
          c.BeginQuads();
-         c.DrawQuad(kObject50, 200, 200);
-         c.BeginDrawing(c.SpriteTarget(kObject50));
+         c.DrawQuad(QuadId{kObject50}, 200, 200);
+         c.BeginDrawing(c.SpriteTarget(SpriteId{kObject50}));
          c.FillBox(0, 0, 50, 10, Rgb(250, 250, 250));
          c.EndDrawing();
-         c.DrawQuad(kObject50, 230, 200);  // still the picture it was made from
-         c.MakeQuad(kObject50, kObject50);
-         c.DrawQuad(kObject50, 260, 200);
+         c.DrawQuad(QuadId{kObject50}, 230, 200);  // still the picture it was made from
+         c.MakeQuad(QuadId{kObject50}, SpriteId{kObject50});
+         c.DrawQuad(QuadId{kObject50}, 260, 200);
          c.EndQuads();
        }},
       {"a clear inside a batch",
        [](Canvas& c) {
          c.BeginQuads();
-         c.DrawQuad(kOpaque50, 0, 0);
+         c.DrawQuad(QuadId{kOpaque50}, 0, 0);
          c.ClearFrame(kBackground);
-         c.DrawQuad(kObject50, 10, 10);
+         c.DrawQuad(QuadId{kObject50}, 10, 10);
          c.EndQuads();
        }},
       {"quads drawn outside a batch",
        [](Canvas& c) {
          c.ClearFrame(kBackground);
-         c.DrawQuad(kOpaque50, 0, 0);
+         c.DrawQuad(QuadId{kOpaque50}, 0, 0);
          c.BeginQuads();
-         c.DrawQuad(kOpaque50, 60, 0);
+         c.DrawQuad(QuadId{kOpaque50}, 60, 0);
          c.EndQuads();
-         c.DrawQuad(kOpaque50, 120, 0);
+         c.DrawQuad(QuadId{kOpaque50}, 120, 0);
        }},
   };
   // Three overlapping quads in every order, opaque and blended.
@@ -322,9 +324,9 @@ std::vector<Scene> Scenes() {
                       [order](Canvas& c) {
                         c.ClearFrame(kBackground);
                         c.BeginQuads();
-                        c.DrawQuad(order[0], 300, 300, 255);
-                        c.DrawQuad(order[1], 317, 309, 150);
-                        c.DrawQuad(order[2], 322, 290, 255);
+                        c.DrawQuad(QuadId{order[0]}, 300, 300, 255);
+                        c.DrawQuad(QuadId{order[1]}, 317, 309, 150);
+                        c.DrawQuad(QuadId{order[2]}, 322, 290, 255);
                         c.EndQuads();
                       }});
   } while (std::next_permutation(order.begin(), order.end()));
@@ -392,27 +394,27 @@ void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
   for (int x = 0; x < 17; ++x)
     for (int y = 0; y < 13; ++y) {
       const int sx = x * 50 - map.scroll;
-      c.DrawQuad(kOpaque50, sx, y * 50, 255);
-      if ((x + y) % 2) c.DrawQuad(kObject50, sx, y * 50, 255);
+      c.DrawQuad(QuadId{kOpaque50}, sx, y * 50, 255);
+      if ((x + y) % 2) c.DrawQuad(QuadId{kObject50}, sx, y * 50, 255);
       if (x * 13 + y != map.turned)
-        c.DrawQuad(kArrow50, sx, y * 50, map.arrowAlpha);
+        c.DrawQuad(QuadId{kArrow50}, sx, y * 50, map.arrowAlpha);
       else if (map.opaque)
-        c.DrawQuad(kOdd63x5, sx - 5, y * 50 + 20, 255);
+        c.DrawQuad(QuadId{kOdd63x5}, sx - 5, y * 50 + 20, 255);
       else
-        c.DrawQuad(kOverlay50, sx, y * 50, map.arrowAlpha);
+        c.DrawQuad(QuadId{kOverlay50}, sx, y * 50, map.arrowAlpha);
     }
   c.EndQuads();
-  c.BlitSprite(kOdd63x5, 10 + frame * 13, 440);
-  c.BlitSpriteKeyed(kObject50, 100 + frame * 37, 80 + frame * 23);
+  c.BlitSprite(SpriteId{kOdd63x5}, 10 + frame * 13, 440);
+  c.BlitSpriteKeyed(SpriteId{kObject50}, 100 + frame * 37, 80 + frame * 23);
   c.BeginDrawing(c.FrameTarget());
   c.FillBox(20, 570, 30 + frame * 11, 15, Rgb(30, 160, 30));
   c.DrawLine(700, 10 + frame * 40, 790, 20 + frame * 40, kMagenta);
   c.EndDrawing();
   c.BeginQuads();
-  c.ResizeQuad(kOdd17x33, 34, 66);
-  c.DrawQuad(kOdd17x33, 600, 300 - frame * 30, 255);  // scaled: drawn at once
-  c.ResizeQuad(kOdd17x33, 17, 33);
-  c.DrawQuad(kOdd7x3, 300, 500 - frame * 10, 200);  // a batch with no clear before it
+  c.ResizeQuad(QuadId{kOdd17x33}, 34, 66);
+  c.DrawQuad(QuadId{kOdd17x33}, 600, 300 - frame * 30, 255);  // scaled: drawn at once
+  c.ResizeQuad(QuadId{kOdd17x33}, 17, 33);
+  c.DrawQuad(QuadId{kOdd7x3}, 300, 500 - frame * 10, 200);  // a batch with no clear before it
   c.EndQuads();
 }
 
@@ -477,11 +479,11 @@ void RepeatBatches(const Compositing& way) {
     SCOPED_TRACE(::testing::Message() << "frame " << frame);
     for (Canvas* c : {&direct, &composited}) {
       if (step.event == 2) {
-        c->BeginDrawing(c->SpriteTarget(kArrow50));
+        c->BeginDrawing(c->SpriteTarget(SpriteId{kArrow50}));
         c->FillBox(15, 20 + frame, 10, 3, Rgb(240, 240, 10));
         c->EndDrawing();
       }
-      if (step.event == 1) c->MakeQuad(kArrow50, kArrow50);
+      if (step.event == 1) c->MakeQuad(QuadId{kArrow50}, SpriteId{kArrow50});
       if (step.event == 3)
         c->ClearFrame(kBlack);
       else
@@ -756,16 +758,16 @@ TEST(QuadTexture, KeepsOneKeyBitPerPixelAndNoneWithoutKeyPixels) {
 
 TEST(QuadTexture, SpritePixelsStayPutWhenASharedSpriteIsDrawnOn) {
   Canvas canvas;
-  canvas.MakeSprite(1, 4, 4, kTextureSprite);
-  const PixelBuffer* before = canvas.SpritePixels(1);
-  canvas.MakeQuad(1, 1);
-  canvas.BeginDrawing(canvas.SpriteTarget(1));
+  canvas.MakeSprite(SpriteId{1}, 4, 4, kTextureSprite);
+  const PixelBuffer* before = canvas.SpritePixels(SpriteId{1});
+  canvas.MakeQuad(QuadId{1}, SpriteId{1});
+  canvas.BeginDrawing(canvas.SpriteTarget(SpriteId{1}));
   canvas.FillBox(0, 0, 4, 4, Rgb(9, 8, 7));
   canvas.EndDrawing();
-  EXPECT_EQ(canvas.SpritePixels(1), before);
+  EXPECT_EQ(canvas.SpritePixels(SpriteId{1}), before);
   EXPECT_EQ(ColourOf(before->Row(3)[3]), Rgb(9, 8, 7));
   canvas.BeginQuads();
-  canvas.DrawQuad(1, 0, 0);  // the quad kept the black (key) sprite: draws nothing
+  canvas.DrawQuad(QuadId{1}, 0, 0);  // the quad kept the black (key) sprite: draws nothing
   canvas.EndQuads();
   EXPECT_EQ(canvas.PixelAt(3, 3), kBlack);
 }

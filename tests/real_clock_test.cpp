@@ -16,6 +16,7 @@
 #include "platform/headless/scripted_host.h"
 #include "platform/host/thread_timer_service.h"
 #include "platform/platform.h"
+#include "platform/text/font_face.h"
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"
@@ -78,7 +79,7 @@ TEST(RealClock, WholeGameCountsDownInRealTimeAndShutsDownCleanly) {
     // The 3 s wait after the result banner has passed: close the menu.
     if (h.longestSleepMs >= 3000 && h.events.empty()) h.Queue(kCloseRequest);
   };
-  Platform platform(host, *timers);
+  Platform platform(host, *timers, LoadFontFace);
   const int exitCode = RunGame(platform);
 
   EXPECT_EQ(exitCode, 0);

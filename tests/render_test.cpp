@@ -24,7 +24,7 @@ constexpr Colour kArrowColour = Rgb(250, 250, 250);
 constexpr Colour kConvoyColour = Rgb(120, 80, 20);
 
 // A 50 x 50 texture sprite of one colour with its quad.
-void SolidQuad(Canvas& c, int sprite, int quad, Colour colour) {
+void SolidQuad(Canvas& c, SpriteId sprite, QuadId quad, Colour colour) {
   c.MakeSprite(sprite, 50, 50, kTextureSprite);
   c.BeginDrawing(c.SpriteTarget(sprite));
   c.FillBox(0, 0, 50, 50, colour);
@@ -50,8 +50,10 @@ class Render : public ::testing::Test {
     SolidQuad(c, kGrassSprite, kGrassQuad, kGrassColour);
     SolidQuad(c, kCannonSprite, kCannonQuad, kCannonColour);
     SolidQuad(c, kThreatSprite, kThreatQuad, kThreatColour);
-    for (int arrow = CodeByte(kArrowUp); arrow <= CodeByte(kArrowLeft); ++arrow)
-      SolidQuad(c, kArrowUpSprite + arrow - 1, kArrowQuadBase + arrow, kArrowColour);
+    SolidQuad(c, kArrowUpSprite, kArrowUpQuad, kArrowColour);
+    SolidQuad(c, kArrowRightSprite, kArrowRightQuad, kArrowColour);
+    SolidQuad(c, kArrowDownSprite, kArrowDownQuad, kArrowColour);
+    SolidQuad(c, kArrowLeftSprite, kArrowLeftQuad, kArrowColour);
     // The convoy marker: magenta all round a 30 x 30 body.
     c.MakeSprite(kConvoySprite, 50, 50);
     c.BeginDrawing(c.SpriteTarget(kConvoySprite));

@@ -50,10 +50,10 @@ class SdlHostOnDummyVideo : public ::testing::Test {
     return *host_;
   }
 
-  std::vector<int> Drain() {
-    std::vector<int> events;
+  std::vector<WindowEvent> Drain() {
+    std::vector<WindowEvent> events;
     for (int i = 0; i < kDrainLimit; ++i) {
-      const int event = host_->PollWindowEvent();
+      const WindowEvent event = host_->PollWindowEvent();
       if (event == kNoEvent) return events;
       events.push_back(event);
     }
@@ -104,7 +104,7 @@ TEST_F(SdlHostOnDummyVideo, TranslatesEachSdlEventToTheGamesCode) {
   struct Case {
     const char* name;
     SDL_Event event;
-    int code;
+    WindowEvent code;
   };
   const Case cases[] = {
       {.name = "quit", .event = OfType(SDL_QUIT), .code = kCloseRequest},
@@ -160,7 +160,7 @@ TEST_F(SdlHostOnDummyVideo, MotionBeforeAPressIsMergedOnlyByTheGamesQueue) {
     Open(c.policy);
     for (int i = 0; i < kBurst; ++i) Push(Motion());
     Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
-    const std::vector<int> events = Drain();
+    const std::vector<WindowEvent> events = Drain();
     ASSERT_EQ(events.size(), c.events);
     EXPECT_EQ(events[c.pressAt], kLeftButtonDown);
     for (size_t i = 0; i < events.size(); ++i) {
@@ -183,7 +183,7 @@ TEST_F(SdlHostOnDummyVideo, ClicksWaitingWhenTheDialogClosesAreDropped) {
   Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
   // No display: the helper cannot show the dialog, which ends at once.
   EXPECT_EQ(host.AskOpenFile("Level laden", "", "Level|*.map", 0), "");
-  EXPECT_EQ(Drain(), (std::vector<int>{kCloseRequest, kPointerMotion}));
+  EXPECT_EQ(Drain(), (std::vector<WindowEvent>{kCloseRequest, kPointerMotion}));
 }
 
 // A storm of clicks waiting in SDL's queue: the host keeps only the newest
@@ -198,8 +198,8 @@ TEST_F(SdlHostOnDummyVideo, CloseBehindAStormComesFirstAndFewClicksStay) {
   }
   Push(Window(SDL_WINDOWEVENT_CLOSE));
   EXPECT_EQ(host.PollWindowEvent(), kCloseRequest);
-  const std::vector<int> rest = Drain();
-  const auto buttons = std::count_if(rest.begin(), rest.end(), [](int e) {
+  const std::vector<WindowEvent> rest = Drain();
+  const auto buttons = std::count_if(rest.begin(), rest.end(), [](WindowEvent e) {
     return e == kLeftButtonDown || e == kLeftButtonUpEvent;
   });
   EXPECT_EQ(static_cast<size_t>(buttons), kMaxWaitingButtonEvents);

@@ -57,7 +57,7 @@ TEST(ThreadTimer, FirstTickComesOnePeriodAfterTheStartOnAnotherThread) {
   std::atomic<bool> onCallerThread{false};
   const auto caller = std::this_thread::get_id();
   const Clock::time_point before = Clock::now();
-  ASSERT_EQ(timers->StartTickTimer(3, 60,
+  ASSERT_EQ(timers->StartTickTimer(TimerId{3}, 60,
                                    [&] {
                                      if (std::this_thread::get_id() == caller)
                                        onCallerThread = true;
@@ -67,26 +67,26 @@ TEST(ThreadTimer, FirstTickComesOnePeriodAfterTheStartOnAnotherThread) {
   ASSERT_TRUE(log.WaitFor(1));
   EXPECT_GE(log.Times()[0] - before, milliseconds(60));
   EXPECT_FALSE(onCallerThread);
-  EXPECT_EQ(timers->StopTickTimer(3), 1);
+  EXPECT_EQ(timers->StopTickTimer(TimerId{3}), 1);
 }
 
 TEST(ThreadTimer, RefusesIdsOutsideZeroToFifteen) {
   auto timers = MakeThreadTimerService();
   for (int id : {16, 17, 1000, -1}) {
-    EXPECT_EQ(timers->StartTickTimer(id, 10, [] {}), 0) << "id " << id;
-    EXPECT_EQ(timers->StopTickTimer(id), 0) << "id " << id;
+    EXPECT_EQ(timers->StartTickTimer(TimerId{id}, 10, [] {}), 0) << "id " << id;
+    EXPECT_EQ(timers->StopTickTimer(TimerId{id}), 0) << "id " << id;
   }
-  EXPECT_EQ(timers->StartTickTimer(0, 1000, [] {}), 1);
-  EXPECT_EQ(timers->StartTickTimer(15, 1000, [] {}), 1);
+  EXPECT_EQ(timers->StartTickTimer(TimerId{0}, 1000, [] {}), 1);
+  EXPECT_EQ(timers->StartTickTimer(TimerId{15}, 1000, [] {}), 1);
 }
 
 TEST(ThreadTimer, StopTellsWhetherTheIdHadBeenStarted) {
   auto timers = MakeThreadTimerService();
-  EXPECT_EQ(timers->StopTickTimer(1), 0);  // never started
-  ASSERT_EQ(timers->StartTickTimer(1, 1000, [] {}), 1);
-  EXPECT_EQ(timers->StopTickTimer(2), 0);  // another id is running
-  EXPECT_EQ(timers->StopTickTimer(1), 1);
-  EXPECT_EQ(timers->StopTickTimer(1), 0);  // already stopped
+  EXPECT_EQ(timers->StopTickTimer(TimerId{1}), 0);  // never started
+  ASSERT_EQ(timers->StartTickTimer(TimerId{1}, 1000, [] {}), 1);
+  EXPECT_EQ(timers->StopTickTimer(TimerId{2}), 0);  // another id is running
+  EXPECT_EQ(timers->StopTickTimer(TimerId{1}), 1);
+  EXPECT_EQ(timers->StopTickTimer(TimerId{1}), 0);  // already stopped
 }
 
 TEST(ThreadTimer, StopWaitsForTheTickInProgressAndNoneBeginsAfterIt) {
@@ -94,7 +94,7 @@ TEST(ThreadTimer, StopWaitsForTheTickInProgressAndNoneBeginsAfterIt) {
   Latch entered, release;
   std::atomic<int> ticks{0};
   std::atomic<bool> callbackFinished{false};
-  timers->StartTickTimer(1, 10, [&] {
+  timers->StartTickTimer(TimerId{1}, 10, [&] {
     if (ticks++ == 0) {
       entered.Open();
       release.Wait();
@@ -104,7 +104,7 @@ TEST(ThreadTimer, StopWaitsForTheTickInProgressAndNoneBeginsAfterIt) {
   entered.Wait();
   std::atomic<bool> finishedWhenStopReturned{false};
   std::thread stopper([&] {
-    timers->StopTickTimer(1);
+    timers->StopTickTimer(TimerId{1});
     finishedWhenStopReturned = callbackFinished.load();
   });
   // Gives a stop that does not wait the time to return early.
@@ -125,12 +125,12 @@ TEST(ThreadTimer, StopDoesNotHoldALockTheTickNeeds) {
   Latch entered;
   std::atomic<int> ticks{0};
   std::unique_lock<std::mutex> heldByMain(gameLock);
-  timers->StartTickTimer(1, 10, [&] {
+  timers->StartTickTimer(TimerId{1}, 10, [&] {
     if (ticks++ == 0) entered.Open();
     std::lock_guard<std::mutex> lock(gameLock);
   });
   entered.Wait();  // the tick now waits for gameLock
-  auto stop = std::async(std::launch::async, [&] { return timers->StopTickTimer(1); });
+  auto stop = std::async(std::launch::async, [&] { return timers->StopTickTimer(TimerId{1}); });
   std::this_thread::sleep_for(milliseconds(20));
   heldByMain.unlock();  // as the main thread does before it stops the clock
   ASSERT_EQ(stop.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -141,8 +141,8 @@ TEST(ThreadTimer, StopFromInsideTheCallbackReturnsWithoutWaitingForItself) {
   auto timers = MakeThreadTimerService();
   std::promise<int> stopped;
   std::atomic<int> ticks{0};
-  timers->StartTickTimer(5, 10, [&] {
-    if (ticks++ == 0) stopped.set_value(timers->StopTickTimer(5));
+  timers->StartTickTimer(TimerId{5}, 10, [&] {
+    if (ticks++ == 0) stopped.set_value(timers->StopTickTimer(TimerId{5}));
   });
   auto result = stopped.get_future();
   ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -154,10 +154,10 @@ TEST(ThreadTimer, StopFromInsideTheCallbackReturnsWithoutWaitingForItself) {
 TEST(ThreadTimer, RestartBeginsAFullPeriod) {
   auto timers = MakeThreadTimerService();
   TickLog log;
-  timers->StartTickTimer(1, 100, [&] { log.Record(); });
+  timers->StartTickTimer(TimerId{1}, 100, [&] { log.Record(); });
   std::this_thread::sleep_for(milliseconds(60));
   const Clock::time_point restart = Clock::now();
-  ASSERT_EQ(timers->StartTickTimer(1, 100, [&] { log.Record(); }), 1);
+  ASSERT_EQ(timers->StartTickTimer(TimerId{1}, 100, [&] { log.Record(); }), 1);
   ASSERT_TRUE(log.WaitFor(1));
   // The first timer would have ticked 40 ms after the restart.
   EXPECT_GE(log.Times()[0] - restart, milliseconds(100));
@@ -246,12 +246,12 @@ TEST(ThreadTimer, MissedTicksAreSkippedNotBurst) {
   TickLog log;
   const Clock::time_point start = Clock::now();
   std::atomic<int> ticks{0};
-  timers->StartTickTimer(4, 10, [&] {
+  timers->StartTickTimer(TimerId{4}, 10, [&] {
     log.Record();
     if (ticks++ == 0) std::this_thread::sleep_until(start + milliseconds(55));
   });
   ASSERT_TRUE(log.WaitFor(4));
-  timers->StopTickTimer(4);
+  timers->StopTickTimer(TimerId{4});
   int beforeSixtyMs = 0;
   for (const Clock::time_point tick : log.Times()) beforeSixtyMs += tick < start + milliseconds(60);
   // The first tick and one late tick; 20, 30, 40 and 50 ms are not made up.
@@ -261,13 +261,13 @@ TEST(ThreadTimer, MissedTicksAreSkippedNotBurst) {
 TEST(ThreadTimer, ShutdownStopsEveryTimerAndRefusesNewOnes) {
   auto timers = MakeThreadTimerService();
   std::atomic<int> ticks{0};
-  for (int id = 0; id < 4; ++id) timers->StartTickTimer(id, 5, [&] { ++ticks; });
+  for (int id = 0; id < 4; ++id) timers->StartTickTimer(TimerId{id}, 5, [&] { ++ticks; });
   timers->Shutdown();
   const int ticksAtShutdown = ticks;
-  EXPECT_EQ(timers->StartTickTimer(1, 5, [&] { ++ticks; }), 0);
+  EXPECT_EQ(timers->StartTickTimer(TimerId{1}, 5, [&] { ++ticks; }), 0);
   std::this_thread::sleep_for(milliseconds(30));
   EXPECT_EQ(ticks, ticksAtShutdown);
-  EXPECT_EQ(timers->StopTickTimer(0), 0);
+  EXPECT_EQ(timers->StopTickTimer(TimerId{0}), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "menu/title_menu.h"
+#include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"
 
@@ -118,17 +119,17 @@ bool ShowsCredits(const PixelBuffer& f) {
 
 TEST_F(TitleMenu, PanelsOpenAtOnceAndOneRightClickClosesBothFromTheNextFrame) {
   struct Frame {
-    int event;
+    WindowEvent event;
     int x, y;
     bool help, credits;  // shown in this frame
   };
   const std::vector<Frame> script = {
       {kLeftButtonDown, testing::kHelpButtonX, testing::kHelpButtonY, true, false},
-      {0, 10, 10, true, false},
+      {kNoEvent, 10, 10, true, false},
       {kLeftButtonDown, 310, 340, true, true},  // "Credits" under the help panel still fires
       {kRightButtonDown, 10, 10, true,
        true},  // the frame that takes the right click still shows them
-      {0, 10, 10, false, false},
+      {kNoEvent, 10, 10, false, false},
       {kRightButtonDown, 10, 10, false, false},  // nothing open: nothing happens
   };
   size_t frame = 0;

@@ -10,19 +10,19 @@
 
 namespace kolvane {
 
-Sprite* Canvas::Impl::FindSprite(int sprite) {
+Sprite* Canvas::Impl::FindSprite(SpriteId sprite) {
   auto found = sprites.find(sprite);
   return found == sprites.end() ? nullptr : &found->second;
 }
 
-const Sprite* Canvas::Impl::FindSprite(int sprite) const {
+const Sprite* Canvas::Impl::FindSprite(SpriteId sprite) const {
   auto found = sprites.find(sprite);
   return found == sprites.end() ? nullptr : &found->second;
 }
 
 PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows, int64_t left, int64_t right) {
   if (!drawing) return nullptr;
-  if (target.sprite < 0) return &FrameToDraw(first, rows, left, right);
+  if (target.frame) return &FrameToDraw(first, rows, left, right);
   Sprite* sprite = FindSprite(target.sprite);
   if (sprite == nullptr) return nullptr;
   if (sprite->pixels.use_count() > 1) UnshareSprite(*sprite);
@@ -56,7 +56,7 @@ Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
 }
 Canvas::~Canvas() = default;
 
-void Canvas::MakeSprite(int sprite, int width, int height, int mode) {
+void Canvas::MakeSprite(SpriteId sprite, int width, int height, SpriteMode mode) {
   impl_->sprites.erase(sprite);
   if (width <= 0 || height <= 0 || width > kMaxSpriteSide || height > kMaxSpriteSide) return;
   impl_->sprites[sprite] =
@@ -64,7 +64,7 @@ void Canvas::MakeSprite(int sprite, int width, int height, int mode) {
   ++impl_->spritesCreated;
 }
 
-void Canvas::PutSprite(int sprite, PixelBuffer image, int mode) {
+void Canvas::PutSprite(SpriteId sprite, PixelBuffer image, SpriteMode mode) {
   impl_->sprites[sprite] =
       Sprite{std::make_shared<PixelBuffer>(std::move(image)), mode, PixelOf(kBlack), true};
   ++impl_->spritesCreated;
@@ -78,7 +78,7 @@ int64_t Canvas::PicturePixels() const {
   return total;
 }
 
-void Canvas::RemoveSprite(int sprite) {
+void Canvas::RemoveSprite(SpriteId sprite) {
   impl_->sprites.erase(sprite);
 }
 
@@ -90,7 +90,7 @@ const Canvas::ImageFailureReport& Canvas::ImageFailures() const {
   return impl_->imageFailures;
 }
 
-void Canvas::SetSpriteKey(int sprite, Colour key) {
+void Canvas::SetSpriteKey(SpriteId sprite, Colour key) {
   if (Sprite* found = impl_->FindSprite(sprite)) found->keyPixel = PixelOf(key);
 }
 
@@ -119,19 +119,19 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
 
 }  // namespace
 
-void Canvas::BlitSprite(int sprite, int x, int y) {
+void Canvas::BlitSprite(SpriteId sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
     BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width),
              *found, x, y, false, impl_->kernels);
 }
 
-void Canvas::BlitSpriteKeyed(int sprite, int x, int y) {
+void Canvas::BlitSpriteKeyed(SpriteId sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
     BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width),
              *found, x, y, true, impl_->kernels);
 }
 
-bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const {
+bool Canvas::SpritesOverlap(SpriteId s1, int x1, int y1, SpriteId s2, int x2, int y2) const {
   const Sprite* a = impl_->FindSprite(s1);
   const Sprite* b = impl_->FindSprite(s2);
   if (a == nullptr || b == nullptr) return false;
@@ -141,26 +141,26 @@ bool Canvas::SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) cons
          ay < by + b->pixels->height;
 }
 
-bool Canvas::SpriteExists(int sprite) const {
+bool Canvas::SpriteExists(SpriteId sprite) const {
   return impl_->FindSprite(sprite) != nullptr;
 }
 
-int Canvas::SpriteWidth(int sprite) const {
+int Canvas::SpriteWidth(SpriteId sprite) const {
   const Sprite* found = impl_->FindSprite(sprite);
   return found != nullptr ? found->pixels->width : 0;
 }
 
-int Canvas::SpriteHeight(int sprite) const {
+int Canvas::SpriteHeight(SpriteId sprite) const {
   const Sprite* found = impl_->FindSprite(sprite);
   return found != nullptr ? found->pixels->height : 0;
 }
 
-const PixelBuffer* Canvas::SpritePixels(int sprite) const {
+const PixelBuffer* Canvas::SpritePixels(SpriteId sprite) const {
   const Sprite* found = impl_->FindSprite(sprite);
   return found != nullptr ? found->pixels.get() : nullptr;
 }
 
-Colour Canvas::SpriteKey(int sprite) const {
+Colour Canvas::SpriteKey(SpriteId sprite) const {
   const Sprite* found = impl_->FindSprite(sprite);
   return found != nullptr ? ColourOf(found->keyPixel) : kBlack;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/draw/colour.h"
+#include "platform/draw/draw_ids.h"
 #include "platform/draw/draw_kernels.h"
 #include "platform/draw/glyph_source.h"
 #include "platform/draw/kernel_versions.h"
@@ -21,9 +22,7 @@
 
 namespace kolvane {
 
-inline constexpr int kPlainSprite = 0;    // mode 0: blit and draw on
-inline constexpr int kTextureSprite = 4;  // mode 4: can also become a quad
-inline constexpr int kBoldFont = 256;     // LoadFontFace flag: weight 700
+inline constexpr int kBoldFont = 256;  // LoadFontFace flag: weight 700
 
 // Drawing mode bits of SetDrawMode.
 inline constexpr int kDrawFilled = 0;       // boxes filled, labels on their background
@@ -37,7 +36,8 @@ enum class QuadDrawing { kComposited, kCompositedScalar, kDirect };
 
 // Where 2D drawing goes: the frame, or one sprite.
 struct DrawTarget {
-  int sprite = -1;  // -1 is the frame
+  bool frame = true;
+  SpriteId sprite{};  // when not the frame
 };
 
 class Canvas {
@@ -49,15 +49,15 @@ class Canvas {
 
   // Sprites. A reused number replaces the old sprite. A new sprite is black
   // (its key colour) and keyed on black.
-  void MakeSprite(int sprite, int width, int height, int mode = kPlainSprite);
+  void MakeSprite(SpriteId sprite, int width, int height, SpriteMode mode = kPlainSprite);
   // Makes the decoded image the sprite. Files are read by LoadSpriteFile
   // (platform/image/sprite_file.h), which keeps the decoders out of the core.
-  void PutSprite(int sprite, PixelBuffer image, int mode = kPlainSprite);
+  void PutSprite(SpriteId sprite, PixelBuffer image, SpriteMode mode = kPlainSprite);
   // The pixels of all sprites made by PutSprite that are still there: what
   // the pictures loaded from files take, for LoadSpriteFile's budget.
   int64_t PicturePixels() const;
   // Leaves the number empty.
-  void RemoveSprite(int sprite);
+  void RemoveSprite(SpriteId sprite);
   // Where LoadSpriteFile tells of a picture it could not load (the file as
   // looked up, and why). Unset, it prints "kolvane: cannot load image FILE:
   // REASON" on stderr, as the game says it; the level tool collects the
@@ -66,37 +66,37 @@ class Canvas {
       std::function<void(const std::string& file, const std::string& reason)>;
   void ReportImageFailuresTo(ImageFailureReport report);
   const ImageFailureReport& ImageFailures() const;
-  void SetSpriteKey(int sprite, Colour key);
-  void BlitSprite(int sprite, int x, int y);
-  void BlitSpriteKeyed(int sprite, int x, int y);
+  void SetSpriteKey(SpriteId sprite, Colour key);
+  void BlitSprite(SpriteId sprite, int x, int y);
+  void BlitSpriteKeyed(SpriteId sprite, int x, int y);
   // Strict rectangle overlap of two sprites at the given positions; false when
   // either is empty.
-  bool SpritesOverlap(int s1, int x1, int y1, int s2, int x2, int y2) const;
-  bool SpriteExists(int sprite) const;
-  int SpriteWidth(int sprite) const;
-  int SpriteHeight(int sprite) const;
+  bool SpritesOverlap(SpriteId s1, int x1, int y1, SpriteId s2, int x2, int y2) const;
+  bool SpriteExists(SpriteId sprite) const;
+  int SpriteWidth(SpriteId sprite) const;
+  int SpriteHeight(SpriteId sprite) const;
   // The pixels of a sprite, or nullptr when the number is empty. The pointer
   // belongs to the canvas: it is valid until a sprite is made or loaded under
   // the same number, or the canvas ends; drawing on the sprite changes the
   // pixels it shows. Copy the buffer to keep it longer.
-  const PixelBuffer* SpritePixels(int sprite) const;
+  const PixelBuffer* SpritePixels(SpriteId sprite) const;
   // The key colour of a sprite; black when the number is empty.
-  Colour SpriteKey(int sprite) const;
+  Colour SpriteKey(SpriteId sprite) const;
 
-  // Quads: made only from mode-4 sprites (otherwise the quad is empty), drawn
+  // Quads: made only from texture sprites (otherwise the quad is empty), drawn
   // only between BeginQuads and EndQuads, key pixels left out, blended as
   // alpha * quad + (1 - alpha) * picture, rounded to nearest. A quad keeps a
   // copy of its sprite's pixels and key colour as they were at MakeQuad.
   // Quads at their own size are composited when the batch ends (or when
   // anything else draws on or reads the frame), with the same result as
   // drawing each at once.
-  void MakeQuad(int quad, int sprite);
+  void MakeQuad(QuadId quad, SpriteId sprite);
   void BeginQuads();
   void EndQuads();
-  void DrawQuad(int quad, int x, int y, int alpha = 255);
-  void ResizeQuad(int quad, int width, int height);
+  void DrawQuad(QuadId quad, int x, int y, int alpha = 255);
+  void ResizeQuad(QuadId quad, int width, int height);
   void SetQuadFiltering(bool smooth);
-  bool QuadExists(int quad) const;
+  bool QuadExists(QuadId quad) const;
   // Composited, with the canvas's kernels, unless told otherwise; with
   // `build`, its compositor kernels whatever the canvas's are. For tests
   // and benchmarks.
@@ -116,14 +116,14 @@ class Canvas {
   // draw nothing. Each BeginDrawing starts in mode 0. BlitSprite and
   // BlitSpriteKeyed always draw onto the frame.
   DrawTarget FrameTarget() const { return DrawTarget{}; }
-  DrawTarget SpriteTarget(int sprite) const { return DrawTarget{sprite}; }
+  DrawTarget SpriteTarget(SpriteId sprite) const { return DrawTarget{false, sprite}; }
   void BeginDrawing(DrawTarget target);
   void EndDrawing();
   void SetDrawMode(int mode);
   void FillBox(int x, int y, int width, int height, Colour colour);
   void DrawLine(int x1, int y1, int x2, int y2, Colour colour);  // both ends drawn
   void DrawLineBy(int x, int y, int dx, int dy, Colour colour);  // end not drawn
-  void UseFont(int font);
+  void UseFont(FontId font);
   void DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background);
   void DrawLabel(int x, int y, std::string_view utf8, Colour foreground);
   // Until EndDrawing, labels draw only inside this box (and their target):
@@ -133,11 +133,11 @@ class Canvas {
   // Fonts: the opened face becomes the font; nullptr leaves the number empty.
   // Faces are opened by LoadFontFace (platform/text/font_face.h), so the core
   // needs no font library.
-  void PutFont(int font, std::unique_ptr<GlyphSource> face);
+  void PutFont(FontId font, std::unique_ptr<GlyphSource> face);
   // True the first time only: LoadFontFace says once per canvas, not once a
   // font, that no font was found.
   bool FirstNoFontReport();
-  bool FontExists(int font) const;
+  bool FontExists(FontId font) const;
 
   // The frame.
   void ClearFrame(Colour colour);

@@ -20,7 +20,7 @@ namespace kolvane {
 struct Sprite {
   // Shared with the quads made from the sprite until the sprite is drawn on.
   std::shared_ptr<PixelBuffer> pixels;
-  int mode = kPlainSprite;
+  SpriteMode mode = kPlainSprite;
   uint32_t keyPixel = 0;  // the key colour in pixel layout
   bool fromFile = false;  // made by PutSprite: counts in PicturePixels
 };
@@ -33,9 +33,9 @@ struct LabelBox {
 
 struct Canvas::Impl {
   PixelBuffer frame{kFrameWidth, kFrameHeight};
-  std::unordered_map<int, Sprite> sprites;
-  std::unordered_map<int, QuadTexture> quads;
-  std::unordered_map<int, std::unique_ptr<GlyphSource>> fonts;
+  std::unordered_map<SpriteId, Sprite> sprites;
+  std::unordered_map<QuadId, QuadTexture> quads;
+  std::unordered_map<FontId, std::unique_ptr<GlyphSource>> fonts;
   // The labels drawn last, to copy when drawn again unchanged.
   LabelMemo labels;
   Canvas::ImageFailureReport imageFailures;  // empty: stderr
@@ -45,7 +45,7 @@ struct Canvas::Impl {
   bool drawing = false;
   DrawTarget target;
   int mode = kDrawFilled;
-  int font = 0;
+  FontId font{};
   LabelBox labelBox;
 
   bool inQuads = false;
@@ -67,8 +67,8 @@ struct Canvas::Impl {
   // "No font found" is said once, not per font.
   bool noFontReported = false;
 
-  Sprite* FindSprite(int sprite);
-  const Sprite* FindSprite(int sprite) const;
+  Sprite* FindSprite(SpriteId sprite);
+  const Sprite* FindSprite(SpriteId sprite) const;
   // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
   // EndDrawing, or on an empty sprite number). Quads that still share the
   // sprite's pixels get a copy of their own first (UnshareSprite). On the

@@ -5,7 +5,7 @@
 
 namespace kolvane {
 
-void Canvas::MakeQuad(int quad, int sprite) {
+void Canvas::MakeQuad(QuadId quad, SpriteId sprite) {
   // Recorded draws point at the textures they draw.
   if (!impl_->batch.draws.empty()) impl_->SettledFrame();
   ForgetBatchMemo(impl_->batch);
@@ -25,7 +25,7 @@ void Canvas::EndQuads() {
 }
 
 // Scaled quads are drawn at once, after what was recorded before them.
-void Canvas::DrawQuad(int quad, int x, int y, int alpha) {
+void Canvas::DrawQuad(QuadId quad, int x, int y, int alpha) {
   if (!impl_->inQuads) return;
   auto found = impl_->quads.find(quad);
   if (found == impl_->quads.end()) return;
@@ -70,7 +70,7 @@ void Canvas::KeepFinishedFields(bool keep) {
   impl_->batch.keepStacks = keep;
 }
 
-void Canvas::ResizeQuad(int quad, int width, int height) {
+void Canvas::ResizeQuad(QuadId quad, int width, int height) {
   auto found = impl_->quads.find(quad);
   if (found == impl_->quads.end()) return;
   found->second.drawWidth = width;
@@ -81,7 +81,7 @@ void Canvas::SetQuadFiltering(bool smooth) {
   impl_->smoothQuads = smooth;
 }
 
-bool Canvas::QuadExists(int quad) const {
+bool Canvas::QuadExists(QuadId quad) const {
   return impl_->quads.count(quad) != 0;
 }
 

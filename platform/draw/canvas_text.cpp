@@ -11,7 +11,7 @@
 
 namespace kolvane {
 
-void Canvas::PutFont(int font, std::unique_ptr<GlyphSource> face) {
+void Canvas::PutFont(FontId font, std::unique_ptr<GlyphSource> face) {
   impl_->fonts.erase(font);
   ForgetFontLabels(impl_->labels, font);
   if (face != nullptr) impl_->fonts[font] = std::move(face);
@@ -23,11 +23,11 @@ bool Canvas::FirstNoFontReport() {
   return true;
 }
 
-bool Canvas::FontExists(int font) const {
+bool Canvas::FontExists(FontId font) const {
   return impl_->fonts.count(font) != 0;
 }
 
-void Canvas::UseFont(int font) {
+void Canvas::UseFont(FontId font) {
   impl_->font = font;
 }
 
@@ -89,13 +89,14 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
                                  uint32_t background, bool filled) {
   auto face = fonts.find(font);
   if (!drawing || face == fonts.end()) return;
-  const PixelBuffer* size = target.sprite < 0 ? &frame : nullptr;
+  const PixelBuffer* size = target.frame ? &frame : nullptr;
   if (size == nullptr) {
     const Sprite* sprite = FindSprite(target.sprite);
     if (sprite == nullptr) return;
     size = sprite->pixels.get();
   }
-  const LabelPlace place{target.sprite,
+  const LabelPlace place{target.frame,
+                         target.sprite,
                          size->width,
                          size->height,
                          font,

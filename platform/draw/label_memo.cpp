@@ -73,7 +73,7 @@ void FinishKeptLabel(KeptLabel& label, const PixelBuffer& target) {
   CopyOut(target, label.left, label.top, label.width, label.height, label.drawn);
 }
 
-void ForgetFontLabels(LabelMemo& memo, int font) {
+void ForgetFontLabels(LabelMemo& memo, FontId font) {
   std::erase_if(memo.labels, [&](const KeptLabel& l) { return l.place.font == font; });
   memo.next = 0;
 }

@@ -12,15 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw/draw_ids.h"
 #include "platform/draw/pixel_buffer.h"
 
 namespace kolvane {
 
 // Everything a label's pixels depend on, but the pixels beneath it.
 struct LabelPlace {
-  int target = -1;  // DrawTarget::sprite
+  bool onFrame = true;  // DrawTarget's
+  SpriteId sprite{};
   int targetWidth = 0, targetHeight = 0;
-  int font = 0;
+  FontId font{};
   int x = 0, y = 0;
   uint32_t foreground = 0;
   uint32_t background = 0;
@@ -68,6 +70,6 @@ KeptLabel& KeepLabel(LabelMemo& memo, const LabelPlace& place, std::string_view 
 void FinishKeptLabel(KeptLabel& label, const PixelBuffer& target);
 
 // Forgets the labels of one font (replaced or removed).
-void ForgetFontLabels(LabelMemo& memo, int font);
+void ForgetFontLabels(LabelMemo& memo, FontId font);
 
 }  // namespace kolvane

@@ -5,14 +5,14 @@
 namespace kolvane {
 
 namespace {
-bool ValidId(int id) {
-  return id >= 0 && id < kTimerCount;
+bool ValidId(TimerId id) {
+  return TimerIndex(id) >= 0 && TimerIndex(id) < kTimerCount;
 }
 }  // namespace
 
-int DrivenTimerService::StartTickTimer(int id, int periodMs, TickCallback callback) {
+int DrivenTimerService::StartTickTimer(TimerId id, int periodMs, TickCallback callback) {
   if (!ValidId(id) || shutDown_) return 0;
-  Timer& timer = timers_[static_cast<size_t>(id)];
+  Timer& timer = timers_[static_cast<size_t>(TimerIndex(id))];
   timer.running = periodMs > 0;
   timer.periodMs = periodMs;
   timer.nextDue = now_ + periodMs;
@@ -21,16 +21,16 @@ int DrivenTimerService::StartTickTimer(int id, int periodMs, TickCallback callba
   return 1;
 }
 
-int DrivenTimerService::StopTickTimer(int id) {
+int DrivenTimerService::StopTickTimer(TimerId id) {
   if (!ValidId(id)) return 0;
-  Timer& timer = timers_[static_cast<size_t>(id)];
+  Timer& timer = timers_[static_cast<size_t>(TimerIndex(id))];
   const bool wasStarted = timer.running;
   timer.running = false;
   return wasStarted ? 1 : 0;
 }
 
 void DrivenTimerService::Shutdown() {
-  for (int id = 0; id < kTimerCount; ++id) StopTickTimer(id);
+  for (int id = 0; id < kTimerCount; ++id) StopTickTimer(TimerId{id});
   shutDown_ = true;
 }
 
@@ -53,12 +53,12 @@ void DrivenTimerService::Advance(int64_t ms) {
   now_ = target;
 }
 
-bool DrivenTimerService::Running(int id) const {
-  return ValidId(id) && timers_[static_cast<size_t>(id)].running;
+bool DrivenTimerService::Running(TimerId id) const {
+  return ValidId(id) && timers_[static_cast<size_t>(TimerIndex(id))].running;
 }
 
-int DrivenTimerService::Starts(int id) const {
-  return ValidId(id) ? timers_[static_cast<size_t>(id)].starts : 0;
+int DrivenTimerService::Starts(TimerId id) const {
+  return ValidId(id) ? timers_[static_cast<size_t>(TimerIndex(id))].starts : 0;
 }
 
 }  // namespace kolvane

@@ -12,15 +12,15 @@ namespace kolvane {
 
 class DrivenTimerService : public TimerService {
  public:
-  int StartTickTimer(int id, int periodMs, TickCallback callback) override;
-  int StopTickTimer(int id) override;
+  int StartTickTimer(TimerId id, int periodMs, TickCallback callback) override;
+  int StopTickTimer(TimerId id) override;
   void Shutdown() override;
 
   // Moves the virtual clock on by ms, firing every tick that falls due.
   void Advance(int64_t ms);
   int64_t Now() const { return now_; }
-  bool Running(int id) const;
-  int Starts(int id) const;  // how often the id was started
+  bool Running(TimerId id) const;
+  int Starts(TimerId id) const;  // how often the id was started
   bool IsShutDown() const { return shutDown_; }
 
  private:

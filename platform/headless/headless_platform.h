@@ -10,14 +10,17 @@
 namespace kolvane {
 
 struct HeadlessPlatform {
-  HeadlessPlatform() { host.timers = &timers; }
+  // fonts: LoadFontFace (platform/text/font_face.h) for labels, or kNoFonts.
+  explicit HeadlessPlatform(FontLoader fonts) : platform{host, timers, fonts} {
+    host.timers = &timers;
+  }
   // The platform refers to the host and the timers beside it.
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
   DrivenTimerService timers;
   ScriptedHost host;
-  Platform platform{host, timers};
+  Platform platform;
 };
 
 }  // namespace kolvane

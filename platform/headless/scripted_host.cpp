@@ -33,10 +33,10 @@ void ScriptedHost::CloseWindow() {
   windowOpen = false;
 }
 
-int ScriptedHost::PollWindowEvent() {
+WindowEvent ScriptedHost::PollWindowEvent() {
   if (presents >= closeAfterPresents) return kCloseRequest;
-  if (events.empty()) return 0;
-  const int event = events.front();
+  if (events.empty()) return kNoEvent;
+  const WindowEvent event = events.front();
   events.pop_front();
   return event;
 }

@@ -26,7 +26,7 @@ class ScriptedHost : public Host {
   };
 
   // --- The script ---
-  std::deque<int> events;                 // taken one per poll, 0 when empty
+  std::deque<WindowEvent> events;         // taken one per poll, kNoEvent when empty
   bool active = true;                     // the window has the input focus
   KeySnapshot keys{};                     // keys down
   int pointerX = -1, pointerY = -1;       // client coordinates, -1 outside
@@ -61,14 +61,14 @@ class ScriptedHost : public Host {
   void Press(int scanCode) { keys[static_cast<size_t>(scanCode)] = true; }
   void Release(int scanCode) { keys[static_cast<size_t>(scanCode)] = false; }
   void MoveTo(int x, int y) { pointerX = x, pointerY = y; }
-  void Queue(int event) { events.push_back(event); }
+  void Queue(WindowEvent event) { events.push_back(event); }
 
   // --- Host ---
   bool OpenGameWindow(int x, int y, int width, int height, std::string_view title,
                       std::string& error) override;
   bool OpenScreenInWindow(int width, int height, std::string& error) override;
   void CloseWindow() override;
-  int PollWindowEvent() override;
+  WindowEvent PollWindowEvent() override;
   bool ScreenIsActive() override { return active; }
   bool ReadKeys(KeySnapshot& out) override;
   int PointerX() override { return pointerX; }

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/event_codes.h"
-
 namespace kolvane {
 
-bool EventQueue::KeptOneByOne(int code) {
+bool EventQueue::KeptOneByOne(WindowEvent code) {
   return code == kCloseRequest || code == kLeftButtonDown || code == kRightButtonDown ||
          code == kLeftButtonUpEvent || code == kRightButtonUpEvent;
 }
 
-void EventQueue::Push(int code) {
-  if (code == 0) return;  // 0 means "nothing waits"; it can never be queued
+void EventQueue::Push(WindowEvent code) {
+  if (code == kNoEvent) return;  // it means "nothing waits"; it can never be queued
   if (policy_ == EventQueuePolicy::kKeepEveryEvent) {
     events_.push_back(code);
     return;
@@ -42,13 +40,13 @@ void EventQueue::DropOldestButtonEventBeyondTheBound() {
   --buttonsWaiting_;
 }
 
-int EventQueue::Pop() {
+WindowEvent EventQueue::Pop() {
   if (closeWaiting_) {
     closeWaiting_ = false;
     return kCloseRequest;
   }
-  if (events_.empty()) return 0;
-  const int code = events_.front();
+  if (events_.empty()) return kNoEvent;
+  const WindowEvent code = events_.front();
   events_.pop_front();
   if (policy_ == EventQueuePolicy::kMergeNoise && KeptOneByOne(code)) --buttonsWaiting_;
   return code;

@@ -13,13 +13,15 @@
 #include <cstddef>
 #include <deque>
 
+#include "platform/event_codes.h"
+
 namespace kolvane {
 
 // Codes the host reports besides those in platform/event_codes.h.
-inline constexpr int kOtherEvent = 1;
-inline constexpr int kPointerMotion = 512;
-inline constexpr int kLeftButtonUpEvent = 514;
-inline constexpr int kRightButtonUpEvent = 517;
+inline constexpr WindowEvent kOtherEvent{1};
+inline constexpr WindowEvent kPointerMotion{512};
+inline constexpr WindowEvent kLeftButtonUpEvent{514};
+inline constexpr WindowEvent kRightButtonUpEvent{517};
 
 // Presses and releases that may wait at once: about half a second of frames'
 // worth of clicks, more than any player makes ahead of the game.
@@ -37,10 +39,10 @@ class EventQueue {
   // Appends the event. Under kMergeNoise a waiting event of the same noise
   // code is dropped, a press or release beyond the bound drops the oldest
   // one waiting, and close requests merge into one that jumps the queue.
-  void Push(int code);
+  void Push(WindowEvent code);
   // Removes and returns a waiting close request first, else the oldest
-  // event; 0 when none waits.
-  int Pop();
+  // event; kNoEvent when none waits.
+  WindowEvent Pop();
   bool Empty() const { return events_.empty() && !closeWaiting_; }
   size_t Size() const { return events_.size() + (closeWaiting_ ? 1 : 0); }
   void Clear() {
@@ -50,13 +52,13 @@ class EventQueue {
   }
 
   // True for codes the game acts on one by one (presses, releases, close).
-  static bool KeptOneByOne(int code);
+  static bool KeptOneByOne(WindowEvent code);
 
  private:
   void DropOldestButtonEventBeyondTheBound();
 
   EventQueuePolicy policy_;
-  std::deque<int> events_;
+  std::deque<WindowEvent> events_;
   bool closeWaiting_ = false;
   size_t buttonsWaiting_ = 0;  // presses and releases in events_ (kMergeNoise)
 };

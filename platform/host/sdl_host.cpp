@@ -91,7 +91,7 @@ class SdlHost final : public Host {
                       std::string& error) override;
   bool OpenScreenInWindow(int width, int height, std::string& error) override;
   void CloseWindow() override;
-  int PollWindowEvent() override;
+  WindowEvent PollWindowEvent() override;
   bool ScreenIsActive() override;
   bool ReadKeys(KeySnapshot& keys) override;
   int PointerX() override;
@@ -105,7 +105,7 @@ class SdlHost final : public Host {
  private:
   bool StartVideo(std::string& error);
   void PlaceOuterCorner(int x, int y);
-  int Translate(const SDL_Event& event) const;
+  WindowEvent Translate(const SDL_Event& event) const;
   bool InsideScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // A window position in frame pixels; negative (outside) stays negative.
   int ToFrame(int windowPixels) const { return windowPixels < 0 ? -1 : windowPixels / scale_; }
@@ -229,7 +229,7 @@ void SdlHost::CloseWindow() {
   videoStarted_ = false;
 }
 
-int SdlHost::Translate(const SDL_Event& event) const {
+WindowEvent SdlHost::Translate(const SDL_Event& event) const {
   switch (event.type) {
     case SDL_QUIT:
       return kCloseRequest;
@@ -271,7 +271,7 @@ bool ShowsAnew(const SDL_Event& event) {
 // merged and a close request jumps ahead, then hands out the next event. A
 // quit signal reads as a close request at every poll from its arrival on,
 // so whichever loop polls next ends the game.
-int SdlHost::PollWindowEvent() {
+WindowEvent SdlHost::PollWindowEvent() {
   if (videoStarted_) {
     SDL_Event event;
     while (!QuitSignalArrived() && SDL_PollEvent(&event) != 0) {

@@ -18,8 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool ValidId(int id) {
-  return id >= 0 && id < kTimerCount;
+bool ValidId(TimerId id) {
+  return TimerIndex(id) >= 0 && TimerIndex(id) < kTimerCount;
 }
 
 struct Timer {
@@ -37,8 +37,8 @@ class ThreadTimerService final : public TimerService {
   ThreadTimerService() : thread_([this] { Run(); }) {}
   ~ThreadTimerService() override { Shutdown(); }
 
-  int StartTickTimer(int id, int periodMs, TickCallback callback) override;
-  int StopTickTimer(int id) override;
+  int StartTickTimer(TimerId id, int periodMs, TickCallback callback) override;
+  int StopTickTimer(TimerId id) override;
   void Shutdown() override;
 
  private:
@@ -58,12 +58,12 @@ class ThreadTimerService final : public TimerService {
   std::thread thread_;  // last member: it starts once everything else exists
 };
 
-int ThreadTimerService::StartTickTimer(int id, int periodMs, TickCallback callback) {
+int ThreadTimerService::StartTickTimer(TimerId id, int periodMs, TickCallback callback) {
   if (!ValidId(id) || periodMs <= 0 || !callback) return 0;
   std::unique_lock<std::mutex> lock(mutex_);
   if (shutDown_) return 0;
-  StopLocked(lock, id);
-  Timer& timer = timers_[static_cast<size_t>(id)];
+  StopLocked(lock, TimerIndex(id));
+  Timer& timer = timers_[static_cast<size_t>(TimerIndex(id))];
   timer.running = true;
   timer.start = Clock::now();
   timer.period = std::chrono::milliseconds(periodMs);
@@ -73,10 +73,10 @@ int ThreadTimerService::StartTickTimer(int id, int periodMs, TickCallback callba
   return 1;
 }
 
-int ThreadTimerService::StopTickTimer(int id) {
+int ThreadTimerService::StopTickTimer(TimerId id) {
   if (!ValidId(id)) return 0;
   std::unique_lock<std::mutex> lock(mutex_);
-  return StopLocked(lock, id) ? 1 : 0;
+  return StopLocked(lock, TimerIndex(id)) ? 1 : 0;
 }
 
 // Marks the timer stopped, then waits until its callback, if one runs, has

@@ -13,7 +13,7 @@ namespace kolvane {
 // sprites' too; the two limits are kept apart only as far as this allows.
 static_assert(kMaxImageSide <= kMaxSpriteSide, "a loadable picture must fit a sprite");
 
-void LoadSpriteFile(Canvas& canvas, int sprite, std::string_view path, int mode) {
+void LoadSpriteFile(Canvas& canvas, SpriteId sprite, std::string_view path, SpriteMode mode) {
   canvas.RemoveSprite(sprite);
   const std::string file = GamePath(path);
   PixelBuffer image;

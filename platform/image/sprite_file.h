@@ -20,6 +20,7 @@ inline constexpr int64_t kMaxFilePixels = int64_t{4} << 20;
 // canvas's ImageFailures report when one is set. Paths may
 // use '\' as the game data writes them. Pictures beyond what is left of
 // kMaxFilePixels are refused.
-void LoadSpriteFile(Canvas& canvas, int sprite, std::string_view path, int mode = kPlainSprite);
+void LoadSpriteFile(Canvas& canvas, SpriteId sprite, std::string_view path,
+                    SpriteMode mode = kPlainSprite);
 
 }  // namespace kolvane

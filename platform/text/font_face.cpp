@@ -128,7 +128,7 @@ TextMask FontFace::RenderUncached(const std::string& text) const {
   return mask;
 }
 
-void LoadFontFace(Canvas& canvas, int font, std::string_view face, int points, int flags,
+void LoadFontFace(Canvas& canvas, FontId font, std::string_view face, int points, int flags,
                   float verticalDpi) {
   auto opened =
       FontFace::Open(face, PixelHeightForPoints(points, verticalDpi), (flags & kBoldFont) != 0);

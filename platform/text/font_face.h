@@ -66,7 +66,7 @@ class FontFace : public GlyphSource {
 // Opens the face at points * dpi / 72 pixels (bold with kBoldFont in flags)
 // and makes it the canvas's font number font; the number is left empty when no
 // face can be opened. Called by Platform::LoadFontFace and by tests.
-void LoadFontFace(Canvas& canvas, int font, std::string_view face, int points, int flags,
+void LoadFontFace(Canvas& canvas, FontId font, std::string_view face, int points, int flags,
                   float verticalDpi);
 
 }  // namespace kolvane

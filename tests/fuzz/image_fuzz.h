@@ -29,7 +29,8 @@ inline Canvas& QuietCanvas() {
 // the decoders see the declared sizes and the limits themselves.
 inline void LoadAndDrawImage(const uint8_t* data, size_t size, const char* suffix) {
   Canvas& canvas = QuietCanvas();
-  constexpr int kSprite = 1, kQuad = 1;
+  constexpr SpriteId kSprite{1};
+  constexpr QuadId kQuad{1};
   LoadSpriteFile(canvas, kSprite, WriteInput(data, size, suffix), kTextureSprite);
   if (!canvas.SpriteExists(kSprite)) return;
   const PixelBuffer* pixels = canvas.SpritePixels(kSprite);

@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "level/level_loader.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/text/font_face.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
 #include "sim/convoy_clock.h"
@@ -44,11 +45,11 @@ void DrawAll(Game& game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kolvane;
-  static HeadlessPlatform fp;
+  static HeadlessPlatform fp{LoadFontFace};
   const std::string path = fuzz::WriteInput(data, size, ".map");
   Game game(fp.platform);
   GameState& s = game.state;
-  LoadLevel(game, path);
+  LoadLevel(game.state, game.pf.files(), path);
   CheckLoaded(s);
   LayArrows(s, data, size);
   for (int second = 0; second < 40; ++second) {

@@ -3,9 +3,12 @@
 # a player's system needs: the programs, every image and level, the menu
 # entry, icons, metadata, man pages and documents, and nothing else.
 #
-# usage: check_install.sh BUILD_DIR SOURCE_DIR VERSION HAS_MAP_TOOL(0|1)
+# usage: check_install.sh BUILD_DIR SOURCE_DIR VERSION HAS_MAP_TOOL(0|1) PICTURE...
+# The pictures are those the game's code names (cmake/game_pictures.cmake).
 set -eu
 build=$1 source=$2 version=$3 has_map_tool=$4
+shift 4
+[ $# -gt 0 ] || { echo "check_install: no pictures given" >&2; exit 1; }
 
 . "$(dirname "$0")/install_into.sh"
 
@@ -23,12 +26,10 @@ expected=$work/expected
   echo bin/kolvane
   echo libexec/kolvane/kolvane-dialog
   [ "$has_map_tool" = 1 ] && echo bin/kolvane-map
-  # The fourteen images the game loads by name.
-  for image in grass wald wasser gegner fort rot_klein start wagen2 wagen \
-    pfeil_oben pfeil_rechts pfeil_unten pfeil_links; do
-    echo "$data/gfx/$image.bmp"
+  # The images the game loads by name.
+  for image in "$@"; do
+    echo "$data/gfx/$image"
   done
-  echo "$data/gfx/backgr1.jpg"
   for level in "$source"/levels/*.map; do
     [ -e "$level" ] && echo "$data/levels/$(basename "$level")"
   done

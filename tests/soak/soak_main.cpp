@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "core/shutdown.h"
+#include "platform/shutdown.h"
+#include "platform/text/font_face.h"
 #include "shell/run_game.h"
 #include "tests/support/scripted_game.h"
 
@@ -163,7 +164,7 @@ struct Soak {
       host.MoveTo(kNewGameX, kNewGameY);
       host.Queue(kLeftButtonDown);
     }
-    if (Chance(0.003)) host.Queue(Between(1, 600));  // events the game has no use for
+    if (Chance(0.003)) host.Queue(WindowEvent{Between(1, 600)});  // events the game has no use for
     if (Chance(1.0 / 40000)) host.Queue(kCloseRequest);
     if (inactiveFor > 0 && --inactiveFor == 0) host.active = true;
     if (inactiveFor == 0 && Chance(0.002)) {
@@ -200,7 +201,7 @@ struct Soak {
 
   void PlayOneGame() {
     ++games;
-    auto sp = std::make_unique<HeadlessPlatform>();
+    auto sp = std::make_unique<HeadlessPlatform>(LoadFontFace);
     auto game = std::make_unique<Game>(sp->platform);
     long sprites = -1, quads = -1;  // unknown until start-up is over
     Outcome lastOutcome = kRunning;

@@ -1,7 +1,7 @@
 #include "tests/support/game_driver.h"
 
 #include "core/codes.h"
-#include "core/shutdown.h"
+#include "platform/shutdown.h"
 #include "shell/run_game.h"
 
 namespace kolvane::testing {
@@ -40,7 +40,7 @@ void DrivenGame::PointAtField(int x, int y) {
   PlayUntil([] { return true; }, 1);
 }
 
-void DrivenGame::Click(int event) {
+void DrivenGame::Click(WindowEvent event) {
   host().Queue(event);
   PlayUntil([] { return true; }, 1);
 }

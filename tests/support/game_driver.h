@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/game.h"
+#include "platform/platform.h"
+#include "platform/text/font_face.h"
 #include "tests/support/scripted_game.h"
 
 namespace kolvane::testing {
@@ -20,7 +22,7 @@ inline constexpr int kQuitX = 400, kQuitY = 425;
 struct DrivenGame {
   // A game that fails to end by itself is closed after this many presents.
   DrivenGame() { sp.host.closeAfterPresents = 20000; }
-  HeadlessPlatform sp;
+  HeadlessPlatform sp{LoadFontFace};
   Game game{sp.platform};
   ScriptedHost& host() { return sp.host; }
   GameState& state() { return game.state; }
@@ -38,7 +40,7 @@ struct DrivenGame {
   // plays one frame, so the next frame's click lands there.
   void PointAtField(int x, int y);
   // One click with the given event on the field pointed at, in one frame.
-  void Click(int event);
+  void Click(WindowEvent event);
 };
 
 }  // namespace kolvane::testing

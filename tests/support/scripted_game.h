@@ -9,6 +9,7 @@
 
 #include "core/game.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
 
 namespace kolvane::testing {
 

@@ -1,9 +1,9 @@
 # Runs the art generator into a fresh folder and compares every file it is
 # meant to write with the committed copy, byte for byte.
-# Called by CTest with -DGENERATOR=... -DSOURCE_DIR=... -DWORK_DIR=...
-set(KOLVANE_GFX_FILES
-  grass.bmp wald.bmp wasser.bmp gegner.bmp fort.bmp rot_klein.bmp start.bmp wagen2.bmp
-  pfeil_oben.bmp pfeil_rechts.bmp pfeil_unten.bmp pfeil_links.bmp wagen.bmp backgr1.jpg)
+# Called by CTest with -DGENERATOR=... -DSOURCE_DIR=... -DWORK_DIR=... and
+# -DPICTURES=a.bmp,b.bmp,..., the pictures the game's code names
+# (cmake/game_pictures.cmake).
+string(REPLACE "," ";" KOLVANE_GFX_FILES "${PICTURES}")
 set(KOLVANE_ICON_SIZES 48 64 128 256)
 
 file(REMOVE_RECURSE ${WORK_DIR})

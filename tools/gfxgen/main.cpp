@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "assets/catalogue.h"
+#include "core/field_table.h"
 #include "platform/image/image_writer.h"
 #include "tools/gfxgen/art.h"
 
@@ -17,7 +20,7 @@ constexpr int kBackdropQuality = 90;
 constexpr int kIconSizes[] = {48, 64, 128, 256};
 
 struct Output {
-  const char* name;
+  std::string_view name;
   PixelBuffer (*make)();
 };
 
@@ -31,15 +34,42 @@ PixelBuffer ArrowLeft() {
   return gfxgen::TurnClockwise(ArrowDown());
 }
 
+using kolvane::FindObject;
+using kolvane::FindTerrain;
+
+// The art of every picture the game loads, under the names the game loads
+// them by (core/field_table.h and assets/catalogue.h).
 const Output kBitmaps[] = {
-    {"grass.bmp", gfxgen::MakeGrass},        {"wald.bmp", gfxgen::MakeForest},
-    {"wasser.bmp", gfxgen::MakeWater},       {"gegner.bmp", gfxgen::MakeCannon},
-    {"fort.bmp", gfxgen::MakeFort},          {"rot_klein.bmp", gfxgen::MakeThreatOverlay},
-    {"start.bmp", gfxgen::MakeStartCamp},    {"wagen2.bmp", gfxgen::MakeWagonMarker},
-    {"pfeil_oben.bmp", gfxgen::MakeArrowUp}, {"pfeil_rechts.bmp", ArrowRight},
-    {"pfeil_unten.bmp", ArrowDown},          {"pfeil_links.bmp", ArrowLeft},
-    {"wagen.bmp", gfxgen::MakeWagonIcon},
+    {FindTerrain(kolvane::kGrass)->look.picture, gfxgen::MakeGrass},
+    {FindTerrain(kolvane::kForest)->look.picture, gfxgen::MakeForest},
+    {FindTerrain(kolvane::kWater)->look.picture, gfxgen::MakeWater},
+    {FindObject(kolvane::kCannon)->look.picture, gfxgen::MakeCannon},
+    {FindObject(kolvane::kFort)->look.picture, gfxgen::MakeFort},
+    {kolvane::kThreatPicture, gfxgen::MakeThreatOverlay},
+    {FindObject(kolvane::kStart)->look.picture, gfxgen::MakeStartCamp},
+    {kolvane::kConvoyPicture, gfxgen::MakeWagonMarker},
+    {kolvane::kArrowPictures[0].picture, gfxgen::MakeArrowUp},
+    {kolvane::kArrowPictures[1].picture, ArrowRight},
+    {kolvane::kArrowPictures[2].picture, ArrowDown},
+    {kolvane::kArrowPictures[3].picture, ArrowLeft},
+    {kolvane::kConvoyIconPicture, gfxgen::MakeWagonIcon},
 };
+
+// A field the table names but no art here draws would be missing from the
+// game's files: say so rather than write an incomplete set.
+bool EveryFieldHasArt() {
+  bool ok = true;
+  const auto check = [&](std::string_view picture) {
+    for (const Output& output : kBitmaps)
+      if (output.name == picture) return;
+    std::fprintf(stderr, "kolvane-gfxgen: no art for %.*s\n", static_cast<int>(picture.size()),
+                 picture.data());
+    ok = false;
+  };
+  for (const kolvane::TerrainKind& kind : kolvane::kTerrainKinds) check(kind.look.picture);
+  for (const kolvane::ObjectKind& kind : kolvane::kObjectKinds) check(kind.look.picture);
+  return ok;
+}
 
 bool Report(bool ok, const std::filesystem::path& path) {
   if (!ok) std::fprintf(stderr, "kolvane-gfxgen: cannot write %s\n", path.c_str());
@@ -52,7 +82,7 @@ bool WriteGfx(const std::filesystem::path& dir) {
     const auto path = dir / output.name;
     ok = Report(kolvane::WriteBmp24(path.string(), output.make()), path) && ok;
   }
-  const auto backdrop = dir / "backgr1.jpg";
+  const auto backdrop = dir / kolvane::kMenuBackgroundPicture;
   return Report(kolvane::WriteJpeg(backdrop.string(), gfxgen::MakeBackdrop(), kBackdropQuality),
                 backdrop) &&
          ok;
@@ -80,6 +110,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kolvane-gfxgen OUTDIR\n");
     return 2;
   }
+  if (!EveryFieldHasArt()) return 1;
   const std::filesystem::path root = argv[1];
   std::error_code error;
   std::filesystem::create_directories(root / "gfx", error);

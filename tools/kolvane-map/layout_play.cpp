@@ -17,7 +17,9 @@ constexpr int kClicksPerTurn = 4;
 // A game still running after this long is stuck (no arrow leads on).
 constexpr int kGiveUpSeconds = 100'000;
 
+// The play measures nothing a label shows, so the tool loads no fonts.
 struct HeadlessGame : HeadlessPlatform {
+  HeadlessGame() : HeadlessPlatform(kNoFonts) {}
   Game game{platform};
 };
 
@@ -62,7 +64,7 @@ PlayResult PlayLayout(const std::string& levelPath, const MapGrid& layout) {
   HeadlessGame headless;
   Game& game = headless.game;
   GameState& s = game.state;
-  LoadLevel(game, levelPath);
+  LoadLevel(game.state, game.pf.files(), levelPath);
   PlayResult result;
   if (!LayAll(game, layout, result.problem)) return result;
   result.laid = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/codes.h"
+#include "platform/draw/frame_size.h"
 #include "render/status_panel.h"
 
 namespace kolvane {

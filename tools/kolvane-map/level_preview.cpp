@@ -29,7 +29,7 @@ void CopyFrameTo(const PixelBuffer& frame, int mapX, int mapY, PixelBuffer& map)
 
 PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
                                std::vector<std::string>* failedImages) {
-  HeadlessPlatform headless;
+  HeadlessPlatform headless{kNoFonts};  // the map has no labels
   Platform& platform = headless.platform;
   Game game(platform);
   if (failedImages != nullptr)
@@ -39,7 +39,7 @@ PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arro
         });
   LoadPlayfieldSprites(game);
   LoadConvoySprite(game);
-  LoadLevel(game, levelPath);
+  LoadLevel(game.state, game.pf.files(), levelPath);
   for (size_t i = 0; i < arrows.cells.size(); ++i)
     game.state.map.cells[i].arrow = arrows.cells[i].arrow;
   // The map as a player first sees it: the cannons' reach is not shown.

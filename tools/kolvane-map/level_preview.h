@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/game_state.h"
 #include "platform/draw/pixel_buffer.h"
+#include "platform/platform.h"
 
 namespace kolvane {
 

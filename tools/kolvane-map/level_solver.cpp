@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/codes.h"
+#include "core/field_table.h"
 #include "sim/convoy_clock.h"
 
 namespace kolvane {
@@ -13,7 +14,7 @@ namespace {
 
 // More ticks than any terrain needs before a step: a convoy that has not
 // stepped by then is blocked for good.
-constexpr int kTicksBeforeBlocked = kForestStepTicks + 2;
+constexpr int kTicksBeforeBlocked = MostTicksToLeave() + 2;
 // Far above any level's time limit, so that the clock never ends a measurement.
 constexpr int32_t kScratchTime = 1'000'000;
 // The health a step table is measured with: far above any level's, so that

@@ -3,7 +3,7 @@
 // point (RunGame), which returns exit code 0.
 #pragma once
 
-#include "core/game.h"
+#include "platform/platform.h"
 
 namespace kolvane {
 
@@ -12,6 +12,6 @@ struct GameExit {
   int exitCode = 0;
 };
 
-[[noreturn]] void Shutdown(Game& game);
+[[noreturn]] void Shutdown(Platform& platform);
 
 }  // namespace kolvane

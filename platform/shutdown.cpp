@@ -1,0 +1,12 @@
+#include "platform/shutdown.h"
+
+namespace kolvane {
+
+void Shutdown(Platform& platform) {
+  platform.ShutdownTimers();  // from here on no tick is under way
+  platform.CloseWindow();
+  platform.CloseAllDataFiles();
+  throw GameExit{0};
+}
+
+}  // namespace kolvane
