@@ -28,6 +28,15 @@ keys=(frame_ms_median frame_ms_peer_median frame_speedup present_ms_median prese
   kernel_selfcheck_ms_max kernel_selfcheck_ms_warm route_count_ms_max check_shipped_ms_max
   audio_callback_cpu_ms_per_s audio_latency_ms_median audio_latency_ms_p95 audio_latency_ms_max
   idle_cpu_points_sound hint_ms_first_max hint_ms_max hint_ms_max_any_run)
+# The game against the dirty-rectangle peer, scene by scene (dirty_bench.cpp).
+scenes=(static arrow_turned play scroll first_frame)
+for scene in "${scenes[@]}"; do
+  for figure in ms_paced_median ms_dirty_peer_paced_median e2e_cpu_ms_paced_median \
+    e2e_cpu_ms_dirty_peer_paced_median e2e_ratio_dirty_peer ms_warm_median \
+    ms_dirty_peer_warm_median dirty_peer_pixels_differing; do
+    keys+=("${scene}_$figure")
+  done
+done
 missing=0
 {
   echo "{"
@@ -95,7 +104,7 @@ row "present scaled x2, CPU (ms)" present_cpu_ms_scaled "few tenths" present_cpu
 row "scaled x2, no RENDER (ms)" present_ms_scaled_kernel "-" ""
 row "scaled x2, no RENDER, CPU (ms)" present_cpu_ms_scaled_kernel "-" ""
 row "idle CPU (% of a core)" idle_cpu_percent "-" ""
-row "idle CPU, openbox (%)" idle_cpu_percent_wm "<= 3" ""
+row "idle CPU, openbox (%)" idle_cpu_percent_wm "<= 1.0" ""
 row "click latency (frames)" click_latency_frames "<= 2" click_latency_frames_peer
 row "clock drift (ms)" clock_drift_ms "within ±1" clock_drift_ms_peer
 row "clock jitter p99 (ms)" clock_jitter_p99_ms "<= 2" clock_jitter_p99_ms_peer
@@ -115,6 +124,31 @@ row "idle CPU, sound on (points)" idle_cpu_points_sound "<= 0.3" ""
 row "hint search, start (ms, max)" hint_ms_first_max "-" ""
 row "hint search (ms, max)" hint_ms_max "<= 1" ""
 row "hint search, any run (ms, max)" hint_ms_max_any_run "-" ""
+# row_of label key factor other-key: the target is factor times another figure.
+row_of() {
+  local other
+  other=$(value "$4")
+  if [ -z "$other" ]; then
+    missed+=("$1: ${4} not measured")
+    printf '%-30s %12s %14s %12s  %s\n' "$1" "$(value "$2")" "<= $3 x n/a" "-" "MISSED"
+    return
+  fi
+  row "$1" "$2" "<= $(awk -v f="$3" -v o="$other" 'BEGIN { printf "%.4f", f * o }')" "$4"
+}
+echo
+printf '%-30s %12s %14s %12s\n' "against the dirty-rect peer" "game" "target" "peer"
+for scene in "${scenes[@]}"; do
+  row "$scene, paced (ms)" "${scene}_ms_paced_median" "-" "${scene}_ms_dirty_peer_paced_median"
+  row "$scene, e2e CPU (ms)" "${scene}_e2e_cpu_ms_paced_median" "-" \
+    "${scene}_e2e_cpu_ms_dirty_peer_paced_median"
+  row "$scene, pixels off" "${scene}_dirty_peer_pixels_differing" "<= 0" ""
+done
+row "play e2e, game / peer" play_e2e_ratio_dirty_peer "<= 1.2" ""
+row "arrow turned e2e, game / peer" arrow_turned_e2e_ratio_dirty_peer "<= 1.2" ""
+row "scroll e2e, game / peer" scroll_e2e_ratio_dirty_peer "<= 0.5" ""
+row_of "static e2e CPU vs memcpy" static_e2e_cpu_ms_paced_median 0.1 frame_ms_memcpy_paced_median
+row_of "first frame vs every field new" first_frame_ms_paced_median 1 \
+  frame_ms_fields_composited_paced_median
 printf '\nwritten: %s (logs: %s/*.txt)\n' "$out/results.json" "$out"
 status=0
 [ "$missing" -eq 0 ] || { note "some figures could not be measured: see the logs"; status=1; }

@@ -5,7 +5,8 @@
 # where the game finds gfx/ and levels/.
 #
 # First the frame and present benchmarks, alone; then, each on an Xvfb
-# display of its own, start-up and the idle/memory session of the real game
+# display of its own, the presents to an X server, the game against the
+# dirty-rectangle peer, start-up and the idle/memory session of the real game
 # without and with a window manager (openbox), and the click latency; last
 # the clock (a minute: 600 ticks of 100 ms), with nothing else of the bench
 # running, since a busy machine shows up in its jitter.
@@ -170,6 +171,12 @@ DISPLAY=:$display_c "$bin/kolvane_bench_scaled_present" 2 >"$out/present_scaled.
 DISPLAY=:$display_d "$bin/kolvane_bench_scaled_present" 2 present_ms_scaled_kernel \
   >"$out/present_scaled_kernel.txt" 2>&1
 DISPLAY=:$display_a "$bin/kolvane_bench_scaled_present" 1 >"$out/present_x11.txt" 2>&1
+
+# The game against the dirty-rectangle peer, both windows side by side.
+start_xvfb $((display_d + 1)) 1700x700x24 || note "cannot start a sixth Xvfb"
+display_e=$display
+note "the game against the dirty-rectangle peer on :$display_e (about 30 s)"
+DISPLAY=:$display_e "$bin/kolvane_bench_dirty" >"$out/dirty.txt" 2>&1
 
 note "start-up, 5 runs each, on :$display_a and with openbox on :$display_wm"
 DISPLAY=:$display_a "$bin/kolvane_xprobe" startup 5 "$build/kolvane" >"$out/startup.txt" 2>&1 &

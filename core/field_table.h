@@ -21,7 +21,8 @@ namespace kolvane {
 // How a terrain or object looks: its picture in gfx/, the sprite the picture
 // is loaded as and the quad it is drawn with (numbers of the drawing core's
 // SpriteId and QuadId), whether the field's grid lines are drawn on it, and
-// its colour in the file dialog's preview, 0xRRGGBB.
+// its colour in the file dialog's preview, 0xRRGGBB: the picture's average
+// colour over its pixels that are not the key colour (a test holds it so).
 struct FieldLook {
   std::string_view picture;
   int sprite;
@@ -58,7 +59,7 @@ inline constexpr std::array<TerrainKind, 3> kTerrainKinds{{
               .sprite = 1,
               .quad = 1,
               .gridLines = true,
-              .previewColour = 0x4f8a2b}},
+              .previewColour = 0x5f8636}},
     {.code = kForest,
      .blocks = false,
      .takesArrow = true,
@@ -69,7 +70,7 @@ inline constexpr std::array<TerrainKind, 3> kTerrainKinds{{
               .sprite = 2,
               .quad = 2,
               .gridLines = true,
-              .previewColour = 0x1f4d1a}},
+              .previewColour = 0x365428}},
     {.code = kWater,
      .blocks = true,
      .takesArrow = false,
@@ -80,7 +81,7 @@ inline constexpr std::array<TerrainKind, 3> kTerrainKinds{{
               .sprite = 3,
               .quad = 3,
               .gridLines = true,
-              .previewColour = 0x2a5fa8}},
+              .previewColour = 0x2f5f92}},
 }};
 
 // No object is no row: an empty field is its terrain alone.
@@ -92,7 +93,7 @@ inline constexpr std::array<ObjectKind, 3> kObjectKinds{{
               .sprite = 4,
               .quad = 4,
               .gridLines = true,
-              .previewColour = 0xc02020}},
+              .previewColour = 0x554c44}},
     {.code = kFort,
      .blocks = false,
      .takesArrow = false,
@@ -100,7 +101,7 @@ inline constexpr std::array<ObjectKind, 3> kObjectKinds{{
               .sprite = 5,
               .quad = 5,
               .gridLines = true,
-              .previewColour = 0x8a5a2b}},
+              .previewColour = 0x796859}},
     {.code = kStart,
      .blocks = false,
      .takesArrow = true,
@@ -108,7 +109,7 @@ inline constexpr std::array<ObjectKind, 3> kObjectKinds{{
               .sprite = 7,
               .quad = 7,
               .gridLines = false,
-              .previewColour = 0xe8d040}},
+              .previewColour = 0x6d6148}},
 }};
 
 // The level text's symbols for an object on a terrain. The game's levels

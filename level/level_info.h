@@ -32,7 +32,7 @@ inline constexpr size_t kLevelInfoHeaderBytes = 6;
 inline constexpr int kLevelNameMaxChars = 24;
 // Every character of a name takes at most two bytes in UTF-8 (see
 // CheckLevelName), so this is the longest a valid name can be.
-inline constexpr size_t kLevelNameMaxBytes = 2 * kLevelNameMaxChars;
+inline constexpr size_t kLevelNameMaxBytes = size_t{2} * kLevelNameMaxChars;
 inline constexpr int kMaxLevelDifficulty = 5;
 
 // Why a name is refused and at which byte of it, for the text parser's

@@ -279,3 +279,125 @@ TEST(GameFonts, LabelsAreTheSameOnEveryDisplayResolution) {
 
 }  // namespace
 }  // namespace kolvane
+
+namespace kolvane {
+namespace {
+
+// Counts the labels the canvas asks its font to render.
+class CountingFace : public GlyphSource {
+ public:
+  CountingFace(std::unique_ptr<FontFace> face, int& renders)
+      : face_(std::move(face)), renders_(renders) {}
+  const TextMask& Render(std::string_view utf8) override {
+    ++renders_;
+    return face_->Render(utf8);
+  }
+
+ private:
+  std::unique_ptr<FontFace> face_;
+  int& renders_;
+};
+
+// One frame of the sequence below: the ground, what is drawn under the
+// label's cell, the label, and whether the canvas had to render it (false:
+// it was copied from the frame before).
+struct LabelFrame {
+  const char* what;
+  Colour ground;
+  int boxX, boxWidth;  // a box under part of the cell, none when the width is 0
+  int points;          // the face: a new size is a font replaced
+  const char* text;
+  int x, y;
+  Colour ink;
+  int mode;
+  bool onSprite;
+  bool renders;
+  int labelBoxWidth = 0;  // labels kept inside [0, this) x [0, 600) when not 0
+};
+
+constexpr SpriteId kSprite{7};
+constexpr Colour kBox = Rgb(20, 200, 90);
+
+std::unique_ptr<FontFace> Face(int points) {
+  return FontFace::Open("Verdana", PixelHeightForPoints(points, kDpi), false);
+}
+
+// Draws one frame of the sequence on the canvas: on the frame, or on a
+// sprite that is then blitted onto the frame.
+void DrawLabelFrame(Canvas& canvas, const LabelFrame& f) {
+  canvas.ClearFrame(f.ground);
+  const DrawTarget target = f.onSprite ? canvas.SpriteTarget(kSprite) : canvas.FrameTarget();
+  canvas.BeginDrawing(target);
+  if (f.onSprite) canvas.FillBox(0, 0, 300, 60, f.ground);
+  if (f.boxWidth > 0) canvas.FillBox(f.boxX, f.y + 4, f.boxWidth, 8, kBox);
+  canvas.UseFont(FontId{2});
+  canvas.SetDrawMode(f.mode);
+  if (f.labelBoxWidth > 0) canvas.ClipLabels(0, 0, f.labelBoxWidth, 600);
+  canvas.DrawLabel(f.x, f.y, f.text, f.ink, kPaper);
+  canvas.EndDrawing();
+  if (f.onSprite) canvas.BlitSprite(kSprite, 100, 100);
+}
+
+// A label drawn again as it was over the same pixels is copied, not
+// rendered; whatever changed, the frame is the one a canvas that never drew
+// before draws.
+TEST(LabelMemo, LabelsDrawnAgainMatchAFreshCanvasAndRenderOnlyWhenSomethingChanged) {
+  constexpr Colour kDark = Rgb(0, 0, 60), kLight = Rgb(90, 90, 120);
+  constexpr Colour kRed = Rgb(200, 40, 40);
+  const LabelFrame frames[] = {
+      {"first", kDark, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, true},
+      {"again", kDark, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, false},
+      {"ground changed", kLight, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false,
+       true},
+      {"box beneath", kLight, 60, 10, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false,
+       true},
+      {"box again", kLight, 60, 10, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, false},
+      {"box gone", kLight, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, true},
+      {"text changed", kLight, 0, 0, 16, "Zeit: 94s", 40, 455, kRed, kDrawTransparent, false, true},
+      {"ink changed", kLight, 0, 0, 16, "Zeit: 94s", 40, 455, kInk, kDrawTransparent, false, true},
+      {"moved a pixel", kLight, 0, 0, 16, "Zeit: 94s", 41, 455, kInk, kDrawTransparent, false,
+       true},
+      {"filled", kLight, 0, 0, 16, "Zeit: 94s", 41, 455, kInk, kDrawFilled, false, true},
+      {"filled, other ground", kDark, 0, 0, 16, "Zeit: 94s", 41, 455, kInk, kDrawFilled, false,
+       false},
+      {"font replaced", kDark, 0, 0, 20, "Zeit: 94s", 41, 455, kInk, kDrawFilled, false, true},
+      {"cut by the edge", kDark, 0, 0, 20, "Zeit: 94s", -7, 590, kInk, kDrawTransparent, false,
+       true},
+      {"cut, again", kDark, 0, 0, 20, "Zeit: 94s", -7, 590, kInk, kDrawTransparent, false, false},
+      {"on a sprite", kDark, 0, 0, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, true},
+      {"sprite again", kDark, 0, 0, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, false},
+      {"sprite drawn on", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, true},
+      {"frame, same place", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, true},
+      {"kept in a box", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, true, 30},
+      {"box again", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, false, 30},
+      {"box gone: as two frames before", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent,
+       false, false},
+  };
+  int renders = 0;
+  Canvas canvas;
+  canvas.MakeSprite(kSprite, 300, 60);
+  int points = 0;
+  for (const LabelFrame& f : frames) {
+    if (f.points != points) {
+      canvas.PutFont(FontId{2}, std::make_unique<CountingFace>(Face(f.points), renders));
+      points = f.points;
+    }
+    ASSERT_TRUE(canvas.FontExists(FontId{2})) << "no font found through fontconfig";
+    const int before = renders;
+    DrawLabelFrame(canvas, f);
+    EXPECT_EQ(renders > before, f.renders) << f.what;
+
+    Canvas fresh;
+    fresh.MakeSprite(kSprite, 300, 60);
+    fresh.PutFont(FontId{2}, Face(f.points));
+    DrawLabelFrame(fresh, f);
+    EXPECT_EQ(canvas.Frame().pixels, fresh.Frame().pixels) << f.what;
+    if (f.onSprite) {
+      EXPECT_EQ(canvas.SpritePixels(kSprite)->pixels, fresh.SpritePixels(kSprite)->pixels)
+          << f.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kolvane

@@ -107,26 +107,6 @@ TEST_P(ShippedLevel, MapIsBuiltFromItsSourceWithNameAndBand) {
   EXPECT_EQ(Level(GetParam()).state.levelName, level.info.name) << "the game finds the name";
 }
 
-// A level made by the generator says so in its source, with the seed and
-// difficulty; the generator, run again on any machine, makes the same map.
-TEST_P(ShippedLevel, IsWhatItsSourceSaysMadeIt) {
-  const std::string text = ReadAll(SourcePath(GetParam()));
-  unsigned long long seed = 0;
-  int difficulty = 0;
-  const size_t made = text.find("# Made with: kolvane-map generate");
-  if (made == std::string::npos) GTEST_SKIP() << "made by hand";
-  ASSERT_EQ(std::sscanf(text.c_str() + made,
-                        "# Made with: kolvane-map generate --seed %llu --difficulty %d", &seed,
-                        &difficulty),
-            2);
-  const GeneratedLevel generated = GenerateLevel(seed, difficulty);
-  ASSERT_TRUE(generated.found);
-  // The name is given afterwards; the level's own bytes are the generator's.
-  const std::vector<uint8_t> bytes = LevelFileBytes(generated.level);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + kLevelFileBytes),
-            ReadAll(MapPath(GetParam())).substr(0, kLevelFileBytes));
-}
-
 TEST_P(ShippedLevel, HasOneStartAndOneFortAndKeepsThemInSight) {
   const Shipped& level = Level(GetParam());
   EXPECT_EQ(Count(level.state.map, kStart), 1);
@@ -177,6 +157,27 @@ TEST_P(ClimbLevel, HasItsRoutesCountedInFull) {
   const LevelMeasures& m = Level(GetParam()).measures;
   EXPECT_FALSE(m.routes.winningCapped) << MeasuresText(GetParam());
   EXPECT_FALSE(m.routes.fastCapped) << MeasuresText(GetParam());
+}
+
+// The climb is made by the generator, and each level says so in its source,
+// with the seed and difficulty; the generator, run again on any machine,
+// makes the same map.
+TEST_P(ClimbLevel, IsWhatItsSourceSaysMadeIt) {
+  const std::string text = ReadAll(SourcePath(GetParam()));
+  unsigned long long seed = 0;
+  int difficulty = 0;
+  const size_t made = text.find("# Made with: kolvane-map generate");
+  ASSERT_NE(made, std::string::npos) << "no \"# Made with\" line in its source";
+  ASSERT_EQ(std::sscanf(text.c_str() + made,
+                        "# Made with: kolvane-map generate --seed %llu --difficulty %d", &seed,
+                        &difficulty),
+            2);
+  const GeneratedLevel generated = GenerateLevel(seed, difficulty);
+  ASSERT_TRUE(generated.found);
+  // The name is given afterwards; the level's own bytes are the generator's.
+  const std::vector<uint8_t> bytes = LevelFileBytes(generated.level);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + kLevelFileBytes),
+            ReadAll(MapPath(GetParam())).substr(0, kLevelFileBytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(FromTheSixth, ClimbLevel,

@@ -404,7 +404,7 @@ void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
         c.DrawQuad(QuadId{kOverlay50}, sx, y * 50, map.arrowAlpha);
     }
   c.EndQuads();
-  c.BlitSprite(SpriteId{kOdd63x5}, 10, 440);
+  c.BlitSprite(SpriteId{kOdd63x5}, 10 + frame * 13, 440);
   c.BlitSpriteKeyed(SpriteId{kObject50}, 100 + frame * 37, 80 + frame * 23);
   c.BeginDrawing(c.FrameTarget());
   c.FillBox(20, 570, 30 + frame * 11, 15, Rgb(30, 160, 30));
@@ -436,8 +436,9 @@ std::vector<Compositing> EveryCompositing() {
 
 TEST(QuadCompositor, RepeatedBatchesGiveEveryFrameAsDrawnAtOnce) {
   // Frames that repeat the one before (the memo), that change a few fields
-  // (kept plans and kept stacks), that change every field, scroll, or change
-  // a texture under the kept stacks.
+  // (their damage alone composited, kept plans and kept stacks), that change
+  // every field, scroll by the game's step or by odd amounts, change a
+  // texture under the kept stacks, or draw nothing but the clear.
   for (const Compositing& way : EveryCompositing()) {
     SCOPED_TRACE(way.drawing == QuadDrawing::kCompositedScalar ? "scalar"
                                                                : VectorIsaName(way.build));
@@ -452,7 +453,8 @@ void RepeatBatches(const Compositing& way) {
   for (Canvas* c : {&direct, &composited}) MakeSceneQuads(*c);
   struct Step {
     MapChange map;
-    int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite drawn on
+    int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite drawn on,
+                // 3 a frame with nothing drawn but the clear
   };
   std::vector<Step> steps = {
       {{130, 0}, 0},      {{130, 0}, 0},          {{130, 0, 3}, 0},         {{130, 0, 4}, 0},
@@ -469,9 +471,9 @@ void RepeatBatches(const Compositing& way) {
     return *(from.begin() + random() % from.size());
   };
   for (int i = 0; i < 48; ++i)
-    steps.push_back({{pick({130, 131}), pick({0, 0, 5, 13}), pick({-1, 3, 3, 40, 100}),
+    steps.push_back({{pick({130, 131}), pick({0, 0, 5, 13, 1, 7}), pick({-1, 3, 3, 40, 100}),
                       pick({0, 0, 0, 1}) == 1},
-                     pick({0, 0, 0, 0, 0, 0, 0, 0, 1, 2})});
+                     pick({0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3})});
   int frame = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "frame " << frame);
@@ -482,7 +484,10 @@ void RepeatBatches(const Compositing& way) {
         c->EndDrawing();
       }
       if (step.event == 1) c->MakeQuad(QuadId{kArrow50}, SpriteId{kArrow50});
-      DrawGameFrame(*c, frame % 5, step.map);
+      if (step.event == 3)
+        c->ClearFrame(kBlack);
+      else
+        DrawGameFrame(*c, frame % 5, step.map);
     }
     ASSERT_EQ(composited.Frame().pixels, direct.Frame().pixels);
     ++frame;
@@ -628,6 +633,65 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
   EXPECT_FALSE(batch.memo.stored);
   composite();
   EXPECT_EQ(frame.Row(31)[1], 0x000001u);  // composited afresh
+}
+
+TEST(BatchMemo, ABatchThatDiffersInAFewDrawsCompositesOnlyTheirRectangles) {
+  // The 4 x 2 grid on 200 x 100: an eighth of its 20,000 pixels is 2,500, so
+  // one field changed is damage, two are not.
+  const QuadTexture bottom = MakeQuadTexture(Noise(50, 50, 1, 0xFFFFFFFFu), 0);
+  const QuadTexture a = MakeQuadTexture(Noise(50, 50, 2, 3), 0);
+  const QuadTexture b = MakeQuadTexture(Noise(50, 50, 3, 5), 0);
+  const std::vector<const QuadTexture*> allA(8, &a);
+  std::vector<const QuadTexture*> oneTurned = allA, twoTurned = allA;
+  oneTurned[5] = &b;  // the field at (50, 50)
+  twoTurned[0] = twoTurned[6] = &b;
+  // Field 2's layer is drawn with `alpha2`, the others with 200.
+  const auto draw = [&](QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched,
+                        const std::vector<const QuadTexture*>& layer, int alpha2) {
+    std::fill(touched.begin(), touched.end(), uint8_t{0});
+    RecordFrameClear(batch, 0);
+    for (int f = 0; f < 8; ++f)
+      RecordQuadDraw(batch, bottom, f % 4 * 50, f / 4 * 50, 255, frame.width, frame.height);
+    for (int f = 0; f < 8; ++f)
+      RecordQuadDraw(batch, *layer[static_cast<size_t>(f)], f % 4 * 50, f / 4 * 50,
+                     f == 2 ? alpha2 : 200, frame.width, frame.height);
+    SettleFrame(batch, frame, touched);
+  };
+  const auto expected = [&](const std::vector<const QuadTexture*>& layer, int alpha2) {
+    QuadBatch fresh;
+    PixelBuffer frame(200, 100);
+    std::vector<uint8_t> touched;
+    draw(fresh, frame, touched, layer, alpha2);
+    return frame.pixels;
+  };
+  QuadBatch batch;
+  PixelBuffer frame(200, 100);
+  std::vector<uint8_t> touched;
+  const auto composite = [&](const std::vector<const QuadTexture*>& layer, int alpha2) {
+    draw(batch, frame, touched, layer, alpha2);
+  };
+  const auto rowsTouched = [&] { return std::count(touched.begin(), touched.end(), 1); };
+  composite(allA, 200);
+  composite(allA, 200);
+  ASSERT_TRUE(batch.memo.stored);
+  frame.Row(10)[3] = 0xABCDEFu;  // drawn on over the map, and marked
+  MarkFrameRows(batch, 10, 1);
+  composite(oneTurned, 200);
+  EXPECT_EQ(frame.pixels, expected(oneTurned, 200));
+  EXPECT_EQ(rowsTouched(), 51);  // the field's rows and the one put back
+  EXPECT_EQ(touched[10], 1);
+  EXPECT_EQ(touched[50], 1);
+  EXPECT_EQ(touched[0], 0);
+  composite(allA, 200);  // turned back: the memo held oneTurned's frame
+  EXPECT_EQ(frame.pixels, expected(allA, 200));
+  EXPECT_EQ(rowsTouched(), 50);
+  composite(allA, 90);  // the same draws but one's alpha
+  EXPECT_EQ(frame.pixels, expected(allA, 90));
+  EXPECT_EQ(rowsTouched(), 50);
+  EXPECT_EQ(touched[0], 1);
+  composite(twoTurned, 90);  // too much damage: composited whole
+  EXPECT_EQ(frame.pixels, expected(twoTurned, 90));
+  EXPECT_EQ(rowsTouched(), 100);
 }
 
 // ---- Covered columns of a band ----

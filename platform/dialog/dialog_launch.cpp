@@ -4,6 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "progress/progress.h"
+
 namespace kolvane {
 
 namespace fs = std::filesystem;
@@ -120,6 +122,7 @@ bool TakeOption(const std::string& option, const std::string& value, DialogArgum
   if (option == "--filter-index") return ParseNumber(value, request.filterIndex);
   if (option == "--parent-x11") return ParseNumber(value, out.x11Parent);
   if (option == "--report-file") return out.reportFile = value, true;
+  if (option == "--data-folder") return out.dataFolder = value, true;
   return false;
 }
 
@@ -166,6 +169,15 @@ DialogLaunch BuildDialogLaunch(const std::string& helperPath, const OpenFileRequ
   AddOption(launch.argv, "--folder", request.folder);
   if (parent.system == WindowSystem::kX11 && parent.x11Window != 0)
     AddOption(launch.argv, "--parent-x11", std::to_string(parent.x11Window));
+  // The player's own data folder, which the private environment hides: the
+  // dialog reads the record of won levels there and keeps its random maps.
+  const auto variable = [&gameEnv](const char* name) {
+    const auto found = gameEnv.find(name);
+    return found == gameEnv.end() ? nullptr : found->second.c_str();
+  };
+  if (const std::string data = ProgressFolderFor(variable("XDG_DATA_HOME"), variable("HOME"));
+      !data.empty())
+    AddOption(launch.argv, "--data-folder", data);
 
   const PrivateFolders folders = PrivateFoldersIn(privateRoot);
   for (const char* name : kPassedOn) {

@@ -79,6 +79,7 @@ struct DialogArguments {
   OpenFileRequest request;
   unsigned long x11Parent = 0;
   std::string reportFile;  // tests only: the helper describes the dialog it shows there
+  std::string dataFolder;  // the player's data folder (ProgressFolderFor); empty: none
 };
 // Empty when an option is unknown, lacks its value or a number is bad.
 // Called by the helper's main and by tests.

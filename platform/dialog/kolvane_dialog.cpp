@@ -3,7 +3,10 @@
 // GTK neither lives in the game nor keeps anything in the player's files.
 //
 //   kolvane-dialog --title T --name N --filter F --filter-index I --folder D
-//                  [--parent-x11 WINDOW] [--report-file FILE]
+//                  [--parent-x11 WINDOW] [--data-folder DIR] [--report-file FILE]
+//
+// DIR is the player's data folder for the game; the dialog's Zufallskarte
+// keeps its maps in DIR/zufall.
 //
 // The answer goes to stdout (platform/dialog/dialog_result.h); the dialog closes
 // as cancelled when stdin closes. Exit 0 when answered or cancelled.

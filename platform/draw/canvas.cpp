@@ -20,9 +20,9 @@ const Sprite* Canvas::Impl::FindSprite(SpriteId sprite) const {
   return found == sprites.end() ? nullptr : &found->second;
 }
 
-PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows) {
+PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows, int64_t left, int64_t right) {
   if (!drawing) return nullptr;
-  if (target.frame) return &FrameToDraw(first, rows);
+  if (target.frame) return &FrameToDraw(first, rows, left, right);
   Sprite* sprite = FindSprite(target.sprite);
   if (sprite == nullptr) return nullptr;
   if (sprite->pixels.use_count() > 1) UnshareSprite(*sprite);
@@ -43,9 +43,9 @@ PixelBuffer& Canvas::Impl::SettledFrame() {
   return frame;
 }
 
-PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows) {
+PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right) {
   SettleFrame(batch, frame, touched);
-  MarkFrameRows(batch, first, rows);
+  MarkFrameRows(batch, first, rows, left, right);
   SetRows(touched, first, rows);
   return frame;
 }
@@ -121,12 +121,14 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
 
 void Canvas::BlitSprite(SpriteId sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FrameToDraw(y, found->pixels->height), *found, x, y, false, impl_->kernels);
+    BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width),
+             *found, x, y, false, impl_->kernels);
 }
 
 void Canvas::BlitSpriteKeyed(SpriteId sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FrameToDraw(y, found->pixels->height), *found, x, y, true, impl_->kernels);
+    BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width),
+             *found, x, y, true, impl_->kernels);
 }
 
 bool Canvas::SpritesOverlap(SpriteId s1, int x1, int y1, SpriteId s2, int x2, int y2) const {

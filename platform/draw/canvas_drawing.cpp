@@ -46,7 +46,7 @@ void OutlineClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_
 }  // namespace
 
 void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
-  PixelBuffer* target = impl_->DrawingPixels(y, height);
+  PixelBuffer* target = impl_->DrawingPixels(y, height, x, int64_t{x} + std::max(width, 0));
   if (target == nullptr || width <= 0 || height <= 0) return;
   if (impl_->mode & kDrawOutline) {
     OutlineClipped(*target, x, y, width, height, PixelOf(colour));

@@ -11,6 +11,7 @@
 #include "platform/draw/draw_kernels.h"
 #include "platform/draw/frame_size.h"
 #include "platform/draw/kernel_selfcheck.h"
+#include "platform/draw/label_memo.h"
 #include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
 
@@ -35,6 +36,8 @@ struct Canvas::Impl {
   std::unordered_map<SpriteId, Sprite> sprites;
   std::unordered_map<QuadId, QuadTexture> quads;
   std::unordered_map<FontId, std::unique_ptr<GlyphSource>> fonts;
+  // The labels drawn last, to copy when drawn again unchanged.
+  LabelMemo labels;
   Canvas::ImageFailureReport imageFailures;  // empty: stderr
 
   // 2D drawing: where it goes between BeginDrawing and EndDrawing (nowhere
@@ -69,13 +72,20 @@ struct Canvas::Impl {
   // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
   // EndDrawing, or on an empty sprite number). Quads that still share the
   // sprite's pixels get a copy of their own first (UnshareSprite). On the
-  // frame, the drawing touches at most rows [first, first + rows).
-  PixelBuffer* DrawingPixels(int64_t first, int64_t rows);
+  // frame, the drawing touches at most rows [first, first + rows), and in
+  // them at most columns [left, right) (all unless told).
+  PixelBuffer* DrawingPixels(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
+                             int64_t right = kAllColumnsRight);
   void UnshareSprite(Sprite& sprite);
   // The frame with every pending clear and quad drawn, to read.
   PixelBuffer& SettledFrame();
-  // The same, to draw on in rows [first, first + rows) (clipped later).
-  PixelBuffer& FrameToDraw(int64_t first, int64_t rows);
+  // The same, to draw on in rows [first, first + rows) and columns [left,
+  // right) (clipped later).
+  PixelBuffer& FrameToDraw(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
+                           int64_t right = kAllColumnsRight);
+  // A label in the current font on the current target (canvas_text.cpp).
+  void DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground, uint32_t background,
+                     bool filled);
   // Composites quads as `how` says, with `with`'s compositor kernels.
   void UseCompositor(QuadDrawing how, const DrawKernels& with);
 };

@@ -6,12 +6,14 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/canvas_impl.h"
+#include "platform/draw/label_memo.h"
 #include "platform/draw/pixel_rows.h"
 
 namespace kolvane {
 
 void Canvas::PutFont(FontId font, std::unique_ptr<GlyphSource> face) {
   impl_->fonts.erase(font);
+  ForgetFontLabels(impl_->labels, font);
   if (face != nullptr) impl_->fonts[font] = std::move(face);
 }
 
@@ -81,31 +83,62 @@ void BlendGlyphs(PixelBuffer& target, const TextMask& mask, const LabelArea& are
 
 }  // namespace
 
-void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background) {
-  auto font = impl_->fonts.find(impl_->font);
-  if (!impl_->drawing || font == impl_->fonts.end()) return;
-  const TextMask& mask = font->second->Render(utf8);
-  PixelBuffer* target = impl_->DrawingPixels(y, mask.height);
+// A label drawn again at the same place over the same pixels is copied from
+// the memo; otherwise it is rendered, blended and kept for the next time.
+void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground,
+                                 uint32_t background, bool filled) {
+  auto face = fonts.find(font);
+  if (!drawing || face == fonts.end()) return;
+  const PixelBuffer* size = target.frame ? &frame : nullptr;
+  if (size == nullptr) {
+    const Sprite* sprite = FindSprite(target.sprite);
+    if (sprite == nullptr) return;
+    size = sprite->pixels.get();
+  }
+  const LabelPlace place{target.frame,
+                         target.sprite,
+                         size->width,
+                         size->height,
+                         font,
+                         x,
+                         y,
+                         foreground,
+                         background,
+                         filled,
+                         labelBox.left,
+                         labelBox.top,
+                         labelBox.right,
+                         labelBox.bottom};
+  if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
+    PixelBuffer* pixels = DrawingPixels(y, kept->cellHeight, x, int64_t{x} + kept->cellWidth);
+    if (pixels == nullptr) return;
+    if (LabelStillFits(*kept, *pixels)) {
+      CopyKeptLabel(*kept, *pixels);
+      return;
+    }
+  }
+  const TextMask& mask = face->second->Render(utf8);
+  PixelBuffer* pixels = DrawingPixels(y, mask.height, x, int64_t{x} + mask.width);
   LabelArea area;
-  if (target == nullptr ||
-      !ClipLabel(impl_->labelBox, *target, x, y, mask.width, mask.height, area))
+  if (pixels == nullptr || !ClipLabel(labelBox, *pixels, x, y, mask.width, mask.height, area))
     return;
-  if (!(impl_->mode & kDrawTransparent)) FillArea(*target, area, PixelOf(background));
-  BlendGlyphs(*target, mask, area, PixelOf(foreground));
+  KeptLabel& keeping =
+      KeepLabel(labels, place, utf8, mask.width, mask.height, *pixels, area.columns.target,
+                area.rows.target, area.columns.count, area.rows.count);
+  if (filled) FillArea(*pixels, area, background);
+  BlendGlyphs(*pixels, mask, area, foreground);
+  FinishKeptLabel(keeping, *pixels);
+}
+
+void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground, Colour background) {
+  impl_->DrawLabelCell(x, y, utf8, PixelOf(foreground), PixelOf(background),
+                       !(impl_->mode & kDrawTransparent));
 }
 
 // Without a background colour there is nothing to fill the cell with, so the
 // label is drawn as in mode 1 whatever the mode.
 void Canvas::DrawLabel(int x, int y, std::string_view utf8, Colour foreground) {
-  auto font = impl_->fonts.find(impl_->font);
-  if (!impl_->drawing || font == impl_->fonts.end()) return;
-  const TextMask& mask = font->second->Render(utf8);
-  PixelBuffer* target = impl_->DrawingPixels(y, mask.height);
-  LabelArea area;
-  if (target == nullptr ||
-      !ClipLabel(impl_->labelBox, *target, x, y, mask.width, mask.height, area))
-    return;
-  BlendGlyphs(*target, mask, area, PixelOf(foreground));
+  impl_->DrawLabelCell(x, y, utf8, PixelOf(foreground), 0, false);
 }
 
 void Canvas::ClipLabels(int x, int y, int width, int height) {

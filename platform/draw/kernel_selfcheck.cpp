@@ -120,7 +120,7 @@ void DrawLayers(const DrawKernels& k, const Texture& t, std::vector<uint32_t>& s
         for (uint32_t alpha : kLayerAlphas) {
           std::vector<uint32_t> band = Pixels(noise, kBlockPixels);
           CompositeLayer layer;
-          layer.src = t.pixels.data() + y0 * kTextureWidth + x0;
+          layer.src = t.pixels.data() + static_cast<ptrdiff_t>(y0) * kTextureWidth + x0;
           layer.srcEnd = t.pixels.data() + t.pixels.size();
           layer.srcStride = kTextureWidth;
           if (keyed) layer.bits = {t.bits.data() + y0 * kBitStride, kBitStride, x0};
@@ -199,7 +199,7 @@ std::optional<VectorIsa> ParseKernelCap(const char* value, const KernelReport& r
 
 std::vector<uint32_t> DrawCheckScene(const DrawKernels& kernels) {
   std::vector<uint32_t> scene;
-  scene.reserve(64 * 1024);
+  scene.reserve(size_t{64} * 1024);
   SceneNoise noise;
   const Texture texture = MakeTexture(noise);
   DrawBlocks(kernels, scene);

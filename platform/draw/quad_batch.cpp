@@ -196,22 +196,105 @@ bool SameDraw(const QuadDraw& a, const QuadDraw& b) {
          a.height == b.height && a.alpha == b.alpha;
 }
 
-// Whether the pending batch is the one the memo was made from.
-bool RepeatsMemo(const QuadBatch& batch, const PixelBuffer& frame) {
+// Whether the pending batch draws as many quads over the same clear as the
+// one the memo was made from.
+bool LikeMemo(const QuadBatch& batch, const PixelBuffer& frame) {
   const BatchMemo& memo = batch.memo;
   return batch.clearPending && !batch.draws.empty() && memo.clearPixel == batch.clearPixel &&
          memo.draws.size() == batch.draws.size() &&
-         memo.dirty.size() == static_cast<size_t>(frame.height) &&
-         std::equal(batch.draws.begin(), batch.draws.end(), memo.draws.begin(), SameDraw);
+         memo.dirty.size() == static_cast<size_t>(frame.height);
 }
 
-// Puts the rows drawn on since back from the memo.
+// Whether the pending batch is the one the memo was made from.
+bool RepeatsMemo(const QuadBatch& batch, const PixelBuffer& frame) {
+  return LikeMemo(batch, frame) &&
+         std::equal(batch.draws.begin(), batch.draws.end(), batch.memo.draws.begin(), SameDraw);
+}
+
+void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& touched);
+
+CoverRect RectOf(const QuadDraw& d) {
+  return {d.frameX, d.frameX + d.width, d.frameY, d.frameY + d.height};
+}
+
+// The batch's damage against the memo's batch, when the two are alike and
+// only a few draws differ: the rectangles where a draw differs, as it was
+// and as it is. False when the damage would cover more than a share of the
+// frame, where compositing the whole batch is the cheaper way.
+bool FindDamage(const QuadBatch& batch, const PixelBuffer& frame, std::vector<CoverRect>& damage) {
+  constexpr int64_t kShare = 8;  // of the frame's pixels, at most
+  damage.clear();
+  if (!LikeMemo(batch, frame)) return false;
+  const int64_t limit = static_cast<int64_t>(frame.width) * frame.height / kShare;
+  int64_t area = 0;
+  const auto add = [&](const CoverRect& r) {
+    if (std::find(damage.begin(), damage.end(), r) != damage.end()) return;
+    damage.push_back(r);
+    area += static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+  };
+  for (size_t i = 0; i < batch.draws.size() && area <= limit; ++i) {
+    const QuadDraw& now = batch.draws[i];
+    const QuadDraw& was = batch.memo.draws[i];
+    if (SameDraw(now, was)) continue;
+    add(RectOf(was));
+    add(RectOf(now));
+  }
+  return area <= limit;
+}
+
+// Draws the part of `d` inside `r` pixel by pixel, as drawing the quad at
+// once would: its key pixels left out, the rest blended with its alpha.
+void DrawInside(const QuadDraw& d, const CoverRect& r, PixelBuffer& frame) {
+  const int left = std::max(d.frameX, r.left), right = std::min(d.frameX + d.width, r.right);
+  const int top = std::max(d.frameY, r.top), bottom = std::min(d.frameY + d.height, r.bottom);
+  const QuadTexture& quad = *d.quad;
+  for (int y = top; y < bottom; ++y) {
+    const int sy = d.sourceY + (y - d.frameY);
+    const uint32_t* src = quad.Pixels().Row(sy) + d.sourceX - d.frameX;
+    uint32_t* dst = frame.Row(y);
+    for (int x = left; x < right; ++x) {
+      if (!quad.Drawn(d.sourceX + (x - d.frameX), sy)) continue;
+      dst[x] = d.alpha == 255 ? src[x] : BlendPixel(src[x], dst[x], d.alpha);
+    }
+  }
+}
+
+// The frame from the memo's result with only the damage composited again:
+// each damaged rectangle from the clear up through every draw that reaches
+// into it, in the batch's order. The memo then holds this batch's result.
+void CompositeDamage(QuadBatch& batch, PixelBuffer& frame, const std::vector<CoverRect>& damage,
+                     std::vector<uint8_t>& touched) {
+  BatchMemo& memo = batch.memo;
+  RestoreFromMemo(memo, frame, touched);
+  for (const CoverRect& r : damage) {
+    const int left = std::max(r.left, 0), right = std::min(r.right, frame.width);
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, frame.height);
+    if (left >= right || top >= bottom) continue;
+    const CoverRect inside{left, right, top, bottom};
+    for (int y = top; y < bottom; ++y) FillRow(frame.Row(y) + left, right - left, batch.clearPixel);
+    for (const QuadDraw& d : batch.draws)
+      if (d.frameX < right && d.frameX + d.width > left && d.frameY < bottom &&
+          d.frameY + d.height > top)
+        DrawInside(d, inside, frame);
+    for (int y = top; y < bottom; ++y) {
+      CopyRow(memo.frame.Row(y) + left, frame.Row(y) + left, right - left);
+      touched[static_cast<size_t>(y)] = 1;
+    }
+  }
+  memo.draws.swap(batch.draws);
+}
+
+// Puts the parts of rows drawn on since back from the memo.
 void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& touched) {
   for (int y = 0; y < frame.height; ++y) {
-    if (!memo.dirty[static_cast<size_t>(y)]) continue;
-    CopyRow(frame.Row(y), memo.frame.Row(y), frame.width);
-    memo.dirty[static_cast<size_t>(y)] = 0;
-    touched[static_cast<size_t>(y)] = 1;
+    const auto row = static_cast<size_t>(y);
+    if (!memo.dirty[row]) continue;
+    const int64_t left = std::clamp<int64_t>(memo.dirtyLeft[row], 0, frame.width);
+    const int64_t right = std::clamp<int64_t>(memo.dirtyRight[row], 0, frame.width);
+    if (left < right)
+      CopyRow(frame.Row(y) + left, memo.frame.Row(y) + left, static_cast<int>(right - left));
+    memo.dirty[row] = 0;
+    touched[row] = 1;
   }
 }
 
@@ -226,9 +309,11 @@ void MarkBatchRows(const QuadBatch& batch, std::vector<uint8_t>& touched) {
 }
 
 // After compositing: a batch over a cleared frame becomes the memo's
-// candidate, and is stored when it repeated the candidate before it. A batch
-// over what the frame held, or a clear alone, only drew on the frame.
-void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated) {
+// candidate, and is stored when it repeated the candidate before it, or
+// differed from it in a few draws only (the next batch then composites only
+// its damage). A batch over what the frame held, or a clear alone, only drew
+// on the frame.
+void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated, bool damageable) {
   BatchMemo& memo = batch.memo;
   if (!batch.clearPending || batch.draws.empty()) {
     if (batch.draws.empty()) MarkFrameRows(batch, 0, frame.height);
@@ -236,11 +321,11 @@ void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated) {
     return;
   }
   memo.dirty.assign(static_cast<size_t>(frame.height), 0);
-  memo.stored = repeated;
-  if (repeated) {
-    memo.frame = frame;
-    return;
-  }
+  memo.dirtyLeft.assign(static_cast<size_t>(frame.height), 0);
+  memo.dirtyRight.assign(static_cast<size_t>(frame.height), 0);
+  memo.stored = repeated || damageable;
+  if (memo.stored) memo.frame = frame;
+  if (repeated) return;
   // The batch is emptied right after; its draws move into the memo, which
   // hands back its old vector's room for the next batch.
   memo.draws.swap(batch.draws);
@@ -329,8 +414,21 @@ void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count) {
   for (int64_t y = begin; y < end; ++y) rows[static_cast<size_t>(y)] = 1;
 }
 
-void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count) {
-  if (batch.memo.stored) SetRows(batch.memo.dirty, first, count);
+void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left, int64_t right) {
+  BatchMemo& memo = batch.memo;
+  if (!memo.stored) return;
+  const int64_t rows = static_cast<int64_t>(memo.dirty.size());
+  for (int64_t y = std::max<int64_t>(first, 0); y < std::min(first + count, rows); ++y) {
+    const auto row = static_cast<size_t>(y);
+    if (!memo.dirty[row]) {
+      memo.dirty[row] = 1;
+      memo.dirtyLeft[row] = left;
+      memo.dirtyRight[row] = right;
+    } else {
+      memo.dirtyLeft[row] = std::min(memo.dirtyLeft[row], left);
+      memo.dirtyRight[row] = std::max(memo.dirtyRight[row], right);
+    }
+  }
 }
 
 void ForgetBatchMemo(QuadBatch& batch) {
@@ -376,6 +474,14 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
     batch.clearPending = false;
     return;
   }
+  // Without kept fields every field is composited, as in a map's first frames.
+  const bool damageable = !repeated && batch.keepStacks && FindDamage(batch, frame, batch.damage);
+  if (damageable && batch.memo.stored) {
+    CompositeDamage(batch, frame, batch.damage, touched);
+    batch.draws.clear();
+    batch.clearPending = false;
+    return;
+  }
   MarkBatchRows(batch, touched);
   const int width = frame.width;
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
@@ -397,7 +503,7 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
     StoreBand(batch, frame, first, band, stride);
   }
   CompositeStacks(batch, frame);
-  UpdateMemo(batch, frame, repeated);
+  UpdateMemo(batch, frame, repeated, damageable);
   batch.draws.clear();
   batch.clearPending = false;
 }

@@ -38,14 +38,20 @@ struct QuadDraw {
 // The frame as the last batch left it, kept while the game composites the
 // very same batch frame after frame (a paused game, a map nobody touches):
 // such a batch is then not composited again, only the rows drawn on since
-// are put back. It is stored when a batch repeats the one before, so a map
-// that changes every frame pays for no copies.
+// are put back. A batch that differs from it in a few draws only (an arrow
+// turned, the overlay of a field changed) composites just the rectangles of
+// those draws, as they were and as they are, over the memo's pixels. It is
+// stored when a batch repeats the one before or differs from it in a few
+// draws, so a map that changes everywhere every frame (scrolling) pays for
+// no copies.
 struct BatchMemo {
   std::vector<QuadDraw> draws;  // the batch composited last
   uint32_t clearPixel = 0;
   bool stored = false;  // `frame` holds that batch's result
   PixelBuffer frame;
   std::vector<uint8_t> dirty;  // per frame row: drawn on since the result
+  // and between which columns, [dirtyLeft, dirtyRight), unclipped
+  std::vector<int64_t> dirtyLeft, dirtyRight;
 };
 
 // What the compositor's plan depends on in a recorded draw.
@@ -91,7 +97,7 @@ struct QuadBatch {
   StackKernel stackKernel = CompositeStackVector;
   BatchMemo memo;
   StackCache keptStacks;
-  bool keepStacks = true;  // off only to measure or test compositing itself
+  bool keepStacks = true;  // off (nor damage alone composited) only to measure or test compositing
   // The plans of the last few batches: a frame composites the map and then
   // the status panel's icon, and a batch laid out as one before it reuses
   // that one's plan.
@@ -106,6 +112,7 @@ struct QuadBatch {
   CoverScratch coverScratch;
   std::vector<StackLayer> stackLayers;
   std::vector<CompositeStack> stackList;
+  std::vector<CoverRect> damage;  // against the memo's batch
 
   bool Pending() const { return clearPending || !draws.empty(); }
   BatchPlan& Plan() { return plans[planInUse]; }
@@ -127,8 +134,12 @@ void RecordFrameClear(QuadBatch& batch, uint32_t pixel);
 void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count);
 
 // Notes that frame rows [first, first + count) are drawn on outside the
-// batch; every drawing on the frame that is not a recorded quad calls it.
-void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count);
+// batch, between columns [left, right) (all of them unless told); every
+// drawing on the frame that is not a recorded quad calls it.
+inline constexpr int64_t kAllColumnsLeft = INT64_MIN / 4;
+inline constexpr int64_t kAllColumnsRight = INT64_MAX / 4;
+void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left = kAllColumnsLeft,
+                   int64_t right = kAllColumnsRight);
 
 // Drops the memo and the kept stacks: a texture changed (a new one may take
 // an old one's address), or the drawing mode did.

@@ -1,9 +1,9 @@
 #include "platform/files/atomic_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <atomic>
 #include <cerrno>
@@ -114,14 +114,6 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
   if (name == "." || name == "..") name.clear();
 }
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a folder";
-  if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
-  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
-  return "is not a regular file";
-}
-
 std::string Reason(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);
 }
@@ -144,7 +136,7 @@ std::string RefusalAt(int folder, const std::string& name, std::optional<Kept>& 
     if (errno == ENOENT) return "";  // a new name, or a link to nothing
     return Reason("cannot be examined", errno);
   }
-  if (!S_ISREG(info.st_mode)) return KindOf(info.st_mode) + "; not replaced";
+  if (!S_ISREG(info.st_mode)) return KindOfFile(info.st_mode) + "; not replaced";
   keep = Kept{info.st_mode & 07777, info.st_uid, info.st_gid};
   return "";
 }
@@ -239,6 +231,14 @@ bool FillAndRename(FileDescriptor fd, TempFile& temp, const std::string& target,
 }
 
 }  // namespace
+
+std::string KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  return "is not a regular file";
+}
 
 bool WriteAllBytes(int fd, std::string_view bytes, std::string& error) {
   while (!bytes.empty()) {

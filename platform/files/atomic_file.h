@@ -21,6 +21,8 @@
 // file kept, as the level tool does, check that first.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +52,11 @@ bool WriteFileAtomicallyWith(const std::string& path, const DescriptorWriter& wr
 // False with strerror's text in error. For DescriptorWriters and for
 // standard output.
 bool WriteAllBytes(int fd, std::string_view bytes, std::string& error);
+
+// What a file of this mode is, said of one that is not a regular file: "is
+// a folder", "is a FIFO, not a regular file", ... The writers here and the
+// level tool's input checks refuse such files in these words.
+std::string KindOfFile(mode_t mode);
 
 // Removes the temporary files of the writes now in flight in this process.
 // Async-signal-safe: meant for a signal handler that then ends the process.

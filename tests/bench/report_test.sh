@@ -21,12 +21,16 @@ keys=$(sed -n 's/^  "\([a-z0-9_]*\)": null,\{0,1\}$/\1/p' "$work/empty/results.j
 [ -n "$keys" ] || { fail "results.json names no keys"; exit 1; }
 
 # A run where every figure keeps its target: 0.5 for each, 5 for the two
-# speed-ups (targets >= 4.5 and >= 3), 0.1 for the idle sound (<= 0.3).
+# speed-ups (targets >= 4.5 and >= 3), no pixel of the peer's frames off,
+# a static frame dearer than 0 but well under a tenth of a memcpy (0.5), and
+# 0.1 for the idle sound (<= 0.3).
 base() {
   for key in $keys; do
     case $key in
       frame_speedup | frame_speedup_sdl_surface) echo "result $key 5" ;;
       idle_cpu_points_sound) echo "result $key 0.1" ;;
+      *_dirty_peer_pixels_differing) echo "result $key 0" ;;
+      static_e2e_cpu_ms_paced_median) echo "result $key 0.01" ;;
       *) echo "result $key 0.5" ;;
     esac
   done
@@ -66,6 +70,13 @@ case_ startup_not_measured 1 "start-up (ms, median of 5): not measured" startup_
 case_ untargeted_figure_missing 1 "could not be measured" present_ms_median -
 case_ untargeted_figure_large 0 "" present_ms_median 99
 case_ idle_sound_too_busy 1 "missed its target: idle CPU, sound on (points): 0.4, target <= 0.3" idle_cpu_points_sound 0.4
+case_ peer_frame_off_by_a_pixel 1 "missed its target: scroll, pixels off: 1, target <= 0" scroll_dirty_peer_pixels_differing 1
+case_ play_ratio_over 1 "missed its target: play e2e, game / peer: 1.3, target <= 1.2" play_e2e_ratio_dirty_peer 1.3
+# Targets that are a share of another figure of the same run (0.5 here).
+case_ static_over_a_tenth_of_memcpy 1 "missed its target: static e2e CPU vs memcpy: 0.06, target <= 0.0500" static_e2e_cpu_ms_paced_median 0.06
+case_ static_on_a_tenth_of_memcpy 0 "" static_e2e_cpu_ms_paced_median 0.05
+case_ first_frame_over_every_field_new 1 "missed its target: first frame vs every field new: 0.6" first_frame_ms_paced_median 0.6
+case_ yardstick_of_a_share_missing 1 "first frame vs every field new: frame_ms_fields_composited_paced_median not measured" frame_ms_fields_composited_paced_median -
 
 # A passing run's table says ok and writes every figure.
 grep -q ' ok$' "$work/every_target_kept/out" || fail "a passing run's table shows no ok"

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "platform/dialog/dialog_launch.h"
+#include "platform/dialog/level_preview_model.h"
+#include "platform/dialog/random_maps.h"
 #include "platform/host/dialog_process.h"
 #include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
@@ -192,6 +194,42 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
+// Zufallskarte from the game: the new level is in play, kept in the
+// player's data folder, and nothing else of HOME changed.
+TEST_F(DialogSession, ZufallskarteIsPlayedAndKeptInTheDataFolderAlone) {
+  HomeSnapshot before;
+  SessionOptions options;
+  options.fillHome = [&before](const std::string& home) {
+    FillHome(home);
+    before = Snapshot(home);
+  };
+  ASSERT_NO_FATAL_FAILURE(StartGame(options));
+  ASSERT_NE(OpenDialog(), 0u);
+  ASSERT_TRUE(game->PressInDialog("alt+z"));  // the button's mnemonic
+  ASSERT_TRUE(game->WaitDialogClosed()) << game->Log();
+  ASSERT_TRUE(game->WaitFor([](const Screenshot& s) { return PlayfieldShown(s) && Paused(s); }))
+      << "no paused game after Zufallskarte. " << game->Log();
+  game->SendCloseRequest();
+  EXPECT_EQ(game->WaitExit(), 0) << game->Log();
+
+  const std::string zufall = ".local/share/kolvane/zufall";
+  int maps = 0;
+  for (const auto& [name, content] : Snapshot(game->home())) {
+    const auto was = before.find(name);
+    if (was != before.end()) {
+      EXPECT_EQ(content, was->second) << name << " changed";
+    } else if (name.rfind(zufall + "/", 0) == 0) {
+      EXPECT_TRUE(IsRandomMapName(name.substr(zufall.size() + 1))) << name;
+      const std::vector<uint8_t> bytes(content.begin(), content.end());
+      EXPECT_TRUE(PreviewOfLevelFile(bytes, name, std::nullopt).isLevel) << name;
+      ++maps;
+    } else {
+      EXPECT_TRUE(name == zufall || name == ".local/share/kolvane") << "new in HOME: " << name;
+    }
+  }
+  EXPECT_EQ(maps, 1);
+}
+
 struct EndingCase {
   const char* name;
   int signal;  // 0: a close request to the game window
@@ -328,15 +366,20 @@ TEST_P(DialogTexts, AreGermanWhateverTheLocale) {
   std::string why;
   const std::set<std::string> labels = DialogLabels(GetParam(), why);
   ASSERT_FALSE(labels.empty()) << why;
-  for (const char* german : {"\xc3\x96"
-                             "ffnen",
-                             "Abbrechen", "Andere Orte",
-                             "Gr\xc3\xb6\xc3\x9f"
-                             "e"})
+  for (const char* german :
+       {"\xc3\x96"
+        "ffnen",
+        "Abbrechen", "Andere Orte", "Letzte \xc3\x84nderung", "Zufallskarte", "Schwierigkeit"})
     EXPECT_EQ(labels.count(german), 1u)
         << german << " missing in " << ::testing::PrintToString(labels);
-  for (const char* english : {"Open", "Cancel", "Other Locations", "Size"})
+  // No type column ("unbekannt", "Bild" guessed from a level's bytes) and no
+  // size column (the same for every level) beside the preview.
+  for (const char* english : {"Open", "Cancel", "Other Locations", "Modified"})
     EXPECT_EQ(labels.count(english), 0u) << english << " shown";
+  for (const char* column : {"Typ",
+                             "Gr\xc3\xb6\xc3\x9f"
+                             "e"})
+    EXPECT_EQ(labels.count(column), 0u) << column << " shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DialogTexts,

@@ -281,6 +281,14 @@ bool GameSession::CancelDialog() {
   return WaitDialogClosed();
 }
 
+bool GameSession::PressInDialog(const std::string& keys) {
+  const auto dialog = WaitForDialog();
+  if (!dialog) return false;
+  FocusOn(*dialog);
+  Xdotool({"key", keys});
+  return true;
+}
+
 void GameSession::LoseDisplay() {
   client_.reset();
   server_.Stop();

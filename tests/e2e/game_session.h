@@ -88,6 +88,8 @@ class GameSession {
   // entry and confirms; or cancels it with Escape.
   bool AnswerDialog(const std::string& path);
   bool CancelDialog();
+  // Gives the dialog the focus and presses keys there ("alt+z").
+  bool PressInDialog(const std::string& keys);
   std::optional<XWindowId> WaitForDialog();
   bool DialogOpen();
   // Waits until the dialog is gone, then gives the game window the focus.

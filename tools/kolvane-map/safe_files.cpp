@@ -17,14 +17,6 @@ namespace kolvane {
 
 namespace {
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a folder";
-  if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
-  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
-  return "is not a regular file";
-}
-
 std::string ReasonOf(int error) {
   switch (error) {
     case ENOENT:
@@ -63,7 +55,7 @@ FileDescriptor OpenInput(const std::string& path, InputFile& input, std::string&
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<uintmax_t>(info.st_size) > kMaxInputBytes) {
-    error = !S_ISREG(info.st_mode) ? KindOf(info.st_mode)
+    error = !S_ISREG(info.st_mode) ? KindOfFile(info.st_mode)
                                    : TooLarge(static_cast<uintmax_t>(info.st_size));
     return FileDescriptor();
   }
@@ -108,7 +100,7 @@ std::string RefusalFor(const std::string& out, const std::vector<InputFile>& inp
     if (static_cast<uint64_t>(info.st_dev) == input.device &&
         static_cast<uint64_t>(info.st_ino) == input.inode)
       return "is the same file as the input " + input.path + "; nothing written";
-  if (!S_ISREG(info.st_mode)) return KindOf(info.st_mode) + "; not replaced";
+  if (!S_ISREG(info.st_mode)) return KindOfFile(info.st_mode) + "; not replaced";
   // Root may write anything, so the permission bits decide as well: a file
   // nobody may write was protected on purpose.
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(out.c_str(), W_OK) != 0)
