@@ -93,7 +93,9 @@ std::vector<uint8_t> LevelInfoBytes(const LevelInfo& info) {
   const bool named = !info.name.empty() && CheckLevelName(info.name).message.empty();
   const bool banded = info.difficulty > 0 && info.difficulty <= kMaxLevelDifficulty;
   if (!named && !banded) return {};
-  std::vector<uint8_t> bytes(kLevelInfoMagic, kLevelInfoMagic + kMagicBytes);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(kLevelInfoHeaderBytes + kLevelNameMaxBytes);
+  bytes.insert(bytes.end(), kLevelInfoMagic, kLevelInfoMagic + kMagicBytes);
   bytes.push_back(static_cast<uint8_t>(banded ? info.difficulty : 0));
   bytes.push_back(static_cast<uint8_t>(named ? info.name.size() : 0));
   if (named) bytes.insert(bytes.end(), info.name.begin(), info.name.end());
