@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,24 @@ class SdlSoundTest : public ::testing::Test {
     return samples;
   }
 
+  // How much the disk driver has written so far.
+  uintmax_t RecordedBytes() const {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(raw_, error);
+    return error ? 0 : size;
+  }
+  // Polls until done() holds; false only when a device has stopped for good.
+  static bool WaitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+  // A few device buffers and envelope windows beyond an effect's end.
+  static constexpr size_t kSlackSamples = kSoundRate / 5;
+
   TempDir dir_;
   std::string raw_ = dir_.File("played.raw");
 };
@@ -77,9 +97,21 @@ TEST_F(SdlSoundTest, TheDiskDriverRecordsThreeEffectsAsTheMixerMadeThem) {
   const SoundBank bank = LoadSoundBankFrom(KOLVANE_SOURCE_DIR);
   const SoundId played[] = {SoundId::kCannonShot, SoundId::kHit, SoundId::kWin};
   std::this_thread::sleep_for(200ms);  // the recording starts in silence
+  size_t longest = 0;
+  for (SoundId id : played) longest = std::max(longest, bank.samples[SoundIndex(id)].size());
+  long started = 0;
   for (SoundId id : played) {
     sound->Play(id, id == SoundId::kWin ? SoundSender::kMainThread : SoundSender::kClockThread);
-    std::this_thread::sleep_for(700ms);  // longer than any one effect
+    // The device's thread runs behind on a busy machine: each effect is
+    // waited for until it has started and then until the file holds more
+    // than its whole length (and a buffer's slack) after that, so the bursts
+    // lie apart and the last has ended before the file is closed.
+    ++started;
+    ASSERT_TRUE(WaitUntil([&] { return sound->mixer().Started() == started; }))
+        << "effect " << started << " never started";
+    const uintmax_t from = RecordedBytes();
+    ASSERT_TRUE(WaitUntil([&] { return RecordedBytes() >= from + 2 * (longest + kSlackSamples); }))
+        << "the device stopped playing";
   }
   sound.reset();  // closes the device: the file is complete
   const std::vector<int16_t> s = Recording();
