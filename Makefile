@@ -30,7 +30,8 @@ check:
 	./scripts/run-tree check $(JOBS)
 
 # Everything: the dev tree's whole suite (unit, corpus, install, soak, e2e),
-# then the fast tier under AddressSanitizer + UBSan and under ThreadSanitizer,
+# then the fast tier under AddressSanitizer + UBSan and under ThreadSanitizer
+# (less the level generator's tests there: one thread, minutes under TSan),
 # then the layering check (every room a shared library that must link on its
 # own; built, not run: about a minute), then each fuzz target for a minute.
 # Every tree runs even when an earlier one failed; CTest names each failing
