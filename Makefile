@@ -39,12 +39,15 @@ check:
 # (KOLVANE_WERROR).
 test:
 	@./scripts/install-deps test
-	@failed=""; \
+	@rm -f build/failed-tests.txt; failed=""; \
 	for tier in dev asan tsan layers fuzz; do \
 	  echo "== $$tier"; \
 	  KOLVANE_WERROR=ON ./scripts/run-tree $$tier $(JOBS) || failed="$$failed $$tier"; \
 	done; \
-	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
+	if [ -n "$$failed" ]; then \
+	  [ -f build/failed-tests.txt ] && sed 's/^/failed tests in /' build/failed-tests.txt; \
+	  echo "failed:$$failed"; exit 1; \
+	fi
 
 # Builds build-release/ and runs every benchmark (about three minutes); the
 # figures go to build/bench/results.json. Fails when a figure is missing or
