@@ -9,7 +9,6 @@
 #include "core/game.h"
 #include "core/game_state.h"
 #include "platform/draw/pixel_buffer.h"
-#include "platform/platform.h"
 
 namespace kolvane {
 
