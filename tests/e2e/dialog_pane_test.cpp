@@ -25,6 +25,7 @@
 #include "progress/progress.h"
 #include "tests/e2e/desktop_rig.h"
 #include "tests/e2e/game_session.h"
+#include "tests/e2e/session_test.h"
 
 namespace kolvane::e2e {
 namespace {
@@ -71,17 +72,6 @@ std::optional<PaneReport> ReadReport(const std::string& path) {
 bool Near(const Rgb8& seen, PreviewColour wanted) {
   return std::abs(seen.r - wanted.r) <= kColourSlack &&
          std::abs(seen.g - wanted.g) <= kColourSlack && std::abs(seen.b - wanted.b) <= kColourSlack;
-}
-
-using HomeSnapshot = std::map<std::string, std::string>;
-
-HomeSnapshot Snapshot(const std::string& root) {
-  HomeSnapshot snapshot;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    snapshot[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
-  }
-  return snapshot;
 }
 
 struct PaneDesktop {
@@ -308,19 +298,10 @@ TEST_P(DialogPane, ZufallskarteOpensANewLevelKeptInTheDataFolder) {
   EXPECT_EQ(testing::ReadBytes(again), bytes);
 
   // HOME as it was but for the new folders and the one map.
-  const HomeSnapshot after = Snapshot(home());
-  for (const auto& [entry, content] : after) {
-    const auto was = before.find(entry);
-    if (was != before.end()) {
-      EXPECT_EQ(content, was->second) << entry << " changed";
-    } else {
-      EXPECT_TRUE(entry == ".local/share/kolvane" || entry == ".local/share/kolvane/zufall" ||
-                  entry == ".local/share/kolvane/zufall/" + name)
-          << "new in HOME: " << entry;
-    }
-  }
-  for (const auto& [entry, content] : before)
-    EXPECT_EQ(after.count(entry), 1u) << "gone from HOME: " << entry;
+  ExpectHomeKept(before, Snapshot(home()), [&name](const std::string& entry) {
+    return entry == ".local/share/kolvane" || entry == ".local/share/kolvane/zufall" ||
+           entry == ".local/share/kolvane/zufall/" + name;
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DialogPane,

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,28 +24,12 @@
 #include "platform/host/dialog_process.h"
 #include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
+#include "tests/e2e/session_test.h"
 
 namespace kolvane::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every file and folder under root, with the bytes of each file.
-using HomeSnapshot = std::map<std::string, std::string>;
-
-HomeSnapshot Snapshot(const std::string& root) {
-  HomeSnapshot snapshot;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    snapshot[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
-  }
-  return snapshot;
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  testing::WriteBytes(path.string(), std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 // A player's HOME as desktops leave it: another program's recently-used
 // list, a dconf database, GTK settings and bookmarks, a cache folder.
@@ -78,23 +61,12 @@ void FillHome(const std::string& home) {
   fs::create_directories(root / ".cache");
 }
 
-bool ProcessGone(long pid) {
-  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
 bool Inside(int x, int y, int w, int h, int outerX, int outerY, int outerW, int outerH) {
   return x >= outerX && y >= outerY && x + w <= outerX + outerW && y + h <= outerY + outerH;
 }
 
-class DialogSession : public ::testing::Test {
+class DialogSession : public SessionTest {
  protected:
-  void StartGame(const SessionOptions& options = {}) {
-    game = std::make_unique<GameSession>(options);
-    std::string why;
-    ASSERT_TRUE(game->Start(why)) << why;
-    ASSERT_TRUE(game->WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game->Log();
-  }
-
   // "Neues Spiel" and the dialog's window.
   XWindowId OpenDialog() {
     game->Click(kNewGameX, kNewGameY);
@@ -102,13 +74,6 @@ class DialogSession : public ::testing::Test {
     EXPECT_TRUE(dialog.has_value()) << "no dialog. " << game->Log();
     return dialog.value_or(0);
   }
-
-  void TearDown() override {
-    if (HasFailure() && game)
-      game->SaveArtifacts(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-
-  std::unique_ptr<GameSession> game;
 };
 
 struct DesktopCase {
@@ -160,17 +125,7 @@ TEST_P(ChoosingALevel, LeavesHomeAsItWasWithTheDialogOverTheGame) {
   ASSERT_TRUE(status.has_value()) << "the game did not end";
   EXPECT_EQ(*status, 0) << game->Log();
 
-  const HomeSnapshot after = Snapshot(game->home());
-  for (const auto& [name, content] : after) {
-    const auto was = before.find(name);
-    if (was == before.end()) {
-      ADD_FAILURE() << "new in HOME: " << name;
-    } else {
-      EXPECT_EQ(content, was->second) << name << " changed";
-    }
-  }
-  for (const auto& [name, content] : before)
-    EXPECT_TRUE(after.count(name) == 1) << "gone from HOME: " << name;
+  ExpectHomeKept(before, Snapshot(game->home()), [](const std::string&) { return false; });
   EXPECT_EQ(game->Log().find("CRITICAL"), std::string::npos) << game->Log();
 }
 

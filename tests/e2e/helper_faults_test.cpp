@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
+#include "tests/e2e/session_test.h"
 
 namespace kolvane::e2e {
 namespace {
@@ -31,43 +31,10 @@ bool HelpShown(const Screenshot& s) {
   return s.At(102, 300) == kPanelRed && s.At(697, 457) == kPanelRed;
 }
 
-bool ProcessGone(long pid) {
-  if (pid <= 0) return false;
-  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
-  // A child the helper left is init's once the helper has ended: a zombie
-  // there is gone as far as the game is concerned.
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
-}
-
 long PidIn(const std::string& file) {
   std::ifstream in(file);
   long pid = 0;
   return in >> pid ? pid : 0;
-}
-
-std::vector<std::string> DialogFoldersIn(const fs::path& folder) {
-  std::vector<std::string> found;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("kolvane-dialog-", 0) == 0) found.push_back(name);
-  }
-  return found;
-}
-
-long ResidentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  testing::WriteBytes(path.string(), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 struct FakeHelper {
@@ -78,14 +45,7 @@ struct FakeHelper {
   friend void PrintTo(const FakeHelper& c, std::ostream* out) { *out << c.name; }
 };
 
-class BrokenHelper : public ::testing::TestWithParam<FakeHelper> {
- protected:
-  void TearDown() override {
-    if (HasFailure() && game)
-      game->SaveArtifacts(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  std::unique_ptr<GameSession> game;
-};
+class BrokenHelper : public SessionTest, public ::testing::WithParamInterface<FakeHelper> {};
 
 TEST_P(BrokenHelper, LeavesTheGameInTheMenuWithNothingLeft) {
   const FakeHelper& fake = GetParam();
@@ -105,10 +65,7 @@ TEST_P(BrokenHelper, LeavesTheGameInTheMenuWithNothingLeft) {
   SessionOptions options;
   options.game = (bin / "kolvane").string();
   options.env = {{"TMPDIR", tmp.string()}};
-  game = std::make_unique<GameSession>(options);
-  std::string why;
-  ASSERT_TRUE(game->Start(why)) << why;
-  ASSERT_TRUE(game->WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game->Log();
+  ASSERT_NO_FATAL_FAILURE(StartGame(options));
   const long before = ResidentKb(game->pid());
 
   game->Click(kNewGameX, kNewGameY);
@@ -189,9 +146,7 @@ TEST_P(TemporaryFolder, DialogOpensInTheFirstUsablePlace) {
   options.env["TMPDIR"] = place(c.tmpdir);
   if (c.runtime[0] != '\0') options.env["XDG_RUNTIME_DIR"] = place(c.runtime);
   GameSession game(options);
-  std::string why;
-  ASSERT_TRUE(game.Start(why)) << why;
-  ASSERT_TRUE(game.WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game.Log();
+  ASSERT_TRUE(StartedToMenu(game));
   const fs::path used = std::string(c.used) == "/tmp" ? fs::path("/tmp")
                         : std::string(c.used) == "runtime"
                             ? fs::path(options.env["XDG_RUNTIME_DIR"])
@@ -231,9 +186,7 @@ TEST(DeadGamesFolder, IsRemovedByTheNextGameOnly) {
   SessionOptions options;
   options.env = {{"TMPDIR", tmp.string()}};
   auto killed = std::make_unique<GameSession>(options);
-  std::string why;
-  ASSERT_TRUE(killed->Start(why)) << why;
-  ASSERT_TRUE(killed->WaitFor(MenuShown, kWindowSeconds)) << killed->Log();
+  ASSERT_TRUE(StartedToMenu(*killed));
   killed->Click(kNewGameX, kNewGameY);
   ASSERT_TRUE(killed->WaitForDialog().has_value()) << "no dialog. " << killed->Log();
   killed->Signal(SIGKILL);
@@ -242,8 +195,7 @@ TEST(DeadGamesFolder, IsRemovedByTheNextGameOnly) {
   ASSERT_EQ(left.size(), 1u) << "a killed game left no folder to remove";
 
   GameSession running(options);
-  ASSERT_TRUE(running.Start(why)) << why;
-  ASSERT_TRUE(running.WaitFor(MenuShown, kWindowSeconds)) << running.Log();
+  ASSERT_TRUE(StartedToMenu(running));
   EXPECT_EQ(DialogFoldersIn(tmp), std::vector<std::string>{}) << "the dead game's folder stayed";
   running.Click(kNewGameX, kNewGameY);
   ASSERT_TRUE(running.WaitForDialog().has_value()) << "no dialog. " << running.Log();
@@ -251,8 +203,7 @@ TEST(DeadGamesFolder, IsRemovedByTheNextGameOnly) {
   ASSERT_EQ(open.size(), 1u);
 
   GameSession next(options);
-  ASSERT_TRUE(next.Start(why)) << why;
-  ASSERT_TRUE(next.WaitFor(MenuShown, kWindowSeconds)) << next.Log();
+  ASSERT_TRUE(StartedToMenu(next));
   EXPECT_EQ(DialogFoldersIn(tmp), open) << "a running game's folder was removed";
   next.SendCloseRequest();
   EXPECT_EQ(next.WaitExit(), 0);

@@ -14,6 +14,7 @@
 #include "progress/progress.h"
 #include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
+#include "tests/e2e/session_test.h"
 
 namespace kolvane::e2e {
 namespace {
@@ -50,20 +51,7 @@ bool OverviewShown(const Screenshot& s) {
          s.At(100, 300) == Rgb8{0, 0, 0};
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file and folder under root, with the bytes of each file.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-  std::map<std::string, std::string> snapshot;
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    snapshot[entry.path().string()] = entry.is_directory() ? "<folder>" : ReadAll(entry.path());
-  return snapshot;
-}
-
-class PlayingOn : public ::testing::Test {
+class PlayingOn : public SessionTest {
  protected:
   void SetUp() override {
     SessionOptions options;
@@ -75,24 +63,7 @@ class PlayingOn : public ::testing::Test {
       std::ofstream(home + "/.profile") << "export EDITOR=vi\n";
       before = Snapshot(home);
     };
-    game = std::make_unique<GameSession>(options);
-    std::string why;
-    ASSERT_TRUE(game->Start(why)) << why;
-    ASSERT_TRUE(game->WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game->Log();
-  }
-  void TearDown() override {
-    if (HasFailure() && game)
-      game->SaveArtifacts(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  std::string Write(const LevelFixture& level, const std::string& name) {
-    const std::string path = game->WorkFile(name);
-    level.Write(path);
-    return path;
-  }
-  void Open(const std::string& path) {
-    game->Click(kNewGameX, kNewGameY);
-    ASSERT_TRUE(game->AnswerDialog(path)) << "the dialog did not take " << path;
-    ASSERT_TRUE(game->WaitFor(PausedGame)) << "no paused game after loading " << path;
+    StartGame(options);
   }
   // Turns the arrow of field (x, y) with `clicks` left clicks, each seen
   // drawn. Each click lies a few pixels beside the one before: a pointer
@@ -114,8 +85,7 @@ class PlayingOn : public ::testing::Test {
   }
   static constexpr int kAwayX = 700, kAwayY = 60;
   static constexpr Rgb8 kBlue{0, 0, 255};  // the game's pointer
-  std::map<std::string, std::string> before;
-  std::unique_ptr<GameSession> game;
+  HomeSnapshot before;
 };
 
 TEST_F(PlayingOn, RAfterALostLevelBringsBackItsArrows) {
@@ -190,17 +160,9 @@ TEST_F(PlayingOn, NAfterAWinStartsTheNextLevelAndOnlyTheRecordIsLeftInHome) {
   EXPECT_EQ(*status, 0) << game->Log();
 
   // HOME as it was, but for the record.
-  const auto after = Snapshot(game->home());
-  for (const auto& [name, content] : after) {
-    if (game->InProgressFolder(name)) continue;
-    const auto was = before.find(name);
-    if (was == before.end()) {
-      ADD_FAILURE() << "new in HOME: " << name;
-    } else {
-      EXPECT_EQ(content, was->second) << name << " changed";
-    }
-  }
-  for (const auto& [name, content] : before) EXPECT_EQ(after.count(name), 1u) << "gone: " << name;
+  ExpectHomeKept(before, Snapshot(game->home()), [this](const std::string& name) {
+    return game->InProgressFolder(fs::path(game->home()) / name);
+  });
   const fs::path record = fs::path(game->progressFolder()) / "progress.txt";
   std::vector<std::string> inFolder;
   for (const auto& entry : fs::directory_iterator(game->progressFolder()))
@@ -209,10 +171,10 @@ TEST_F(PlayingOn, NAfterAWinStartsTheNextLevelAndOnlyTheRecordIsLeftInHome) {
   EXPECT_EQ(fs::status(game->progressFolder()).permissions() & fs::perms::all,
             fs::perms::owner_all);
   Progress progress;
-  ASSERT_EQ(ParseProgress(ReadAll(record), progress), "") << ReadAll(record);
+  ASSERT_EQ(ParseProgress(ReadFile(record), progress), "") << ReadFile(record);
   const std::vector<uint8_t> bytes = first.Bytes();
   const std::string key = LevelKey(std::string(bytes.begin(), bytes.end()));
-  ASSERT_EQ(progress.won.count(key), 1u) << ReadAll(record);
+  ASSERT_EQ(progress.won.count(key), 1u) << ReadFile(record);
   EXPECT_EQ(progress.won.at(key), (LevelResult{1, 3, false}));
   EXPECT_EQ(progress.won.size(), 1u);
 }

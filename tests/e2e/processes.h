@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -47,6 +48,16 @@ int RunTool(const std::vector<std::string>& argv, const std::map<std::string, st
             Seconds deadline = Seconds(10));
 
 std::string ReadFile(const std::string& path);
+
+// Whether the process has ended. A child the dialog helper left is init's
+// once the helper has ended, and may stay a zombie there a while: gone, as
+// far as the game is concerned. False for pid 0 or less.
+bool ProcessGone(long pid);
+// The process's resident memory in kB; 0 when it cannot be read.
+long ResidentKb(pid_t pid);
+// The private folders ("kolvane-dialog-*") the dialog helper has in folder,
+// by name; none when the folder cannot be read.
+std::vector<std::string> DialogFoldersIn(const std::filesystem::path& folder);
 
 // Asks `done` every `poll` until it holds (true) or `seconds` have passed
 // (false); it is asked first, before any sleep. The real-window tests wait

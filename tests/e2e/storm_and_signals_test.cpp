@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +16,7 @@
 #include "core/codes.h"
 #include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
+#include "tests/e2e/session_test.h"
 
 namespace kolvane::e2e {
 namespace {
@@ -29,33 +28,9 @@ constexpr int kStormClicks = 6667;
 // The map field the storm clicks on, in the view the game starts with.
 constexpr int kFieldX = 5 * 50 + 26, kFieldY = 5 * 50 + 26;
 
-// The game's resident memory in kB, 0 when it cannot be read.
-long ResidentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
-
-bool ProcessGone(long pid) {
-  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-// What the dialog helper left in a temporary folder.
-std::vector<std::string> DialogFoldersIn(const fs::path& folder) {
-  std::vector<std::string> found;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("kolvane-dialog-", 0) == 0) found.push_back(name);
-  }
-  return found;
-}
-
 enum class Place { kMenu, kPlay, kDialog, kBackground };
 
-class UnderPressure : public ::testing::Test {
+class UnderPressure : public SessionTest {
  protected:
   // The game with a temporary folder of its own, so that what the dialog
   // leaves there can be seen.
@@ -63,10 +38,7 @@ class UnderPressure : public ::testing::Test {
     fs::create_directories(tmp_.path() / "tmp");
     SessionOptions options;
     options.env = {{"TMPDIR", (tmp_.path() / "tmp").string()}};
-    game = std::make_unique<GameSession>(options);
-    std::string why;
-    ASSERT_TRUE(game->Start(why)) << why;
-    ASSERT_TRUE(game->WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game->Log();
+    ASSERT_NO_FATAL_FAILURE(SessionTest::StartGame(options));
   }
 
   // Brings the game to the place; in the dialog, the helper's pid.
@@ -78,8 +50,7 @@ class UnderPressure : public ::testing::Test {
         testing::LevelFixture level;
         level.timeLimit = 600;
         level.object[2][2] = kStart;
-        const std::string path = game->WorkFile("storm.map");
-        level.Write(path);
+        const std::string path = Write(level, "storm.map");
         game->Click(kNewGameX, kNewGameY);
         ASSERT_TRUE(game->AnswerDialog(path)) << "the dialog did not take " << path;
         ASSERT_TRUE(game->WaitFor([](const Screenshot& s) { return PlayfieldShown(s); }))
@@ -124,13 +95,7 @@ class UnderPressure : public ::testing::Test {
     EXPECT_EQ(DialogFoldersIn(tmp_.path() / "tmp"), std::vector<std::string>{});
   }
 
-  void TearDown() override {
-    if (HasFailure() && game)
-      game->SaveArtifacts(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-
   testing::TempDir tmp_;
-  std::unique_ptr<GameSession> game;
   long helper = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "core/codes.h"
 #include "tests/e2e/game_screens.h"
 #include "tests/e2e/game_session.h"
+#include "tests/e2e/session_test.h"
 
 namespace kolvane::e2e {
 namespace {
@@ -41,35 +42,9 @@ int FieldCentre(int field) {
   return field * 50 + 1 + 25;
 }
 
-class RealWindow : public ::testing::Test {
+class RealWindow : public SessionTest {
  protected:
-  void SetUp() override {
-    game = std::make_unique<GameSession>();
-    std::string why;
-    ASSERT_TRUE(game->Start(why)) << why;
-    ASSERT_TRUE(game->WaitFor(MenuShown, kWindowSeconds)) << "no title menu. " << game->Log();
-  }
-
-  // A failed test leaves its last screenshot and the game's output in the
-  // build tree, named after the test.
-  void TearDown() override {
-    if (!HasFailure() || !game) return;
-    game->SaveArtifacts(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-
-  std::string Write(const LevelFixture& level, const std::string& name) {
-    const std::string path = game->WorkFile(name);
-    level.Write(path);
-    return path;
-  }
-
-  // "Neues Spiel", the path typed into the dialog, and the paused game.
-  void Open(const std::string& path) {
-    game->Click(kNewGameX, kNewGameY);
-    ASSERT_TRUE(game->AnswerDialog(path)) << "the dialog did not take " << path;
-    ASSERT_TRUE(game->WaitFor([](const Screenshot& s) { return PlayfieldShown(s) && Paused(s); }))
-        << "no paused game after loading " << path;
-  }
+  void SetUp() override { StartGame(); }
 
   // Exit code 0, and nothing left behind in the empty HOME the game had but
   // the record of a won level: no other file and no other folder.
@@ -82,8 +57,6 @@ class RealWindow : public ::testing::Test {
       if (!game->InProgressFolder(entry.path())) written.push_back(entry.path().string());
     EXPECT_TRUE(written.empty()) << "the game wrote " << ::testing::PrintToString(written);
   }
-
-  std::unique_ptr<GameSession> game;
 };
 
 TEST_F(RealWindow, MenuPanelsOpenAndCloseByRightClickAndCloseBoxEndsTheGame) {
