@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         FakeHelper{"ChildHoldsTheAnswerPipe",
                    "(while :; do printf x; sleep 0.01; done) & echo $! > KID; exit 0", nullptr,
                    true},
-        FakeHelper{"FloodingChild", "cat /dev/zero & echo $! > KID; wait",
+        // The child names itself before its first byte: the game may end
+        // the whole helper on that flood before the helper's shell runs on.
+        FakeHelper{"FloodingChild", "sh -c 'echo $$ > KID; exec cat /dev/zero' & wait",
                    "kolvane: the file dialog sent an answer longer than 4096 bytes\n", false},
         FakeHelper{"Dies", "kill -9 $$", "kolvane: the file dialog ended by signal 9\n", false}),
     [](const ::testing::TestParamInfo<FakeHelper>& param) {

@@ -133,25 +133,34 @@ INSTANTIATE_TEST_SUITE_P(Table, StormThenEnd,
                          [](const auto& param) { return std::string(param.param.name); });
 
 // After a storm the game is the player's again at once, and its memory has
-// not grown with the events: the bound is loose, a few megabytes where
-// each storm of 20,000 events used to add about eleven (the video library
-// grabbing the pointer at every press, with Xlib queueing all that came
-// meanwhile).
+// not grown with the events: each storm of 20,000 events used to add about
+// eleven megabytes (the video library grabbing the pointer at every press,
+// with Xlib queueing all that came meanwhile), so four add over forty. The
+// bound is loose on purpose: a game starved of the processor by a busy
+// machine may find a whole storm queued at once, and Xlib and the video
+// library keep the entries of their longest queue for reuse; that is paid
+// once, some ten megabytes, not once a storm.
 TEST_F(UnderPressure, StormLeavesAResponsiveGameWithFlatMemory) {
+  constexpr int kMeasuredStorms = 4;
+  constexpr long kBoundKb = 16 * 1024;
   ASSERT_NO_FATAL_FAILURE(StartGame());
   ASSERT_NO_FATAL_FAILURE(GoTo(Place::kPlay));
   ASSERT_TRUE(game->WaitFor(Paused));
-  // A first storm settles what any input allocates once; the second is
+  // A first storm settles what any input allocates once; the rest are
   // measured.
   ASSERT_NO_FATAL_FAILURE(StormAt(kFieldX, kFieldY));
   ASSERT_TRUE(game->WaitStill(0.5)) << "the game did not settle after the storm";
   const long before = ResidentKb(game->pid());
   ASSERT_GT(before, 0);
-  ASSERT_NO_FATAL_FAILURE(StormAt(kFieldX, kFieldY));
-  ASSERT_NO_FATAL_FAILURE(StormAt(kFieldX, kFieldY));
-  ASSERT_TRUE(game->WaitStill(0.5)) << "the game did not settle after the storm";
-  const long after = ResidentKb(game->pid());
-  EXPECT_LT(after - before, 4 * 1024) << before << " kB before, " << after << " kB after";
+  std::string seen = std::to_string(before) + " kB before";
+  long after = before;
+  for (int storm = 0; storm < kMeasuredStorms; ++storm) {
+    ASSERT_NO_FATAL_FAILURE(StormAt(kFieldX, kFieldY));
+    ASSERT_TRUE(game->WaitStill(0.5)) << "the game did not settle after the storm";
+    after = ResidentKb(game->pid());
+    seen += ", " + std::to_string(after);
+  }
+  EXPECT_LT(after - before, kBoundKb) << seen << " kB after each storm";
   game->Key("space");
   EXPECT_TRUE(game->WaitFor([](const Screenshot& s) { return !Paused(s); }))
       << "Space did not unpause the game after the storm";
