@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/draw/draw_ids.h"
+
 // The version is the project's one version number, set by the build
 // (assets/CMakeLists.txt).
 #ifndef KOLVANE_VERSION

@@ -306,16 +306,16 @@ void BM_OverviewFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  BuildOverview(rig.game);
+  BuildOverview(rig.platform.canvas());
   Canvas& canvas = rig.platform.canvas();
   const auto draw = [&] {
     canvas.ClearFrame(kBlack);
     canvas.BeginQuads();
-    DrawOverviewBelowArrows(rig.game);
-    DrawOverviewArrows(rig.game);
+    DrawOverviewBelowArrows(rig.game.state, canvas);
+    DrawOverviewArrows(rig.game.state, canvas);
     canvas.EndQuads();
-    DrawOverviewTop(rig.game);
-    DrawStatusPanel(rig.game);
+    DrawOverviewTop(rig.game.state, canvas);
+    DrawStatusPanel(rig.game.state, canvas);
     benchmark::DoNotOptimize(canvas.Frame().pixels.data());
   };
   int round = 0;

@@ -49,8 +49,8 @@ void FillWorstCaseCells(GameState& state) {
 }
 
 void DrawSceneFrame(Game& game) {
-  DrawMapFrame(game);
-  DrawStatusPanel(game);
+  DrawMapFrame(game.state, game.pf.canvas());
+  DrawStatusPanel(game.state, game.pf.canvas());
   DrawCursor(game);
 }
 

@@ -1,6 +1,7 @@
 #include "render/answers.h"
 
 #include "assets/catalogue.h"
+#include "platform/draw/frame_size.h"
 
 namespace kolvane {
 
@@ -11,9 +12,7 @@ constexpr int kHintArrowAlpha = 170;  // the convoy shows through on its own fie
 constexpr Colour kTextBackground = Rgb(10, 10, 10);
 constexpr Colour kNoticeColour = Rgb(230, 230, 230);
 
-void DrawFieldMark(Game& game, const HintMark& mark) {
-  Canvas& canvas = game.pf.canvas();
-  const GameState& s = game.state;
+void DrawFieldMark(const GameState& s, Canvas& canvas, const HintMark& mark) {
   const long long left = static_cast<long long>(mark.x) * kFieldPixels - s.scrollX;
   const long long top = static_cast<long long>(mark.y) * kFieldPixels - s.scrollY;
   if (left < -kFieldPixels || left > kFrameWidth || top < -kFieldPixels || top > kFrameHeight)
@@ -30,8 +29,7 @@ void DrawFieldMark(Game& game, const HintMark& mark) {
   canvas.EndDrawing();
 }
 
-void DrawTopLabel(Game& game, int x, int y, const char* text, Colour colour) {
-  Canvas& canvas = game.pf.canvas();
+void DrawTopLabel(Canvas& canvas, int x, int y, const char* text, Colour colour) {
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.UseFont(kTextFont);
   canvas.DrawLabel(x, y, text, colour, kTextBackground);
@@ -58,13 +56,12 @@ const char* HintText(HintVerdict verdict) {
   return "";
 }
 
-void DrawAnswers(Game& game) {
-  const GameState& s = game.state;
-  if (s.hint.verdict == HintVerdict::kLayArrow) DrawFieldMark(game, s.hint);
+void DrawAnswers(const GameState& s, Canvas& canvas) {
+  if (s.hint.verdict == HintVerdict::kLayArrow) DrawFieldMark(s, canvas, s.hint);
   if (s.hint.verdict != HintVerdict::kNone)
-    DrawTopLabel(game, kHintTextX, kHintTextY, HintText(s.hint.verdict), kHintColour);
+    DrawTopLabel(canvas, kHintTextX, kHintTextY, HintText(s.hint.verdict), kHintColour);
   if (s.muteNoticeFrames > 0)
-    DrawTopLabel(game, kNoticeX, kNoticeY, MuteNoticeText(s.muted), kNoticeColour);
+    DrawTopLabel(canvas, kNoticeX, kNoticeY, MuteNoticeText(s.muted), kNoticeColour);
 }
 
 }  // namespace kolvane

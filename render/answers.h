@@ -3,8 +3,8 @@
 // notice of M. Drawn by the play loop after the status panel.
 #pragma once
 
-#include "core/game.h"
-#include "platform/platform.h"
+#include "core/game_state.h"
+#include "platform/draw/canvas.h"
 
 namespace kolvane {
 
@@ -14,7 +14,7 @@ inline constexpr int kHintTextX = 250, kHintTextY = 12;
 inline constexpr int kNoticeX = 650, kNoticeY = 12;
 inline constexpr Colour kHintColour = Rgb(250, 215, 60);
 
-void DrawAnswers(Game& game);
+void DrawAnswers(const GameState& state, Canvas& canvas);
 
 // The hint's words for a verdict; empty for one that draws no text.
 const char* HintText(HintVerdict verdict);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "assets/catalogue.h"
+#include "platform/draw/frame_size.h"
 #include "render/playfield.h"
 
 namespace kolvane {
@@ -22,8 +23,7 @@ int OverviewPosition(int field, int origin) {
 }
 
 template <typename Draw>
-void ForEachOverviewField(Game& game, Draw draw) {
-  const GameState& s = game.state;
+void ForEachOverviewField(const GameState& s, Draw draw) {
   for (int x = 0; x < kMapSize; ++x)
     for (int y = 0; y < kMapSize; ++y)
       draw(s.map.cell(x, y), OverviewPosition(x, kOverviewX), OverviewPosition(y, kOverviewY));
@@ -35,9 +35,7 @@ int Clamped(long long value) {
 
 // Where the normal view lies on the map, so the player sees where Tab's
 // release will put them back.
-void DrawViewFrame(Game& game) {
-  const GameState& s = game.state;
-  Canvas& canvas = game.pf.canvas();
+void DrawViewFrame(const GameState& s, Canvas& canvas) {
   const long long x =
       kOverviewX + static_cast<long long>(s.scrollX) * kOverviewField / kFieldPixels;
   const long long y =
@@ -52,8 +50,7 @@ void DrawViewFrame(Game& game) {
   canvas.EndDrawing();
 }
 
-void DrawCaption(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void DrawCaption(Canvas& canvas) {
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.SetDrawMode(kDrawTransparent);
   canvas.UseFont(kTextFont);
@@ -104,8 +101,7 @@ int OverviewMapPixel(int pointer, int origin) {
   return static_cast<int>(static_cast<long long>(pointer - origin) * kFieldPixels / kOverviewField);
 }
 
-void BuildOverview(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void BuildOverview(Canvas& canvas) {
   for (const TerrainKind& kind : kTerrainKinds)
     MakeOverviewQuad(canvas, SpriteOf(kind.look), QuadOf(kind.look));
   for (const ObjectKind& kind : kObjectKinds)
@@ -116,10 +112,9 @@ void BuildOverview(Game& game) {
   MakeSmallQuad(canvas, kConvoySprite, kOverviewConvoySprite, kOverviewConvoyQuad);
 }
 
-void DrawOverviewBelowArrows(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  const bool range = game.state.showRange == 1;
-  ForEachOverviewField(game, [&](const MapCell& cell, int x, int y) {
+void DrawOverviewBelowArrows(const GameState& state, Canvas& canvas) {
+  const bool range = state.showRange == 1;
+  ForEachOverviewField(state, [&](const MapCell& cell, int x, int y) {
     if (const QuadId quad = OverviewQuad(TerrainQuadOf(cell.terrain)); quad != kNoQuad)
       canvas.DrawQuad(quad, x, y);
     if (const QuadId quad = OverviewQuad(ObjectQuadOf(cell.object)); quad != kNoQuad)
@@ -129,29 +124,26 @@ void DrawOverviewBelowArrows(Game& game) {
   });
 }
 
-void DrawOverviewArrows(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  ForEachOverviewField(game, [&](const MapCell& cell, int x, int y) {
+void DrawOverviewArrows(const GameState& state, Canvas& canvas) {
+  ForEachOverviewField(state, [&](const MapCell& cell, int x, int y) {
     if (const QuadId quad = OverviewQuad(ArrowQuad(cell.arrow)); quad != kNoQuad)
       canvas.DrawQuad(quad, x, y, kArrowAlpha);
   });
 }
 
-void DrawOverviewTop(Game& game) {
-  GameState& s = game.state;
+void DrawOverviewTop(GameState& s, Canvas& canvas) {
   int fieldX, fieldY;
   {
     std::lock_guard<std::mutex> lock(s.clockLock);
     fieldX = s.convoyX;
     fieldY = s.convoyY;
   }
-  Canvas& canvas = game.pf.canvas();
   canvas.BeginQuads();
   canvas.DrawQuad(kOverviewConvoyQuad, OverviewPosition(fieldX, kOverviewX),
                   OverviewPosition(fieldY, kOverviewY));
   canvas.EndQuads();
-  DrawViewFrame(game);
-  DrawCaption(game);
+  DrawViewFrame(s, canvas);
+  DrawCaption(canvas);
 }
 
 }  // namespace kolvane

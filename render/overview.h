@@ -5,7 +5,8 @@
 // the clock and the convoy go on as they would.
 #pragma once
 
-#include "core/game.h"
+#include "core/game_state.h"
+#include "platform/draw/canvas.h"
 
 namespace kolvane {
 
@@ -18,14 +19,14 @@ inline constexpr int kOverviewX = 800 - kOverviewPixels - 2, kOverviewY = 2;
 // Makes the overview's own sprites and quads: the field, arrow and convoy
 // pictures shrunk to 35 x 35. Called once at start-up, after the playfield's
 // sprites and the convoy marker exist.
-void BuildOverview(Game& game);
+void BuildOverview(Canvas& canvas);
 
 // The map passes under the arrows, and the arrows, at overview size; inside
 // the play loop's quad batch, like their full-size twins.
-void DrawOverviewBelowArrows(Game& game);
-void DrawOverviewArrows(Game& game);
+void DrawOverviewBelowArrows(const GameState& state, Canvas& canvas);
+void DrawOverviewArrows(const GameState& state, Canvas& canvas);
 // After the batch: the convoy, the frame of the normal view and the caption.
-void DrawOverviewTop(Game& game);
+void DrawOverviewTop(GameState& state, Canvas& canvas);
 
 // The map pixel under a pointer coordinate in the overview whose map starts
 // at origin: -1 left of or above the map, so a click there lands nowhere.

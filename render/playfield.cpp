@@ -34,8 +34,7 @@ bool ScreenPosition(int field, int32_t scroll, int& position) {
 // Calls draw(cell, screenX, screenY) for every field, column by column; the
 // canvas clips what lies off the screen.
 template <typename Draw>
-void ForEachField(Game& game, Draw draw) {
-  const GameState& s = game.state;
+void ForEachField(const GameState& s, Draw draw) {
   for (int x = 0; x < kMapSize; ++x) {
     for (int y = 0; y < kMapSize; ++y) {
       int sx, sy;
@@ -51,39 +50,34 @@ int ThreatAlpha(int threat) {
   return std::min(kThreatAlphaPerCannon * threat, 255);
 }
 
-void DrawTerrain(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  ForEachField(game, [&](const MapCell& cell, int x, int y) {
+void DrawTerrain(const GameState& state, Canvas& canvas) {
+  ForEachField(state, [&](const MapCell& cell, int x, int y) {
     if (const QuadId quad = TerrainQuadOf(cell.terrain); quad != kNoQuad)
       canvas.DrawQuad(quad, x, y);
   });
 }
 
-void DrawObjects(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  ForEachField(game, [&](const MapCell& cell, int x, int y) {
+void DrawObjects(const GameState& state, Canvas& canvas) {
+  ForEachField(state, [&](const MapCell& cell, int x, int y) {
     if (const QuadId quad = ObjectQuadOf(cell.object); quad != kNoQuad) canvas.DrawQuad(quad, x, y);
   });
 }
 
-void DrawThreatOverlay(Game& game) {
-  if (game.state.showRange != 1) return;
-  Canvas& canvas = game.pf.canvas();
-  ForEachField(game, [&](const MapCell& cell, int x, int y) {
+void DrawThreatOverlay(const GameState& state, Canvas& canvas) {
+  if (state.showRange != 1) return;
+  ForEachField(state, [&](const MapCell& cell, int x, int y) {
     if (cell.threat >= 1) canvas.DrawQuad(kThreatQuad, x, y, ThreatAlpha(cell.threat));
   });
 }
 
-void DrawArrows(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  ForEachField(game, [&](const MapCell& cell, int x, int y) {
+void DrawArrows(const GameState& state, Canvas& canvas) {
+  ForEachField(state, [&](const MapCell& cell, int x, int y) {
     if (const QuadId quad = ArrowQuad(cell.arrow); quad != kNoQuad)
       canvas.DrawQuad(quad, x, y, kArrowAlpha);
   });
 }
 
-void DrawConvoy(Game& game) {
-  GameState& s = game.state;
+void DrawConvoy(GameState& s, Canvas& canvas) {
   int fieldX, fieldY;
   {
     std::lock_guard<std::mutex> lock(s.clockLock);
@@ -92,23 +86,22 @@ void DrawConvoy(Game& game) {
   }
   int sx, sy;
   if (ScreenPosition(fieldX, s.scrollX, sx) && ScreenPosition(fieldY, s.scrollY, sy))
-    game.pf.canvas().BlitSpriteKeyed(kConvoySprite, sx, sy);
+    canvas.BlitSpriteKeyed(kConvoySprite, sx, sy);
 }
 
-void DrawMapBelowArrows(Game& game) {
-  DrawTerrain(game);
-  DrawObjects(game);
-  DrawThreatOverlay(game);
+void DrawMapBelowArrows(const GameState& state, Canvas& canvas) {
+  DrawTerrain(state, canvas);
+  DrawObjects(state, canvas);
+  DrawThreatOverlay(state, canvas);
 }
 
-void DrawMapFrame(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void DrawMapFrame(GameState& state, Canvas& canvas) {
   canvas.ClearFrame(kBlack);
   canvas.BeginQuads();
-  DrawMapBelowArrows(game);
-  DrawArrows(game);
+  DrawMapBelowArrows(state, canvas);
+  DrawArrows(state, canvas);
   canvas.EndQuads();
-  DrawConvoy(game);
+  DrawConvoy(state, canvas);
 }
 
 }  // namespace kolvane

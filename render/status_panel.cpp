@@ -60,9 +60,8 @@ std::string TimeText(int32_t seconds) {
   return "Zeit: " + std::to_string(seconds) + "s";
 }
 
-void DrawTimeLeft(Game& game) {
-  Canvas& canvas = game.pf.canvas();
-  const int32_t seconds = ReadLocked(game.state, game.state.timeLeft);
+void DrawTimeLeft(GameState& state, Canvas& canvas) {
+  const int32_t seconds = ReadLocked(state, state.timeLeft);
   canvas.BeginDrawing(canvas.FrameTarget());
   // A level may give any time limit up to 2147483647 seconds, whose text is
   // wider than the panel: it is cut at the panel's edge, not drawn over the
@@ -74,17 +73,16 @@ void DrawTimeLeft(Game& game) {
   canvas.EndDrawing();
 }
 
-void DrawStatusPanel(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void DrawStatusPanel(GameState& state, Canvas& canvas) {
   canvas.BlitSprite(kPanelSprite, kStatusPanelX, kStatusPanelY);
-  DrawTimeLeft(game);
+  DrawTimeLeft(state, canvas);
   canvas.BeginQuads();
   canvas.SetQuadFiltering(true);
   canvas.ResizeQuad(kConvoyIconQuad, kIconWidth, kIconHeight);
   canvas.DrawQuad(kConvoyIconQuad, kIconX, kIconY, 255);
   canvas.SetQuadFiltering(false);
   canvas.EndQuads();
-  const int health = ReadLocked(game.state, game.state.health);
+  const int health = ReadLocked(state, state.health);
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.FillBox(kBarFrameX, kBarFrameY, kBarFrameWidth, kBarFrameHeight, kBlack);
   Colour fill;
@@ -93,17 +91,15 @@ void DrawStatusPanel(Game& game) {
   canvas.EndDrawing();
 }
 
-void DrawPauseBanner(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void DrawPauseBanner(const GameState& state, Canvas& canvas) {
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.UseFont(kBannerFont);
   canvas.SetDrawMode(kDrawTransparent);
   canvas.DrawLabel(kPauseX, kPauseY, "PAUSE", kPauseColour);
-  if (!game.state.levelName.empty()) {
+  if (!state.levelName.empty()) {
     canvas.UseFont(kTextFont);
     canvas.SetDrawMode(kDrawFilled);
-    canvas.DrawLabel(kLevelNameX, kLevelNameY, game.state.levelName, kLevelNameColour,
-                     kBannerInside);
+    canvas.DrawLabel(kLevelNameX, kLevelNameY, state.levelName, kLevelNameColour, kBannerInside);
   }
   canvas.EndDrawing();
 }
@@ -112,9 +108,8 @@ const char* LossReasonText(int health) {
   return health <= 0 ? "Der Konvoi wurde zerstört." : "Die Zeit ist abgelaufen.";
 }
 
-void DrawResultBanner(Game& game, Outcome outcome) {
-  Canvas& canvas = game.pf.canvas();
-  const int health = ReadLocked(game.state, game.state.health);
+void DrawResultBanner(GameState& state, Canvas& canvas, Outcome outcome) {
+  const int health = ReadLocked(state, state.health);
   canvas.BeginDrawing(canvas.FrameTarget());
   canvas.FillBox(100, 100, 600, 400, kBannerFrame);
   canvas.FillBox(105, 105, 590, 390, kBannerInside);
@@ -128,7 +123,6 @@ void DrawResultBanner(Game& game, Outcome outcome) {
   canvas.UseFont(kTextFont);
   canvas.DrawLabel(kKeysLineX, kKeysLineY, kResultKeysLine, kKeysLineColour, kBannerInside);
   canvas.EndDrawing();
-  game.pf.PresentFrame();
 }
 
 }  // namespace kolvane

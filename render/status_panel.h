@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/game.h"
-#include "platform/platform.h"
+#include "core/game_state.h"
+#include "platform/draw/canvas.h"
 
 namespace kolvane {
 
@@ -15,14 +15,14 @@ inline constexpr int kStatusPanelX = 0, kStatusPanelY = 440;
 inline constexpr int kStatusPanelWidth = 200, kStatusPanelHeight = 160;
 
 // Panel background, the time, the convoy icon at 150 x 78 and the health bar.
-void DrawStatusPanel(Game& game);
+void DrawStatusPanel(GameState& state, Canvas& canvas);
 // "Zeit: <seconds>s", timeLeft read under clockLock.
-void DrawTimeLeft(Game& game);
+void DrawTimeLeft(GameState& state, Canvas& canvas);
 // "PAUSE", and below it the level's name when the file has one.
-void DrawPauseBanner(Game& game);
-// "Gewonnen!" (1) or "Verloren!" (2) in a box over the frame, then presents it.
-// A lost game says below the word why it was lost.
-void DrawResultBanner(Game& game, Outcome outcome);
+void DrawPauseBanner(const GameState& state, Canvas& canvas);
+// "Gewonnen!" (1) or "Verloren!" (2) in a box over the frame, which the
+// caller then presents. A lost game says below the word why it was lost.
+void DrawResultBanner(GameState& state, Canvas& canvas, Outcome outcome);
 
 // Why a game was lost, for the line under "Verloren!": a convoy without
 // health was destroyed, whatever the clock says; otherwise the time ran out.

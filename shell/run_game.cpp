@@ -66,15 +66,15 @@ void DrawPlayfieldAndStep(Game& game) {
   const bool overview = game.state.overview == 1;
   canvas.BeginQuads();
   if (overview) {
-    DrawOverviewBelowArrows(game);
+    DrawOverviewBelowArrows(game.state, canvas);
   } else {
-    DrawMapBelowArrows(game);
+    DrawMapBelowArrows(game.state, canvas);
   }
   PlayArrowSound(game.pf, HandleMapClick(game));
   if (overview) {
-    DrawOverviewArrows(game);
+    DrawOverviewArrows(game.state, canvas);
   } else {
-    DrawArrows(game);
+    DrawArrows(game.state, canvas);
   }
   if (game.state.paused == 0) {
     StartClockIfNeeded(game);
@@ -82,9 +82,9 @@ void DrawPlayfieldAndStep(Game& game) {
   }
   canvas.EndQuads();
   if (overview) {
-    DrawOverviewTop(game);
+    DrawOverviewTop(game.state, canvas);
   } else {
-    DrawConvoy(game);
+    DrawConvoy(game.state, canvas);
   }
 }
 
@@ -120,7 +120,7 @@ bool StartUp(Game& game) {
     RunTitleMenu(game);
   }
   LoadConvoySprite(game);
-  BuildOverview(game);
+  BuildOverview(game.pf.canvas());
   return true;
 }
 
@@ -143,10 +143,10 @@ void PlayFrame(Game& game) {
     KeepSoundSetting(game);
     UpdateHint(game);
     DrawPlayfieldAndStep(game);
-    DrawStatusPanel(game);
-    DrawAnswers(game);
+    DrawStatusPanel(s, pf.canvas());
+    DrawAnswers(s, pf.canvas());
     if (s.paused == 1) {
-      DrawPauseBanner(game);
+      DrawPauseBanner(s, pf.canvas());
       StopClockIfRunning(game);
     }
     DrawCursor(game);
@@ -154,7 +154,8 @@ void PlayFrame(Game& game) {
     if (s.outcome == kWon) KeepWin(game);
     if (s.outcome == kWon || s.outcome == kLost) {
       PlayOutcomeSound(pf, s.outcome);
-      DrawResultBanner(game, s.outcome);
+      DrawResultBanner(s, pf.canvas(), s.outcome);
+      pf.PresentFrame();
       pf.Sleep(kResultWaitMs);
       RunTitleMenu(game);
     }

@@ -367,7 +367,7 @@ TEST(LevelPreview, StitchesTheWholeMapFromTheGamesFrames) {
   game.state.map.cell(0, 0).arrow = kArrowRight;
   game.state.scrollX = 25;
   game.state.scrollY = 200;
-  DrawMapFrame(game);
+  DrawMapFrame(game.state, game.pf.canvas());
   const PixelBuffer& frame = scripted.platform.canvas().Frame();
   int differing = 0;
   for (int y = 0; y < frame.height; ++y)

@@ -392,7 +392,7 @@ class Overview : public PlayOn {
     c.FillBox(10, 10, 30, 30, kConvoyColour);
     c.EndDrawing();
     c.SetSpriteKey(kConvoySprite, kMagenta);
-    BuildOverview(g.game);
+    BuildOverview(c);
   }
   // The middle of field (x, y) in the overview.
   static int MidX(int x) { return kOverviewX + x * kOverviewField + kOverviewField / 2; }

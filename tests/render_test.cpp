@@ -64,7 +64,7 @@ class Render : public ::testing::Test {
     c.SetSpriteKey(kConvoySprite, kMagenta);
   }
   Canvas& canvas() { return g.game.pf.canvas(); }
-  void DrawMapPasses() { DrawMapFrame(g.game); }
+  void DrawMapPasses() { DrawMapFrame(g.state(), canvas()); }
   Colour At(int x, int y) { return canvas().PixelAt(x, y); }
   DrivenGame g;
 };
@@ -144,7 +144,7 @@ TEST_F(Render, HealthBarWidthAndColour) {
   for (const Bar& bar : bars) {
     g.state().health = static_cast<int8_t>(bar.health);
     canvas().ClearFrame(Rgb(7, 7, 7));
-    DrawStatusPanel(g.game);
+    DrawStatusPanel(g.state(), canvas());
     EXPECT_EQ(At(19, 577), kBlack) << bar.health;  // the black frame's left edge
     EXPECT_EQ(At(170, 569), kBlack) << bar.health;
     EXPECT_EQ(At(170, 585), kBlack) << bar.health;
@@ -159,7 +159,7 @@ TEST_F(Render, HealthBarWidthAndColour) {
 TEST_F(Render, StatusPanelSitsInTheBottomLeftCorner) {
   BuildStatusPanel(g.game);
   canvas().ClearFrame(Rgb(7, 7, 7));
-  DrawStatusPanel(g.game);
+  DrawStatusPanel(g.state(), canvas());
   EXPECT_EQ(At(0, 440), Rgb(161, 161, 162));
   EXPECT_EQ(At(199, 440), Rgb(161, 161, 162));
   EXPECT_EQ(At(5, 445), Rgb(200, 200, 200));
@@ -169,11 +169,11 @@ TEST_F(Render, StatusPanelSitsInTheBottomLeftCorner) {
   EXPECT_EQ(At(0, 439), Rgb(7, 7, 7));
 }
 
-TEST_F(Render, ResultBannerCoversItsBoxAndIsPresented) {
+// Drawn only: the play loop presents it before its wait (play_loop_test
+// counts the banners among the presented frames).
+TEST_F(Render, ResultBannerCoversItsBox) {
   canvas().ClearFrame(Rgb(7, 7, 7));
-  const long before = g.host().presents;
-  DrawResultBanner(g.game, kWon);
-  EXPECT_EQ(g.host().presents, before + 1);
+  DrawResultBanner(g.state(), canvas(), kWon);
   for (auto [x, y] :
        std::vector<std::pair<int, int>>{{100, 100}, {699, 100}, {100, 499}, {699, 499}, {104, 300}})
     EXPECT_EQ(At(x, y), Rgb(160, 160, 160)) << x << "," << y;
@@ -213,7 +213,7 @@ TEST_F(Render, LostBannerSaysWhyUnderTheWord) {
     g.state().health = static_cast<int8_t>(c.health);
     g.state().timeLeft = c.timeLeft;
     canvas().ClearFrame(Rgb(7, 7, 7));
-    DrawResultBanner(g.game, c.outcome);
+    DrawResultBanner(g.state(), canvas(), c.outcome);
     int right = 0;
     const int pixels = reasonExtent(right);
     if (c.reason == nullptr) {
@@ -234,7 +234,7 @@ TEST_F(Render, PauseBannerHasNoBackgroundBox) {
   g.game.pf.LoadFontFace(kBannerFont, kFontFace, 40, kBoldFont);
   const Colour marker = Rgb(3, 200, 77);
   canvas().ClearFrame(marker);
-  DrawPauseBanner(g.game);
+  DrawPauseBanner(g.state(), canvas());
   int letters = 0, between = 0;
   for (int y = 400; y < 440; ++y)
     for (int x = 300; x < 450; ++x) {
@@ -267,7 +267,7 @@ TEST_F(Render, TimeTextStaysInsideThePanel) {
 
     canvas().ClearFrame(field);
     g.game.state.timeLeft = seconds;
-    DrawStatusPanel(g.game);
+    DrawStatusPanel(g.state(), canvas());
     for (int y = 0; y < 600; ++y)
       for (int x = panelRight; x < 800; ++x)
         ASSERT_EQ(At(x, y), field) << seconds << ": the panel's drawing at " << x << "," << y;
@@ -290,10 +290,10 @@ TEST_F(Render, PauseBannerShowsTheLevelsNameBelowOnlyWhenItHasOne) {
     return box;
   };
   canvas().ClearFrame(marker);
-  DrawPauseBanner(g.game);
+  DrawPauseBanner(g.state(), canvas());
   EXPECT_EQ(darkBox(), 0);
   g.game.state.levelName = "Über die Furt";
-  DrawPauseBanner(g.game);
+  DrawPauseBanner(g.state(), canvas());
   EXPECT_GT(darkBox(), 500);
   EXPECT_EQ(At(299, 460), marker);
 }

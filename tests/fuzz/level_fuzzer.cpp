@@ -36,8 +36,8 @@ void LayArrows(GameState& s, const uint8_t* data, size_t size) {
 
 void DrawAll(Game& game) {
   game.state.showRange = 1;
-  DrawMapFrame(game);
-  DrawStatusPanel(game);
+  DrawMapFrame(game.state, game.pf.canvas());
+  DrawStatusPanel(game.state, game.pf.canvas());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arro
     for (int viewX : kViewsX) {
       game.state.scrollX = viewX;
       game.state.scrollY = viewY;
-      DrawMapFrame(game);
+      DrawMapFrame(game.state, game.pf.canvas());
       CopyFrameTo(platform.canvas().Frame(), viewX, viewY, map);
     }
   }
