@@ -19,6 +19,7 @@ struct JpegErrors {
   std::jmp_buf escape;
   char message[JMSG_LENGTH_MAX];
   bool warned;
+  bool jumped;  // libjpeg gave up and jumped back; message says why
 };
 
 void JumpBack(j_common_ptr info) {
@@ -51,9 +52,9 @@ void LimitScans(j_common_ptr info) {
 
 // Decodes rows into `image`; returns false on a declared size outside the
 // limits or implausible for the file's size, before anything is decoded. Any
-// libjpeg error jumps back to DecodeJpeg's setjmp, past this function, which
+// libjpeg error jumps back to RunDecoder's setjmp, past this function, which
 // holds nothing that needs destroying.
-bool ReadRows(jpeg_decompress_struct& info, size_t fileBytes, int64_t maxPixels, PixelBuffer& image,
+[[gnu::noinline]] bool ReadRows(jpeg_decompress_struct& info, size_t fileBytes, int64_t maxPixels, PixelBuffer& image,
               std::vector<uint8_t>& row, std::string& reason) {
   jpeg_read_header(&info, TRUE);
   const int64_t width = info.image_width, height = info.image_height;
@@ -82,7 +83,7 @@ bool ReadRows(jpeg_decompress_struct& info, size_t fileBytes, int64_t maxPixels,
 }
 
 // libjpeg's decompressor, destroyed on every way out, the error jump back to
-// DecodeJpeg included. It is made before DecodeJpeg's setjmp, so the jump
+// RunDecoder included. It is made before RunDecoder's setjmp, so the jump
 // skips no constructor or destructor; destroying a decompressor that was never
 // created is a no-op in libjpeg, so the owner needs no flag.
 struct JpegDecompressor {
@@ -93,6 +94,24 @@ struct JpegDecompressor {
   JpegDecompressor(const JpegDecompressor&) = delete;
   JpegDecompressor& operator=(const JpegDecompressor&) = delete;
 };
+
+// The decoder run from a frame of its own, which libjpeg's error jump comes
+// back to: it holds nothing but references, and ReadRows is kept out of it,
+// so no local of this frame changes between the setjmp and a jump (an
+// optimiser that inlined the string work here could keep one in a register
+// the jump restores). False with `jumped` set when libjpeg gave up.
+bool RunDecoder(JpegDecompressor& jpeg, JpegErrors& errors, jpeg_progress_mgr& progress,
+                const std::vector<uint8_t>& bytes, int64_t maxPixels, PixelBuffer& image,
+                std::vector<uint8_t>& row, std::string& reason) {
+  if (setjmp(errors.escape) != 0) {
+    errors.jumped = true;
+    return false;
+  }
+  jpeg_create_decompress(&jpeg.info);
+  jpeg.info.progress = &progress;
+  jpeg_mem_src(&jpeg.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  return ReadRows(jpeg.info, bytes.size(), maxPixels, image, row, reason);
+}
 
 }  // namespace
 
@@ -106,15 +125,8 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, PixelBuffer& image, std::stri
   errors.manager.error_exit = JumpBack;
   errors.manager.emit_message = NoteMessage;
   errors.manager.output_message = Quiet;
-  if (setjmp(errors.escape) != 0) {
-    reason = errors.message;
-    return false;
-  }
-  jpeg_create_decompress(&jpeg.info);
-  jpeg.info.progress = &progress;
-  jpeg_mem_src(&jpeg.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  const bool decoded = ReadRows(jpeg.info, bytes.size(), maxPixels, image, row, reason);
-  if (decoded && errors.warned) {
+  const bool decoded = RunDecoder(jpeg, errors, progress, bytes, maxPixels, image, row, reason);
+  if (errors.jumped || (decoded && errors.warned)) {
     reason = errors.message;
     return false;
   }
