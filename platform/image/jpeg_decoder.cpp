@@ -54,8 +54,9 @@ void LimitScans(j_common_ptr info) {
 // limits or implausible for the file's size, before anything is decoded. Any
 // libjpeg error jumps back to RunDecoder's setjmp, past this function, which
 // holds nothing that needs destroying.
-[[gnu::noinline]] bool ReadRows(jpeg_decompress_struct& info, size_t fileBytes, int64_t maxPixels, PixelBuffer& image,
-              std::vector<uint8_t>& row, std::string& reason) {
+[[gnu::noinline]] bool ReadRows(jpeg_decompress_struct& info, size_t fileBytes, int64_t maxPixels,
+                                PixelBuffer& image, std::vector<uint8_t>& row,
+                                std::string& reason) {
   jpeg_read_header(&info, TRUE);
   const int64_t width = info.image_width, height = info.image_height;
   if (!DeclaredSizeFits(width, height, maxPixels, reason)) return false;
