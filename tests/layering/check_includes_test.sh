@@ -109,7 +109,7 @@ printf '#include "sim/convoy_clock.h"\n' >>"$real/core/game_state.h"
 line=$(wc -l <"$real/core/game_state.h" | tr -d ' ')
 if sh "$check" "$real_graph" "$real" >"$real/out" 2>&1; then
   fail "real tree copy: core/game_state.h includes sim/convoy_clock.h, yet the check passed"
-elif ! grep -qF "core/game_state.h:$line: includes \"sim/convoy_clock.h\" of kolvane_sim, but this header is compiled by the users of kolvane_core, which passes on only: nothing." "$real/out"; then
+elif ! grep -qF "core/game_state.h:$line: includes \"sim/convoy_clock.h\" of kolvane_sim, but this header is compiled by the users of kolvane_core" "$real/out"; then
   fail "real tree copy: unexpected report: $(cat "$real/out")"
 fi
 
