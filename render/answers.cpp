@@ -2,6 +2,7 @@
 
 #include "assets/catalogue.h"
 #include "platform/draw/frame_size.h"
+#include "render/overview.h"
 
 namespace kolvane {
 
@@ -12,20 +13,39 @@ constexpr int kHintArrowAlpha = 170;  // the convoy shows through on its own fie
 constexpr Colour kTextBackground = Rgb(10, 10, 10);
 constexpr Colour kNoticeColour = Rgb(230, 230, 230);
 
+// Where the marked field lies: in the normal view, or in the overview while
+// Tab is held, so the mark sits on the field the player sees, at its size.
+struct MarkPlace {
+  long long left, top;
+  int size;
+  QuadId arrow;
+};
+
+MarkPlace PlaceOfMark(const GameState& s, const HintMark& mark) {
+  if (s.overview == 1)
+    return {kOverviewX + static_cast<long long>(mark.x) * kOverviewField,
+            kOverviewY + static_cast<long long>(mark.y) * kOverviewField, kOverviewField,
+            OverviewQuad(ArrowQuad(mark.arrow))};
+  return {static_cast<long long>(mark.x) * kFieldPixels - s.scrollX,
+          static_cast<long long>(mark.y) * kFieldPixels - s.scrollY, kFieldPixels,
+          ArrowQuad(mark.arrow)};
+}
+
 void DrawFieldMark(const GameState& s, Canvas& canvas, const HintMark& mark) {
-  const long long left = static_cast<long long>(mark.x) * kFieldPixels - s.scrollX;
-  const long long top = static_cast<long long>(mark.y) * kFieldPixels - s.scrollY;
-  if (left < -kFieldPixels || left > kFrameWidth || top < -kFieldPixels || top > kFrameHeight)
+  const MarkPlace place = PlaceOfMark(s, mark);
+  const int size = place.size;
+  if (place.left < -size || place.left > kFrameWidth || place.top < -size ||
+      place.top > kFrameHeight)
     return;  // off the screen: the text still says there is an arrow to lay
-  const int x = static_cast<int>(left), y = static_cast<int>(top);
+  const int x = static_cast<int>(place.left), y = static_cast<int>(place.top);
   canvas.BeginQuads();
-  canvas.DrawQuad(ArrowQuad(mark.arrow), x, y, kHintArrowAlpha);
+  canvas.DrawQuad(place.arrow, x, y, kHintArrowAlpha);
   canvas.EndQuads();
   canvas.BeginDrawing(canvas.FrameTarget());
-  canvas.FillBox(x, y, kFieldPixels, kMarkLine, kHintColour);
-  canvas.FillBox(x, y + kFieldPixels - kMarkLine, kFieldPixels, kMarkLine, kHintColour);
-  canvas.FillBox(x, y, kMarkLine, kFieldPixels, kHintColour);
-  canvas.FillBox(x + kFieldPixels - kMarkLine, y, kMarkLine, kFieldPixels, kHintColour);
+  canvas.FillBox(x, y, size, kMarkLine, kHintColour);
+  canvas.FillBox(x, y + size - kMarkLine, size, kMarkLine, kHintColour);
+  canvas.FillBox(x, y, kMarkLine, size, kHintColour);
+  canvas.FillBox(x + size - kMarkLine, y, kMarkLine, size, kHintColour);
   canvas.EndDrawing();
 }
 

@@ -16,6 +16,7 @@
 #include "menu/play_on.h"
 #include "progress/progress.h"
 #include "render/answers.h"
+#include "render/overview.h"
 #include "shell/run_game.h"
 #include "tests/support/game_driver.h"
 
@@ -222,6 +223,26 @@ TEST_F(HintInGame, HMarksTheFieldWhileHeldOrForTwoSeconds) {
   LoadLevel(g.state(), g.game.pf.files(), dir.File("level.map"));
   EXPECT_EQ(g.state().hintUsed, 0);
   EXPECT_EQ(g.state().hint.verdict, HintVerdict::kNone);
+}
+
+// With the whole map shown, the mark sits on the overview's field at its
+// size, not where the field would lie in the normal view.
+TEST_F(HintInGame, WhileTabIsHeldTheMarkIsOnTheWholeMapsField) {
+  LevelFixture level;
+  level.object[3][3] = kStart;
+  level.object[3][6] = kFort;
+  Start(level);
+  g.host().Press(kKeyTab);
+  g.host().Press(kKeyH);
+  Frames(1);
+  ASSERT_EQ(g.state().hint.verdict, HintVerdict::kLayArrow);
+  const int x = kOverviewX + 3 * kOverviewField, y = kOverviewY + 3 * kOverviewField;
+  EXPECT_EQ(CountColour(x, y, x + kOverviewField, y + kOverviewField, kHintColour),
+            35 * 35 - 29 * 29);  // a 3-pixel frame, 35 wide
+  EXPECT_EQ(MarkPixels(3, 3), 0) << "marked where the normal view has the field";
+  g.host().Release(kKeyTab);
+  Frames(1);
+  EXPECT_EQ(MarkPixels(3, 3), 4 * 47 * 3 + 4 * 3 * 3 - 4 * 9);
 }
 
 TEST_F(HintInGame, ALostCauseIsSaidAndNoFieldMarked) {
