@@ -53,9 +53,10 @@ void CentreOnConvoy(GameState& s) {
 // R in play, paused or not: the level again, with the arrows laid now or,
 // with Shift, without. N goes on only from the title menu.
 void TestPlayAgain(Game& game) {
-  const PlayOnKey key = ReadPlayOnKey(game);
-  if (key == PlayOnKey::kAgain) PlayAgain(game, /*keepArrows=*/true);
-  if (key == PlayOnKey::kAgainWithoutArrows) PlayAgain(game, /*keepArrows=*/false);
+  const PlayOnKey key = ReadPlayOnKey(game.state, game.pf.input());
+  const LevelInPlay level{game.state, game.played, game.pf.files()};
+  if (key == PlayOnKey::kAgain) PlayAgain(level, /*keepArrows=*/true);
+  if (key == PlayOnKey::kAgainWithoutArrows) PlayAgain(level, /*keepArrows=*/false);
 }
 
 }  // namespace
@@ -75,7 +76,14 @@ void HandleKeys(Game& game) {
   HandleSoundAndHintKeys(game);
   if (pf.KeyHeld(kKeyHome)) CentreOnConvoy(s);
   TestPlayAgain(game);
-  if (pf.KeyReleased(kKeyEsc)) RunTitleMenu(game);
+  if (pf.KeyReleased(kKeyEsc))
+    RunTitleMenu({{game.state, game.played, pf.files()},
+                  game.progressFolder,
+                  pf.frameLoop(),
+                  pf.canvas(),
+                  pf.input(),
+                  pf.dialog(),
+                  pf.sound()});
   // Read after the menu: the keys as the frame goes on with them.
   s.overview = pf.KeyHeld(kKeyTab) ? 1 : 0;
 }

@@ -1,0 +1,20 @@
+#include "shell/game_parts.h"
+
+namespace kolvane {
+
+LevelInPlay LevelOf(Game& game) {
+  return {.state = game.state, .played = game.played, .files = game.pf.files()};
+}
+
+TitleMenuParts TitleMenuOf(Game& game) {
+  Platform& pf = game.pf;
+  return {.level = LevelOf(game),
+          .progressFolder = game.progressFolder,
+          .frames = pf.frameLoop(),
+          .canvas = pf.canvas(),
+          .input = pf.input(),
+          .dialog = pf.dialog(),
+          .sound = pf.sound()};
+}
+
+}  // namespace kolvane
