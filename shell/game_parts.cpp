@@ -17,4 +17,12 @@ TitleMenuParts TitleMenuOf(Game& game) {
           .sound = pf.sound()};
 }
 
+void PlayKeysOnGame::PlayAgain(bool keepArrows) {
+  kolvane::PlayAgain(LevelOf(game_), keepArrows);
+}
+
+void PlayKeysOnGame::RunTitleMenu() {
+  kolvane::RunTitleMenu(TitleMenuOf(game_));
+}
+
 }  // namespace kolvane

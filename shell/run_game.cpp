@@ -69,7 +69,7 @@ void DrawPlayfieldAndStep(Game& game) {
   } else {
     DrawMapBelowArrows(game.state, canvas);
   }
-  PlayArrowSound(game.pf, HandleMapClick(game));
+  PlayArrowSound(game.pf, HandleMapClick(game.state));
   if (overview) {
     DrawOverviewArrows(game.state, canvas);
   } else {
@@ -138,7 +138,8 @@ void PlayFrame(Game& game) {
   if (pf.ScreenIsActive()) {
     pf.canvas().ClearFrame(kBlack);
     pf.ExamineKeys();
-    HandleKeys(game);
+    PlayKeysOnGame keyActions(game);
+    HandleKeys(s, pf.input(), pf.sound(), keyActions);
     KeepSoundSetting(game);
     UpdateHint(game);
     DrawPlayfieldAndStep(game);
@@ -148,7 +149,7 @@ void PlayFrame(Game& game) {
       DrawPauseBanner(s, pf.canvas());
       StopClockIfRunning(game);
     }
-    DrawCursor(game);
+    DrawCursor(s, pf.input(), pf.canvas());
     s.outcome = TestOutcome(s);
     if (s.outcome == kWon) KeepWin(game);
     if (s.outcome == kWon || s.outcome == kLost) {

@@ -6,6 +6,7 @@
 
 #include "controls/controls.h"
 #include "core/codes.h"
+#include "shell/game_parts.h"
 #include "tests/support/game_driver.h"
 
 namespace kolvane {
@@ -13,10 +14,12 @@ namespace {
 
 using testing::DrivenGame;
 
-// One processed frame's worth of key handling.
+// One processed frame's worth of key handling, as the play loop hands it out.
 void KeyFrame(DrivenGame& g) {
-  g.game.pf.ExamineKeys();
-  HandleKeys(g.game);
+  Platform& pf = g.game.pf;
+  pf.ExamineKeys();
+  PlayKeysOnGame actions(g.game);
+  HandleKeys(g.state(), pf.input(), pf.sound(), actions);
 }
 
 TEST(HandleKeys, ScrollsFivePixelsPerFrameWhileHeld) {
@@ -65,7 +68,7 @@ void ClickAt(DrivenGame& g, int mapX, int mapY, WindowEvent event) {
   g.state().cursorMapX = mapX;
   g.state().cursorMapY = mapY;
   g.state().playEvent = event;
-  HandleMapClick(g.game);
+  HandleMapClick(g.state());
 }
 
 TEST(HandleMapClick, LeftClicksTurnTheArrowClockwiseAndRightClickClears) {
@@ -134,11 +137,11 @@ TEST(DrawCursor, StoresTheMapPixelUnderThePointer) {
   g.state().scrollX = 100;
   g.state().scrollY = -30;
   g.host().MoveTo(250, 40);
-  DrawCursor(g.game);
+  DrawCursor(g.state(), g.game.pf.input(), g.game.pf.canvas());
   EXPECT_EQ(g.state().cursorMapX, 350);
   EXPECT_EQ(g.state().cursorMapY, 10);
   g.host().MoveTo(-1, -1);  // outside the window
-  DrawCursor(g.game);
+  DrawCursor(g.state(), g.game.pf.input(), g.game.pf.canvas());
   EXPECT_EQ(g.state().cursorMapX, 99);
   EXPECT_EQ(g.state().cursorMapY, -31);
 }
