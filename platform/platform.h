@@ -90,10 +90,8 @@ class Platform : private KeysAndPointer, private FrameLoop, private FileDialog, 
   void PlaySoundFromClock(SoundId id) { sound_->Play(id, SoundSender::kClockThread); }
   void SetSoundMuted(bool muted) override { sound_->SetMuted(muted); }
 
-  // Data files.
-  bool OpenDataFile(int file, std::string_view path) { return files_.OpenDataFile(file, path); }
-  int32_t ReadDataInt32(int file) { return files_.ReadDataInt32(file); }
-  void CloseDataFile(int file) { files_.CloseDataFile(file); }
+  // Data files: the level files read them through files(); the end of the
+  // game closes whatever is left open.
   void CloseAllDataFiles() { files_.CloseAll(); }
 
   // Fonts: the point size becomes pixels at 96 dpi on every display. The
