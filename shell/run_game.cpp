@@ -141,7 +141,7 @@ void PlayFrame(Game& game) {
     PlayKeysOnGame keyActions(game);
     HandleKeys(s, pf.input(), pf.sound(), keyActions);
     KeepSoundSetting(game);
-    UpdateHint(game);
+    UpdateHint(s);
     DrawPlayfieldAndStep(game);
     DrawStatusPanel(s, pf.canvas());
     DrawAnswers(s, pf.canvas());
