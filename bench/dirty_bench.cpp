@@ -172,7 +172,7 @@ struct SceneRun {
         side->host.MoveTo(pointerX, pointerY);
         if (r % kClickEvery == 0) {
           s.playEvent = kLeftButtonDown;
-          HandleMapClick(game);
+          HandleMapClick(s);
           s.playEvent = kNoEvent;
         }
         if (r % kFramesPerSecond == 0) ClockTick(s);

@@ -51,7 +51,7 @@ void FillWorstCaseCells(GameState& state) {
 void DrawSceneFrame(Game& game) {
   DrawMapFrame(game.state, game.pf.canvas());
   DrawStatusPanel(game.state, game.pf.canvas());
-  DrawCursor(game);
+  DrawCursor(game.state, game.pf.input(), game.pf.canvas());
 }
 
 }  // namespace kolvane::bench

@@ -8,7 +8,7 @@
 #include "core/field_table.h"
 #include "core/saturate.h"
 #include "menu/play_on.h"
-#include "menu/title_menu.h"
+#include "platform/draw/frame_size.h"
 #include "render/overview.h"
 
 namespace kolvane {
@@ -52,36 +52,33 @@ void CentreOnConvoy(GameState& s) {
 
 // R in play, paused or not: the level again, with the arrows laid now or,
 // with Shift, without. N goes on only from the title menu.
-void TestPlayAgain(Game& game) {
-  const PlayOnKey key = ReadPlayOnKey(game);
-  if (key == PlayOnKey::kAgain) PlayAgain(game, /*keepArrows=*/true);
-  if (key == PlayOnKey::kAgainWithoutArrows) PlayAgain(game, /*keepArrows=*/false);
+void TestPlayAgain(GameState& s, KeysAndPointer& keys, PlayKeyActions& actions) {
+  const PlayOnKey key = ReadPlayOnKey(s, keys);
+  if (key == PlayOnKey::kAgain) actions.PlayAgain(/*keepArrows=*/true);
+  if (key == PlayOnKey::kAgainWithoutArrows) actions.PlayAgain(/*keepArrows=*/false);
 }
 
 }  // namespace
 
-void HandleKeys(Game& game) {
-  GameState& s = game.state;
-  Platform& pf = game.pf;
-  if (pf.KeyHeld(kKeyLeft)) s.scrollX = SaturatingAdd(s.scrollX, -kScrollStep);
-  if (pf.KeyHeld(kKeyRight)) s.scrollX = SaturatingAdd(s.scrollX, kScrollStep);
-  if (pf.KeyHeld(kKeyUp)) s.scrollY = SaturatingAdd(s.scrollY, -kScrollStep);
-  if (pf.KeyHeld(kKeyDown)) s.scrollY = SaturatingAdd(s.scrollY, kScrollStep);
-  if (pf.KeyReleased(kKeySpace)) {
+void HandleKeys(GameState& s, KeysAndPointer& keys, GameSound& sound, PlayKeyActions& actions) {
+  if (keys.KeyHeld(kKeyLeft)) s.scrollX = SaturatingAdd(s.scrollX, -kScrollStep);
+  if (keys.KeyHeld(kKeyRight)) s.scrollX = SaturatingAdd(s.scrollX, kScrollStep);
+  if (keys.KeyHeld(kKeyUp)) s.scrollY = SaturatingAdd(s.scrollY, -kScrollStep);
+  if (keys.KeyHeld(kKeyDown)) s.scrollY = SaturatingAdd(s.scrollY, kScrollStep);
+  if (keys.KeyReleased(kKeySpace)) {
     s.paused = Toggled(s.paused);
-    pf.PlaySound(s.paused == 1 ? SoundId::kPauseOn : SoundId::kPauseOff);
+    sound.PlaySound(s.paused == 1 ? SoundId::kPauseOn : SoundId::kPauseOff);
   }
-  if (pf.KeyReleased(kKeyC)) s.showRange = Toggled(s.showRange);
-  HandleSoundAndHintKeys(game);
-  if (pf.KeyHeld(kKeyHome)) CentreOnConvoy(s);
-  TestPlayAgain(game);
-  if (pf.KeyReleased(kKeyEsc)) RunTitleMenu(game);
+  if (keys.KeyReleased(kKeyC)) s.showRange = Toggled(s.showRange);
+  HandleSoundAndHintKeys(s, keys, sound);
+  if (keys.KeyHeld(kKeyHome)) CentreOnConvoy(s);
+  TestPlayAgain(s, keys, actions);
+  if (keys.KeyReleased(kKeyEsc)) actions.RunTitleMenu();
   // Read after the menu: the keys as the frame goes on with them.
-  s.overview = pf.KeyHeld(kKeyTab) ? 1 : 0;
+  s.overview = keys.KeyHeld(kKeyTab) ? 1 : 0;
 }
 
-ArrowChange HandleMapClick(Game& game) {
-  GameState& s = game.state;
+ArrowChange HandleMapClick(GameState& s) {
   if (!InClickArea(s.cursorMapX, s.cursorMapY)) return ArrowChange::kNone;
   MapCell& cell = s.map.cell(s.cursorMapX / kFieldPixels, s.cursorMapY / kFieldPixels);
   const Arrow before = cell.arrow;
@@ -97,17 +94,15 @@ ArrowChange HandleMapClick(Game& game) {
   return ArrowChange::kNone;
 }
 
-void DrawCursor(Game& game) {
-  GameState& s = game.state;
-  Platform& pf = game.pf;
+void DrawCursor(GameState& s, KeysAndPointer& pointer, Canvas& canvas) {
   if (s.overview == 1) {
-    s.cursorMapX = OverviewMapPixel(pf.PointerX(), kOverviewX);
-    s.cursorMapY = OverviewMapPixel(pf.PointerY(), kOverviewY);
+    s.cursorMapX = OverviewMapPixel(pointer.PointerX(), kOverviewX);
+    s.cursorMapY = OverviewMapPixel(pointer.PointerY(), kOverviewY);
   } else {
-    s.cursorMapX = SaturatingAdd(pf.PointerX(), s.scrollX);
-    s.cursorMapY = SaturatingAdd(pf.PointerY(), s.scrollY);
+    s.cursorMapX = SaturatingAdd(pointer.PointerX(), s.scrollX);
+    s.cursorMapY = SaturatingAdd(pointer.PointerY(), s.scrollY);
   }
-  pf.canvas().BlitSpriteKeyed(kPlayPointerSprite, pf.PointerX(), pf.PointerY());
+  canvas.BlitSpriteKeyed(kPlayPointerSprite, pointer.PointerX(), pointer.PointerY());
 }
 
 }  // namespace kolvane

@@ -1,21 +1,18 @@
 #include "controls/sound_keys.h"
 
 #include "core/codes.h"
-#include "platform/platform.h"
 
 namespace kolvane {
 
-void HandleSoundAndHintKeys(Game& game) {
-  GameState& s = game.state;
-  Platform& pf = game.pf;
+void HandleSoundAndHintKeys(GameState& s, KeysAndPointer& keys, GameSound& sound) {
   if (s.muteNoticeFrames > 0) --s.muteNoticeFrames;
-  if (pf.KeyReleased(kKeyM)) {
+  if (keys.KeyReleased(kKeyM)) {
     s.muted = s.muted == 0 ? 1 : 0;
-    pf.SetSoundMuted(s.muted == 1);
+    sound.SetSoundMuted(s.muted == 1);
     s.muteNoticeFrames = kNoticeFrames;
   }
   // A press starts the full span; holding keeps the hint up beyond it.
-  const bool held = pf.KeyHeld(kKeyH);
+  const bool held = keys.KeyHeld(kKeyH);
   if (held && s.hintFrames == 0)
     s.hintFrames = kHintFrames;
   else if (held)

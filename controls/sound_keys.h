@@ -2,7 +2,9 @@
 // asks for a hint. Called by HandleKeys in every processed frame.
 #pragma once
 
-#include "core/game.h"
+#include "core/game_state.h"
+#include "platform/game_sound.h"
+#include "platform/keys_and_pointer.h"
 
 namespace kolvane {
 
@@ -14,6 +16,6 @@ inline constexpr int kHintFrames = 120;
 // M released: toggles `muted`, tells the sound, shows the notice.
 // H: held, or pressed within the last 2 s, keeps `hintFrames` above 0 (the
 // shell then fills `hint`); every frame counts both notices down.
-void HandleSoundAndHintKeys(Game& game);
+void HandleSoundAndHintKeys(GameState& state, KeysAndPointer& keys, GameSound& sound);
 
 }  // namespace kolvane

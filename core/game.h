@@ -1,8 +1,11 @@
-// The game context: the one GameState and the platform the game runs on.
-// Every procedure of the game takes it (or just the state it needs), so a test
-// makes a fresh game by making a new context. The platform is only named
-// here: a room that calls it includes platform/platform.h and links it, and
-// the rules (sim/, level/) take the state and the narrow parts they need.
+// The game context: the one GameState, the level played last, the record's
+// folder and the platform the game runs on, so a test makes a fresh game by
+// making a new context. The shell holds it and hands each room the parts it
+// needs (shell/game_parts.h): the rules (sim/, level/, hint/) take the state,
+// the drawing, the controls and the menu the state and narrow parts of the
+// platform. The platform is only named here: the pictures' builders
+// (assets/), which still take the whole context, include platform/platform.h
+// and link it.
 #pragma once
 
 #include <string>

@@ -214,8 +214,7 @@ HintMark FindHint(const HintPosition& position) {
   return Search(position).Run();
 }
 
-void UpdateHint(Game& game) {
-  GameState& s = game.state;
+void UpdateHint(GameState& s) {
   if (s.hintFrames <= 0) {
     s.hint = {};
     return;

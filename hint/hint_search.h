@@ -5,7 +5,7 @@
 // clock's tick and the convoy's step on a scratch copy of the game.
 #pragma once
 
-#include "core/game.h"
+#include "core/game_state.h"
 #include "core/hint_mark.h"
 
 namespace kolvane {
@@ -32,6 +32,6 @@ HintMark FindHint(const HintPosition& position);
 // Once a frame from the play loop: while `hintFrames` is above 0, keeps
 // `hint` up to date with the position (searching only when it has changed)
 // and marks the game as played with hints; otherwise clears the mark.
-void UpdateHint(Game& game);
+void UpdateHint(GameState& state);
 
 }  // namespace kolvane

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <mutex>
 
 #include "level/level_loader.h"
 #include "progress/level_folder.h"
@@ -30,54 +31,52 @@ void PutBack(MapGrid& map, const ArrowPlan& plan) {
 
 }  // namespace
 
-void StartLevel(Game& game, const std::string& path) {
-  PlayedLevel& played = game.played;
+void StartLevel(const LevelInPlay& level, const std::string& path) {
+  PlayedLevel& played = level.played;
   played.path = path;
   played.winKept = false;
   played.key.clear();
   if (!LevelKeyOfFile(path, played.key))
     std::fprintf(stderr, "kolvane: cannot read the level %s; it plays as an empty map\n",
                  path.c_str());
-  game.state.levelPath = path;
-  LoadLevel(game.state, game.pf.files(), path);
-  std::lock_guard<std::mutex> lock(game.state.clockLock);
-  played.timeLimit = game.state.timeLeft;
+  level.state.levelPath = path;
+  LoadLevel(level.state, level.files, path);
+  std::lock_guard<std::mutex> lock(level.state.clockLock);
+  played.timeLimit = level.state.timeLeft;
 }
 
-bool LevelWasPlayed(const Game& game) {
-  return !game.played.path.empty();
+bool LevelWasPlayed(const PlayedLevel& played) {
+  return !played.path.empty();
 }
 
-bool PlayAgain(Game& game, bool keepArrows) {
-  if (!LevelWasPlayed(game)) return false;
-  const ArrowPlan plan = ArrowsOf(game.state.map);
-  const int8_t hinted = game.state.hintUsed;
-  StartLevel(game, std::string(game.played.path));
+bool PlayAgain(const LevelInPlay& level, bool keepArrows) {
+  if (!LevelWasPlayed(level.played)) return false;
+  const ArrowPlan plan = ArrowsOf(level.state.map);
+  const int8_t hinted = level.state.hintUsed;
+  StartLevel(level, std::string(level.played.path));
   if (keepArrows) {
-    PutBack(game.state.map, plan);
-    game.state.hintUsed = hinted;  // arrows a hint showed still win with its help
+    PutBack(level.state.map, plan);
+    level.state.hintUsed = hinted;  // arrows a hint showed still win with its help
   }
   return true;
 }
 
-bool PlayNext(Game& game) {
-  if (!LevelWasPlayed(game)) return false;
-  const std::string next = NextLevelPath(game.played.path);
+bool PlayNext(const LevelInPlay& level) {
+  if (!LevelWasPlayed(level.played)) return false;
+  const std::string next = NextLevelPath(level.played.path);
   if (next.empty()) return false;
-  StartLevel(game, next);
+  StartLevel(level, next);
   return true;
 }
 
 // Shift counts when it was down at any time R was, so that letting go of
 // Shift a moment before R still plays without arrows.
-PlayOnKey ReadPlayOnKey(Game& game) {
-  Platform& pf = game.pf;
-  GameState& s = game.state;
-  const bool shift = pf.KeyHeld(kKeyLeftShift) || pf.KeyHeld(kKeyRightShift);
-  if (pf.KeyHeld(kKeyR) && shift) s.shiftWithR = 1;
+PlayOnKey ReadPlayOnKey(GameState& s, KeysAndPointer& keys) {
+  const bool shift = keys.KeyHeld(kKeyLeftShift) || keys.KeyHeld(kKeyRightShift);
+  if (keys.KeyHeld(kKeyR) && shift) s.shiftWithR = 1;
   // Both keys are asked in every frame, so each one's seen-down flag follows it.
-  const bool again = pf.KeyReleased(kKeyR);
-  const bool next = pf.KeyReleased(kKeyN);
+  const bool again = keys.KeyReleased(kKeyR);
+  const bool next = keys.KeyReleased(kKeyN);
   if (again) {
     const bool bare = s.shiftWithR == 1 || shift;
     s.shiftWithR = 0;
@@ -87,8 +86,8 @@ PlayOnKey ReadPlayOnKey(Game& game) {
   return PlayOnKey::kNone;
 }
 
-std::string FirstLevelToOffer(const Game& game, const std::string& folder) {
-  const std::string name = FirstLevelNotWon(folder, ReadProgress(game.progressFolder));
+std::string FirstLevelToOffer(const std::string& progressFolder, const std::string& folder) {
+  const std::string name = FirstLevelNotWon(folder, ReadProgress(progressFolder));
   return name.empty() ? kFirstLevelName : name;
 }
 

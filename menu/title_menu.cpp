@@ -6,7 +6,6 @@
 #include "core/codes.h"
 #include "menu/play_on.h"
 #include "platform/files/data_paths.h"
-#include "platform/shutdown.h"
 
 namespace kolvane {
 
@@ -41,40 +40,41 @@ struct MenuVisit {
   bool creditsShown = false;
 };
 
-void DrawMenu(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void DrawMenu(const TitleMenuParts& menu) {
+  Canvas& canvas = menu.canvas;
   canvas.BlitSprite(kMenuBackgroundSprite, 0, 0);
   canvas.BeginQuads();
   canvas.DrawQuad(kMenuFrameQuad, 200, 100, kMenuFrameAlpha);
   canvas.EndQuads();
   for (const MenuButton& button : kMenuButtons)
     canvas.BlitSprite(button.sprite, button.x, button.y);
-  canvas.BlitSprite(kMenuPointerSprite, game.pf.PointerX(), game.pf.PointerY());
+  canvas.BlitSprite(kMenuPointerSprite, menu.input.PointerX(), menu.input.PointerY());
 }
 
-bool ButtonFires(Game& game, const MenuButton& button) {
-  if (game.state.menuEvent != kLeftButtonDown) return false;
-  return game.pf.canvas().SpritesOverlap(button.sprite, button.x, button.y, kMenuPointerSprite,
-                                         game.pf.PointerX(), game.pf.PointerY());
+bool ButtonFires(const TitleMenuParts& menu, const MenuButton& button) {
+  if (menu.level.state.menuEvent != kLeftButtonDown) return false;
+  return menu.canvas.SpritesOverlap(button.sprite, button.x, button.y, kMenuPointerSprite,
+                                    menu.input.PointerX(), menu.input.PointerY());
 }
 
 // Returns true when a level was loaded and the menu is to be left at once.
-bool ChooseLevel(Game& game) {
-  const std::string offered = FirstLevelToOffer(game, LevelsFolder());
-  game.state.levelPath = game.pf.AskOpenFile(kDialogTitle, offered, kDialogFilter, 0);
-  if (game.state.levelPath.empty()) return false;
-  StartLevel(game, game.state.levelPath);
+bool ChooseLevel(const TitleMenuParts& menu) {
+  GameState& s = menu.level.state;
+  const std::string offered = FirstLevelToOffer(menu.progressFolder, LevelsFolder());
+  s.levelPath = menu.dialog.AskOpenFile(kDialogTitle, offered, kDialogFilter, 0);
+  if (s.levelPath.empty()) return false;
+  StartLevel(menu.level, s.levelPath);
   return true;
 }
 
 // The first button that fires ends the tests for this frame.
-bool TestButtons(Game& game, MenuVisit& visit) {
+bool TestButtons(const TitleMenuParts& menu, MenuVisit& visit) {
   for (const MenuButton& button : kMenuButtons) {
-    if (!ButtonFires(game, button)) continue;
-    game.pf.PlaySound(SoundId::kMenuClick);
+    if (!ButtonFires(menu, button)) continue;
+    menu.sound.PlaySound(SoundId::kMenuClick);
     switch (button.action) {
       case ButtonAction::kNewGame:
-        return ChooseLevel(game);
+        return ChooseLevel(menu);
       case ButtonAction::kHelp:
         visit.helpShown = true;
         break;
@@ -82,7 +82,7 @@ bool TestButtons(Game& game, MenuVisit& visit) {
         visit.creditsShown = true;
         break;
       case ButtonAction::kQuit:
-        Shutdown(game.pf);
+        menu.frames.Shutdown();
     }
     return false;
   }
@@ -91,29 +91,30 @@ bool TestButtons(Game& game, MenuVisit& visit) {
 
 // Panels lie over the buttons and the pointer; a right click closes them from
 // the next frame on, so the frame that takes it still shows them.
-void DrawPanels(Game& game, MenuVisit& visit) {
-  Canvas& canvas = game.pf.canvas();
+void DrawPanels(const TitleMenuParts& menu, MenuVisit& visit) {
+  Canvas& canvas = menu.canvas;
+  const WindowEvent event = menu.level.state.menuEvent;
   if (visit.helpShown) {
     canvas.BlitSprite(kHelpSprite, kHelpX, kHelpY);
-    if (game.state.menuEvent == kRightButtonDown) visit.helpShown = false;
+    if (event == kRightButtonDown) visit.helpShown = false;
   }
   if (visit.creditsShown) {
     canvas.BlitSprite(kCreditsSprite, kCreditsX, kCreditsY);
-    if (game.state.menuEvent == kRightButtonDown) visit.creditsShown = false;
+    if (event == kRightButtonDown) visit.creditsShown = false;
   }
 }
 
 // Once a level was played, R loads it again and N the next one, and the
 // menu is left at once, as after a level chosen in the dialog.
-bool TestPlayOnKeys(Game& game) {
-  const PlayOnKey key = ReadPlayOnKey(game);
+bool TestPlayOnKeys(const TitleMenuParts& menu) {
+  const PlayOnKey key = ReadPlayOnKey(menu.level.state, menu.input);
   switch (key) {
     case PlayOnKey::kAgain:
-      return PlayAgain(game, /*keepArrows=*/true);
+      return PlayAgain(menu.level, /*keepArrows=*/true);
     case PlayOnKey::kAgainWithoutArrows:
-      return PlayAgain(game, /*keepArrows=*/false);
+      return PlayAgain(menu.level, /*keepArrows=*/false);
     case PlayOnKey::kNext:
-      return PlayNext(game);
+      return PlayNext(menu.level);
     case PlayOnKey::kNone:
       return false;
   }
@@ -122,20 +123,21 @@ bool TestPlayOnKeys(Game& game) {
 
 }  // namespace
 
-void RunTitleMenu(Game& game) {
+void RunTitleMenu(const TitleMenuParts& menu) {
+  GameState& s = menu.level.state;
   MenuVisit visit;
   for (;;) {
-    game.state.menuEvent = game.pf.PollWindowEvent();
-    game.pf.canvas().ClearFrame(kBlack);
-    game.pf.ExamineKeys();
-    DrawMenu(game);
-    if (TestButtons(game, visit)) return;  // a level was loaded: no further menu frame
-    if (TestPlayOnKeys(game)) return;
-    DrawPanels(game, visit);
-    game.pf.PresentFrame();
-    game.pf.Sleep(kMenuSleepMs);
-    if (game.state.menuEvent == kCloseRequest) Shutdown(game.pf);
-    if (game.pf.KeyHeld(kKeyE)) return;
+    s.menuEvent = menu.frames.PollWindowEvent();
+    menu.canvas.ClearFrame(kBlack);
+    menu.frames.ExamineKeys();
+    DrawMenu(menu);
+    if (TestButtons(menu, visit)) return;  // a level was loaded: no further menu frame
+    if (TestPlayOnKeys(menu)) return;
+    DrawPanels(menu, visit);
+    menu.frames.PresentFrame();
+    menu.frames.Sleep(kMenuSleepMs);
+    if (s.menuEvent == kCloseRequest) menu.frames.Shutdown();
+    if (menu.input.KeyHeld(kKeyE)) return;
   }
 }
 

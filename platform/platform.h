@@ -1,7 +1,11 @@
 // Every platform operation the game uses, under the names the game's code
-// speaks. The game sees only this class: the drawing core (Canvas), the host
-// (window, events, keys, pointer, present, sleep, dialog), the periodic timers
-// the numbered data files and the sound. No library type crosses this header.
+// speaks: the drawing core (Canvas), the host (window, events, keys, pointer,
+// present, sleep, dialog), the periodic timers, the numbered data files and
+// the sound. No library type crosses this header. The start-up and the play
+// loop (shell/) hold the whole Platform; the rooms below them are handed its
+// narrow parts instead (canvas(), input(), frameLoop(), dialog(), sound(),
+// files()), each a header and a target of its own, so a room links and
+// reaches only the parts it is given.
 #pragma once
 
 #include <string>
@@ -10,9 +14,13 @@
 #include "platform/audio/sound_out.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/frame_size.h"
+#include "platform/file_dialog.h"
 #include "platform/files/data_files.h"
+#include "platform/frame_loop.h"
+#include "platform/game_sound.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
+#include "platform/keys_and_pointer.h"
 #include "platform/timer_service.h"
 
 namespace kolvane {
@@ -25,7 +33,7 @@ using FontLoader = void (*)(Canvas& canvas, FontId font, std::string_view face, 
                             int flags, float verticalDpi);
 inline constexpr FontLoader kNoFonts = nullptr;
 
-class Platform {
+class Platform : private KeysAndPointer, private FrameLoop, private FileDialog, private GameSound {
  public:
   // Without a sound the game plays silently.
   Platform(Host& host, TimerService& timers, FontLoader fonts, SoundOut* sound = nullptr)
@@ -43,27 +51,29 @@ class Platform {
     return host_.OpenScreenInWindow(width, height, error);
   }
   void CloseWindow() { host_.CloseWindow(); }
-  WindowEvent PollWindowEvent() { return host_.PollWindowEvent(); }
+  WindowEvent PollWindowEvent() override { return host_.PollWindowEvent(); }
   bool ScreenIsActive() { return host_.ScreenIsActive(); }
-  void PresentFrame() {
+  void PresentFrame() override {
     canvas_.EndDrawing();
     const PixelBuffer& frame = canvas_.Frame();
     host_.PresentFrame(frame, &canvas_.RowsTouched());
     canvas_.ForgetRowsTouched();
     sound_->Service();
   }
-  void Sleep(int milliseconds) { host_.Sleep(milliseconds); }
+  void Sleep(int milliseconds) override { host_.Sleep(milliseconds); }
+  // Shutdown (platform/shutdown.h) on this platform.
+  [[noreturn]] void Shutdown() override;
 
   // Keyboard and pointer.
-  void ExamineKeys() { keys_.Examine(host_); }
-  bool KeyHeld(int scanCode) const { return keys_.Held(scanCode); }
-  bool KeyReleased(int scanCode) { return keys_.Released(scanCode); }
-  int PointerX() { return host_.PointerX(); }
-  int PointerY() { return host_.PointerY(); }
+  void ExamineKeys() override { keys_.Examine(host_); }
+  bool KeyHeld(int scanCode) const override { return keys_.Held(scanCode); }
+  bool KeyReleased(int scanCode) override { return keys_.Released(scanCode); }
+  int PointerX() override { return host_.PointerX(); }
+  int PointerY() override { return host_.PointerY(); }
 
   // Dialog.
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
-                          std::string_view filter, int filterIndex) {
+                          std::string_view filter, int filterIndex) override {
     return host_.AskOpenFile(title, initialName, filter, filterIndex);
   }
 
@@ -76,14 +86,12 @@ class Platform {
 
   // Sound: PlaySound from the main thread, PlaySoundFromClock from the
   // clock's tick only; neither waits for anything.
-  void PlaySound(SoundId id) { sound_->Play(id, SoundSender::kMainThread); }
+  void PlaySound(SoundId id) override { sound_->Play(id, SoundSender::kMainThread); }
   void PlaySoundFromClock(SoundId id) { sound_->Play(id, SoundSender::kClockThread); }
-  void SetSoundMuted(bool muted) { sound_->SetMuted(muted); }
+  void SetSoundMuted(bool muted) override { sound_->SetMuted(muted); }
 
-  // Data files.
-  bool OpenDataFile(int file, std::string_view path) { return files_.OpenDataFile(file, path); }
-  int32_t ReadDataInt32(int file) { return files_.ReadDataInt32(file); }
-  void CloseDataFile(int file) { files_.CloseDataFile(file); }
+  // Data files: the level files read them through files(); the end of the
+  // game closes whatever is left open.
   void CloseAllDataFiles() { files_.CloseAll(); }
 
   // Fonts: the point size becomes pixels at 96 dpi on every display. The
@@ -100,6 +108,14 @@ class Platform {
   const Canvas& canvas() const { return canvas_; }
   Host& host() { return host_; }
   DataFiles& files() { return files_; }
+
+  // The narrow parts the rooms are handed: the keys of the frame's snapshot
+  // and the pointer; a loop of frames of one's own; the open-file dialog; the
+  // main thread's sound.
+  KeysAndPointer& input() { return *this; }
+  FrameLoop& frameLoop() { return *this; }
+  FileDialog& dialog() { return *this; }
+  GameSound& sound() { return *this; }
 
  private:
   Host& host_;

@@ -9,4 +9,8 @@ void Shutdown(Platform& platform) {
   throw GameExit{0};
 }
 
+void Platform::Shutdown() {
+  kolvane::Shutdown(*this);
+}
+
 }  // namespace kolvane

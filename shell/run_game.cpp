@@ -10,8 +10,6 @@
 #include "controls/controls.h"
 #include "core/codes.h"
 #include "hint/hint_search.h"
-#include "menu/play_on.h"
-#include "menu/title_menu.h"
 #include "platform/draw/frame_size.h"
 #include "platform/shutdown.h"
 #include "progress/progress.h"
@@ -19,6 +17,7 @@
 #include "render/overview.h"
 #include "render/playfield.h"
 #include "render/status_panel.h"
+#include "shell/game_parts.h"
 #include "shell/sound_cues.h"
 #include "shell/sound_setting.h"
 #include "sim/convoy_clock.h"
@@ -70,7 +69,7 @@ void DrawPlayfieldAndStep(Game& game) {
   } else {
     DrawMapBelowArrows(game.state, canvas);
   }
-  PlayArrowSound(game.pf, HandleMapClick(game));
+  PlayArrowSound(game.pf, HandleMapClick(game.state));
   if (overview) {
     DrawOverviewArrows(game.state, canvas);
   } else {
@@ -111,13 +110,13 @@ bool StartUp(Game& game) {
   game.pf.LoadFontFace(kTextFont, kFontFace, kTextFontPoints);
   if (!OpenWindow(game)) return false;
   BuildMenuAssets(game);
-  RunTitleMenu(game);
+  RunTitleMenu(TitleMenuOf(game));
   LoadPlayfieldSprites(game);
   BuildStatusPanel(game);
   if (!game.state.levelPath.empty()) {
-    StartLevel(game, game.state.levelPath);
+    StartLevel(LevelOf(game), game.state.levelPath);
   } else {
-    RunTitleMenu(game);
+    RunTitleMenu(TitleMenuOf(game));
   }
   LoadConvoySprite(game);
   BuildOverview(game.pf.canvas());
@@ -139,9 +138,10 @@ void PlayFrame(Game& game) {
   if (pf.ScreenIsActive()) {
     pf.canvas().ClearFrame(kBlack);
     pf.ExamineKeys();
-    HandleKeys(game);
+    PlayKeysOnGame keyActions(game);
+    HandleKeys(s, pf.input(), pf.sound(), keyActions);
     KeepSoundSetting(game);
-    UpdateHint(game);
+    UpdateHint(s);
     DrawPlayfieldAndStep(game);
     DrawStatusPanel(s, pf.canvas());
     DrawAnswers(s, pf.canvas());
@@ -149,7 +149,7 @@ void PlayFrame(Game& game) {
       DrawPauseBanner(s, pf.canvas());
       StopClockIfRunning(game);
     }
-    DrawCursor(game);
+    DrawCursor(s, pf.input(), pf.canvas());
     s.outcome = TestOutcome(s);
     if (s.outcome == kWon) KeepWin(game);
     if (s.outcome == kWon || s.outcome == kLost) {
@@ -157,7 +157,7 @@ void PlayFrame(Game& game) {
       DrawResultBanner(s, pf.canvas(), s.outcome);
       pf.PresentFrame();
       pf.Sleep(kResultWaitMs);
-      RunTitleMenu(game);
+      RunTitleMenu(TitleMenuOf(game));
     }
   }
   if (s.playEvent == kCloseRequest) Shutdown(game.pf);

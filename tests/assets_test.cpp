@@ -12,6 +12,7 @@
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "menu/title_menu.h"
+#include "shell/game_parts.h"
 #include "tests/support/game_driver.h"
 
 namespace kolvane {
@@ -202,7 +203,7 @@ TEST(Assets, WithoutTheImageFolderTheMenuStillShowsItsButtons) {
   ::testing::internal::CaptureStderr();
   const bool ended = g.EndsGame([&] {
     BuildMenuAssets(g.game);
-    RunTitleMenu(g.game);
+    RunTitleMenu(TitleMenuOf(g.game));
   });
   const std::string said = ::testing::internal::GetCapturedStderr();
   std::filesystem::current_path(home);

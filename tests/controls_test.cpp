@@ -2,10 +2,12 @@
 // procedures with a scripted keyboard and pointer.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "controls/controls.h"
 #include "core/codes.h"
+#include "shell/game_parts.h"
 #include "tests/support/game_driver.h"
 
 namespace kolvane {
@@ -13,10 +15,12 @@ namespace {
 
 using testing::DrivenGame;
 
-// One processed frame's worth of key handling.
+// One processed frame's worth of key handling, as the play loop hands it out.
 void KeyFrame(DrivenGame& g) {
-  g.game.pf.ExamineKeys();
-  HandleKeys(g.game);
+  Platform& pf = g.game.pf;
+  pf.ExamineKeys();
+  PlayKeysOnGame actions(g.game);
+  HandleKeys(g.state(), pf.input(), pf.sound(), actions);
 }
 
 TEST(HandleKeys, ScrollsFivePixelsPerFrameWhileHeld) {
@@ -60,12 +64,57 @@ TEST(HandleKeys, ScrollingHasNoBoundAndNeverOverflows) {
   EXPECT_EQ(g.state().scrollY, INT32_MIN);
 }
 
+// What the keys asked of the play loop, in order. The menu it stands in for
+// takes a keyboard snapshot of its own, with Tab down by then.
+struct RecordedKeyActions final : PlayKeyActions {
+  explicit RecordedKeyActions(DrivenGame& game) : g(game) {}
+  void PlayAgain(bool keepArrows) override {
+    asked.push_back(keepArrows ? "again" : "again without arrows");
+  }
+  void RunTitleMenu() override {
+    asked.push_back("menu");
+    g.host().Press(kKeyTab);
+    g.game.pf.ExamineKeys();
+  }
+  DrivenGame& g;
+  std::vector<std::string> asked;
+};
+
+// R and Esc act on release, R before Esc in one frame, and Tab is read after
+// the menu, as the frame goes on with the keys the menu left.
+TEST(HandleKeys, RAndEscAskThePlayLoopInTheFramesOrder) {
+  struct Case {
+    std::vector<int> keys;  // down in one frame, up in the next
+    std::vector<std::string> asked;
+  };
+  const std::vector<Case> cases = {
+      {{kKeyR}, {"again"}},  {{kKeyR, kKeyLeftShift}, {"again without arrows"}},
+      {{kKeyEsc}, {"menu"}}, {{kKeyEsc, kKeyR}, {"again", "menu"}},
+      {{kKeyN}, {}},  // N goes on only from the title menu
+  };
+  for (const Case& c : cases) {
+    DrivenGame g;
+    RecordedKeyActions actions(g);
+    Platform& pf = g.game.pf;
+    for (int key : c.keys) g.host().Press(key);
+    pf.ExamineKeys();
+    HandleKeys(g.state(), pf.input(), pf.sound(), actions);
+    EXPECT_TRUE(actions.asked.empty()) << "a key asked while still down";
+    for (int key : c.keys) g.host().Release(key);
+    pf.ExamineKeys();
+    HandleKeys(g.state(), pf.input(), pf.sound(), actions);
+    EXPECT_EQ(actions.asked, c.asked) << "first key " << c.keys[0];
+    const bool menuRan = !c.asked.empty() && c.asked.back() == "menu";
+    EXPECT_EQ(g.state().overview, menuRan ? 1 : 0) << "first key " << c.keys[0];
+  }
+}
+
 // Clicks at a map pixel as DrawCursor left it in the previous frame.
 void ClickAt(DrivenGame& g, int mapX, int mapY, WindowEvent event) {
   g.state().cursorMapX = mapX;
   g.state().cursorMapY = mapY;
   g.state().playEvent = event;
-  HandleMapClick(g.game);
+  HandleMapClick(g.state());
 }
 
 TEST(HandleMapClick, LeftClicksTurnTheArrowClockwiseAndRightClickClears) {
@@ -134,11 +183,11 @@ TEST(DrawCursor, StoresTheMapPixelUnderThePointer) {
   g.state().scrollX = 100;
   g.state().scrollY = -30;
   g.host().MoveTo(250, 40);
-  DrawCursor(g.game);
+  DrawCursor(g.state(), g.game.pf.input(), g.game.pf.canvas());
   EXPECT_EQ(g.state().cursorMapX, 350);
   EXPECT_EQ(g.state().cursorMapY, 10);
   g.host().MoveTo(-1, -1);  // outside the window
-  DrawCursor(g.game);
+  DrawCursor(g.state(), g.game.pf.input(), g.game.pf.canvas());
   EXPECT_EQ(g.state().cursorMapX, 99);
   EXPECT_EQ(g.state().cursorMapY, -31);
 }

@@ -17,6 +17,7 @@
 #include "progress/progress.h"
 #include "render/answers.h"
 #include "render/overview.h"
+#include "shell/game_parts.h"
 #include "shell/run_game.h"
 #include "tests/support/game_driver.h"
 
@@ -305,9 +306,9 @@ TEST_F(HintInGame, PlayingAgainWithTheArrowsKeepsTheHint) {
   Frames(1);
   g.host().Release(kKeyH);
   ASSERT_EQ(g.state().hintUsed, 1);
-  ASSERT_TRUE(PlayAgain(g.game, true));
+  ASSERT_TRUE(PlayAgain(LevelOf(g.game), true));
   EXPECT_EQ(g.state().hintUsed, 1);
-  ASSERT_TRUE(PlayAgain(g.game, false));
+  ASSERT_TRUE(PlayAgain(LevelOf(g.game), false));
   EXPECT_EQ(g.state().hintUsed, 0);
 }
 

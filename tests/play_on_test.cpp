@@ -14,6 +14,7 @@
 #include "menu/title_menu.h"
 #include "progress/progress.h"
 #include "render/overview.h"
+#include "shell/game_parts.h"
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"
@@ -88,7 +89,7 @@ class PlayOn : public ::testing::Test {
     };
     if (shift) g.host().Press(kKeyLeftShift);
     g.host().Press(key);
-    g.EndsGame([&] { RunTitleMenu(g.game); });
+    g.EndsGame([&] { RunTitleMenu(TitleMenuOf(g.game)); });
     g.host().onPresent = nullptr;
     g.host().Release(kKeyE);
     g.host().Release(kKeyLeftShift);
@@ -334,10 +335,10 @@ TEST_F(PlayOn, TheDialogOffersTheFirstLevelNotYetWon) {
   for (int i = 1; i <= 3; ++i)
     ShortLevel(10 + i).Write(levels + "/level" + std::to_string(i) + ".map");
   g.game.progressFolder = dir.File("data");
-  EXPECT_EQ(FirstLevelToOffer(g.game, levels), "level1.map");
+  EXPECT_EQ(FirstLevelToOffer(g.game.progressFolder, levels), "level1.map");
   ASSERT_TRUE(RecordWin(g.game.progressFolder, LevelKey(BytesOf(ShortLevel(11))), {5, 3, false}));
-  EXPECT_EQ(FirstLevelToOffer(g.game, levels), "level2.map");
-  EXPECT_EQ(FirstLevelToOffer(g.game, dir.File("no levels")), "level1.map");
+  EXPECT_EQ(FirstLevelToOffer(g.game.progressFolder, levels), "level2.map");
+  EXPECT_EQ(FirstLevelToOffer(g.game.progressFolder, dir.File("no levels")), "level1.map");
 }
 
 TEST_F(PlayOn, NeuesSpielOpensTheDialogOnTheFirstShippedLevelNotYetWon) {
@@ -349,7 +350,7 @@ TEST_F(PlayOn, NeuesSpielOpensTheDialogOnTheFirstShippedLevelNotYetWon) {
   g.host().MoveTo(testing::kNewGameX, testing::kNewGameY);
   g.host().Queue(kLeftButtonDown);
   g.host().onPresent = [](ScriptedHost& h, const PixelBuffer&) { h.Press(kKeyE); };
-  g.EndsGame([&] { RunTitleMenu(g.game); });
+  g.EndsGame([&] { RunTitleMenu(TitleMenuOf(g.game)); });
   ASSERT_EQ(g.host().dialogCalls.size(), 1u);
   EXPECT_EQ(g.host().dialogCalls[0].initialName, "level2.map");
 }

@@ -10,6 +10,7 @@
 #include "assets/catalogue.h"
 #include "core/codes.h"
 #include "menu/title_menu.h"
+#include "shell/game_parts.h"
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 #include "tests/support/game_driver.h"
@@ -33,7 +34,7 @@ class TitleMenu : public ::testing::Test {
     g.host().MoveTo(x, y);
     g.host().Queue(kLeftButtonDown);
     g.host().onPresent = [](ScriptedHost& h, const PixelBuffer&) { h.Press(kKeyE); };
-    return g.EndsGame([&] { RunTitleMenu(g.game); });
+    return g.EndsGame([&] { RunTitleMenu(TitleMenuOf(g.game)); });
   }
   DrivenGame g;
 };
@@ -74,7 +75,7 @@ TEST_F(TitleMenu, CancelledDialogEmptiesThePathAndEReturns) {
 TEST_F(TitleMenu, EHeldReturnsWithoutADialog) {
   g.host().Press(kKeyE);
   g.state().levelPath = "kept";
-  EXPECT_FALSE(g.EndsGame([&] { RunTitleMenu(g.game); }));
+  EXPECT_FALSE(g.EndsGame([&] { RunTitleMenu(TitleMenuOf(g.game)); }));
   EXPECT_EQ(g.host().presents, 1);
   EXPECT_EQ(g.state().levelPath, "kept");
 }
@@ -89,7 +90,7 @@ TEST_F(TitleMenu, ConfirmedDialogLoadsTheLevelAndLeavesWithoutAnotherFrame) {
   g.host().Queue(kLeftButtonDown);
   g.host().dialogAnswers.push_back(dir.File("level1.map"));
   g.state().paused = 0;
-  EXPECT_FALSE(g.EndsGame([&] { RunTitleMenu(g.game); }));
+  EXPECT_FALSE(g.EndsGame([&] { RunTitleMenu(TitleMenuOf(g.game)); }));
   EXPECT_EQ(g.host().presents, 0);
   EXPECT_EQ(g.state().levelPath, dir.File("level1.map"));
   EXPECT_EQ(g.state().timeLeft, 33);
@@ -106,7 +107,7 @@ TEST_F(TitleMenu, QuitButtonAndCloseRequestEndTheGame) {
   DrivenGame other;
   BuildMenuAssets(other.game);
   other.host().Queue(kCloseRequest);
-  EXPECT_TRUE(other.EndsGame([&] { RunTitleMenu(other.game); }));
+  EXPECT_TRUE(other.EndsGame([&] { RunTitleMenu(TitleMenuOf(other.game)); }));
 }
 
 // Pixels that tell which panels a frame shows.
@@ -148,7 +149,7 @@ TEST_F(TitleMenu, PanelsOpenAtOnceAndOneRightClickClosesBothFromTheNextFrame) {
     ++frame;
     queueNext(h);
   };
-  EXPECT_FALSE(g.EndsGame([&] { RunTitleMenu(g.game); }));
+  EXPECT_FALSE(g.EndsGame([&] { RunTitleMenu(TitleMenuOf(g.game)); }));
   ASSERT_GE(seen.size(), script.size());
   for (size_t i = 0; i < script.size(); ++i) {
     EXPECT_EQ(seen[i].first, script[i].help) << "frame " << i;
@@ -166,7 +167,7 @@ TEST_F(TitleMenu, ClickThroughTheCreditsPanelEndsTheGame) {
       h.Queue(kLeftButtonDown);
     }
   };
-  EXPECT_TRUE(g.EndsGame([&] { RunTitleMenu(g.game); }));
+  EXPECT_TRUE(g.EndsGame([&] { RunTitleMenu(TitleMenuOf(g.game)); }));
   EXPECT_EQ(frames, 1);
 }
 
@@ -179,7 +180,7 @@ TEST_F(TitleMenu, TheClockCountsDownWhileTheMenuIsUp) {
   g.host().onPresent = [&](ScriptedHost& h, const PixelBuffer&) {
     if (++frames == 300) h.Press(kKeyE);  // about 5.7 s of menu frames
   };
-  EXPECT_FALSE(g.EndsGame([&] { RunTitleMenu(g.game); }));
+  EXPECT_FALSE(g.EndsGame([&] { RunTitleMenu(TitleMenuOf(g.game)); }));
   EXPECT_EQ(g.state().timeLeft, 50 - static_cast<int>((g.sp.timers.Now() - started) / 1000));
   EXPECT_LT(g.state().timeLeft, 46);
   EXPECT_EQ(g.state().paused, 1);  // the menu pauses nothing: still as it was

@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "level/level_loader.h"
 #include "platform/headless/headless_platform.h"
+#include "shell/game_parts.h"
 #include "shell/run_game.h"
 #include "sim/convoy_clock.h"
 
@@ -31,7 +32,7 @@ bool LayArrow(Game& game, int x, int y, Arrow arrow) {
   s.cursorMapY = y * kFieldPixels + kFieldPixels / 2;
   s.playEvent = kLeftButtonDown;
   for (int click = 0; click < kClicksPerTurn && s.map.cell(x, y).arrow != arrow; ++click)
-    HandleMapClick(game);
+    HandleMapClick(game.state);
   s.playEvent = kNoEvent;
   return s.map.cell(x, y).arrow == arrow;
 }
@@ -50,12 +51,14 @@ bool LayAll(Game& game, const MapGrid& layout, std::string& problem) {
 }
 
 void PressSpace(HeadlessGame& headless) {
+  Platform& pf = headless.platform;
+  PlayKeysOnGame actions(headless.game);
   headless.host.Press(kKeySpace);
-  headless.platform.ExamineKeys();
-  HandleKeys(headless.game);
+  pf.ExamineKeys();
+  HandleKeys(headless.game.state, pf.input(), pf.sound(), actions);
   headless.host.Release(kKeySpace);
-  headless.platform.ExamineKeys();
-  HandleKeys(headless.game);
+  pf.ExamineKeys();
+  HandleKeys(headless.game.state, pf.input(), pf.sound(), actions);
 }
 
 }  // namespace
