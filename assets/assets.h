@@ -3,19 +3,21 @@
 // marker. Each runs once at start-up, on the main thread, in this order.
 #pragma once
 
-#include "core/game.h"
-#include "platform/platform.h"
+#include "platform/draw/canvas.h"
+#include "platform/font_faces.h"
+#include "platform/frame_loop.h"
 
 namespace kolvane {
 
-// The 20-step loading screen; builds the title menu's sprites and font 3.
-void BuildMenuAssets(Game& game);
+// The 20-step loading screen, each step presented through frames; builds the
+// title menu's sprites and opens font 3 through fonts.
+void BuildMenuAssets(Canvas& canvas, FrameLoop& frames, FontFaces& fonts);
 // Field images with their grid lines, the threat overlay, arrows, pointer.
-void LoadPlayfieldSprites(Game& game);
+void LoadPlayfieldSprites(Canvas& canvas);
 // The status panel's background and the convoy icon.
-void BuildStatusPanel(Game& game);
+void BuildStatusPanel(Canvas& canvas);
 // The convoy marker, keyed on magenta.
-void LoadConvoySprite(Game& game);
+void LoadConvoySprite(Canvas& canvas);
 
 // Draws the panel style over width x height of the current drawing target: a
 // 5-pixel dark red frame around a near-black inside. Used for the menu's

@@ -82,10 +82,9 @@ void BuildTextPanel(Canvas& canvas, SpriteId sprite, int width, int height,
   canvas.EndDrawing();
 }
 
-void BuildHelpPanel(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void BuildHelpPanel(Canvas& canvas, FontFaces& fonts) {
   canvas.MakeSprite(kHelpSprite, 600, 300);
-  game.pf.LoadFontFace(kSmallFont, kFontFace, kSmallFontPoints);
+  fonts.LoadFontFace(kSmallFont, kFontFace, kSmallFontPoints, 0);
   BuildTextPanel(canvas, kHelpSprite, 600, 300, kHelpLines);
   canvas.BeginDrawing(canvas.SpriteTarget(kHelpSprite));
   canvas.UseFont(kSmallFont);
@@ -100,8 +99,7 @@ void BuildCreditsPanel(Canvas& canvas) {
 }
 
 // What loading step i builds; steps 4 and 11 to 20 build nothing.
-void BuildMenuItem(Game& game, int step) {
-  Canvas& canvas = game.pf.canvas();
+void BuildMenuItem(Canvas& canvas, FontFaces& fonts, int step) {
   switch (step) {
     case 1:
       LoadSpriteFile(canvas, kMenuBackgroundSprite, GamePicture(kMenuBackgroundPicture));
@@ -125,7 +123,7 @@ void BuildMenuItem(Game& game, int step) {
       BuildMenuPointer(canvas);
       break;
     case 9:
-      BuildHelpPanel(game);
+      BuildHelpPanel(canvas, fonts);
       break;
     case 10:
       BuildCreditsPanel(canvas);
@@ -137,16 +135,15 @@ void BuildMenuItem(Game& game, int step) {
 
 }  // namespace
 
-void BuildMenuAssets(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void BuildMenuAssets(Canvas& canvas, FrameLoop& frames, FontFaces& fonts) {
   for (int step = 1; step <= kLoadingSteps; ++step) {
     canvas.ClearFrame(kBlack);
     DrawLoadingPanel(canvas, step);
     canvas.BlitSprite(kLoadingSprite, kLoadingX, kLoadingY);
-    BuildMenuItem(game, step);
-    game.pf.PresentFrame();
+    BuildMenuItem(canvas, fonts, step);
+    frames.PresentFrame();
   }
-  game.pf.Sleep(kAfterLoadingMs);
+  frames.Sleep(kAfterLoadingMs);
 }
 
 }  // namespace kolvane

@@ -38,8 +38,7 @@ void LoadFieldLook(Canvas& canvas, const FieldLook& look) {
 
 }  // namespace
 
-void LoadPlayfieldSprites(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void LoadPlayfieldSprites(Canvas& canvas) {
   for (const TerrainKind& kind : kTerrainKinds) LoadFieldLook(canvas, kind.look);
   for (const ObjectKind& kind : kObjectKinds) LoadFieldLook(canvas, kind.look);
   LoadSpriteFile(canvas, kThreatSprite, GamePicture(kThreatPicture), kTextureSprite);
@@ -51,8 +50,7 @@ void LoadPlayfieldSprites(Game& game) {
   }
 }
 
-void BuildStatusPanel(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void BuildStatusPanel(Canvas& canvas) {
   canvas.MakeSprite(kPanelSprite, 200, 160);
   canvas.BeginDrawing(canvas.SpriteTarget(kPanelSprite));
   canvas.FillBox(0, 0, 200, 160, Rgb(161, 161, 162));
@@ -63,8 +61,7 @@ void BuildStatusPanel(Game& game) {
   canvas.MakeQuad(kConvoyIconQuad, kConvoyIconSprite);
 }
 
-void LoadConvoySprite(Game& game) {
-  Canvas& canvas = game.pf.canvas();
+void LoadConvoySprite(Canvas& canvas) {
   LoadSpriteFile(canvas, kConvoySprite, GamePicture(kConvoyPicture));
   canvas.SetSpriteKey(kConvoySprite, kMagenta);
 }

@@ -24,9 +24,9 @@ constexpr int kMaxThreat = 3;
 void LoadSceneAssets(Game& game) {
   game.pf.LoadFontFace(kBannerFont, kFontFace, kBannerFontPoints, kBoldFont);
   game.pf.LoadFontFace(kTextFont, kFontFace, kTextFontPoints);
-  LoadPlayfieldSprites(game);
-  BuildStatusPanel(game);
-  LoadConvoySprite(game);
+  LoadPlayfieldSprites(game.pf.canvas());
+  BuildStatusPanel(game.pf.canvas());
+  LoadConvoySprite(game.pf.canvas());
 }
 
 void FillWorstCaseCells(GameState& state) {

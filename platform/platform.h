@@ -4,7 +4,7 @@
 // the sound. No library type crosses this header. The start-up and the play
 // loop (shell/) hold the whole Platform; the rooms below them are handed its
 // narrow parts instead (canvas(), input(), frameLoop(), dialog(), sound(),
-// files()), each a header and a target of its own, so a room links and
+// fonts(), files()), each a header and a target of its own, so a room links and
 // reaches only the parts it is given.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "platform/draw/frame_size.h"
 #include "platform/file_dialog.h"
 #include "platform/files/data_files.h"
+#include "platform/font_faces.h"
 #include "platform/frame_loop.h"
 #include "platform/game_sound.h"
 #include "platform/host.h"
@@ -33,11 +34,18 @@ using FontLoader = void (*)(Canvas& canvas, FontId font, std::string_view face, 
                             int flags, float verticalDpi);
 inline constexpr FontLoader kNoFonts = nullptr;
 
-class Platform : private KeysAndPointer, private FrameLoop, private FileDialog, private GameSound {
+class Platform : private KeysAndPointer,
+                 private FrameLoop,
+                 private FileDialog,
+                 private GameSound,
+                 private FontFaces {
  public:
   // Without a sound the game plays silently.
-  Platform(Host& host, TimerService& timers, FontLoader fonts, SoundOut* sound = nullptr)
-      : host_(host), timers_(timers), fonts_(fonts), sound_(sound != nullptr ? sound : &silence_) {}
+  Platform(Host& host, TimerService& timers, FontLoader fontLoader, SoundOut* sound = nullptr)
+      : host_(host),
+        timers_(timers),
+        fonts_(fontLoader),
+        sound_(sound != nullptr ? sound : &silence_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
@@ -99,7 +107,7 @@ class Platform : private KeysAndPointer, private FrameLoop, private FileDialog, 
   // panels), so text must not grow with the display's DPI; a desktop that
   // scales is served by scaling the whole window instead (see the SDL host).
   static constexpr float kLayoutDpi = 96.0f;
-  void LoadFontFace(FontId font, std::string_view face, int points, int flags = 0) {
+  void LoadFontFace(FontId font, std::string_view face, int points, int flags = 0) override {
     if (fonts_ != kNoFonts) fonts_(canvas_, font, face, points, flags, kLayoutDpi);
   }
 
@@ -111,11 +119,12 @@ class Platform : private KeysAndPointer, private FrameLoop, private FileDialog, 
 
   // The narrow parts the rooms are handed: the keys of the frame's snapshot
   // and the pointer; a loop of frames of one's own; the open-file dialog; the
-  // main thread's sound.
+  // main thread's sound; opening fonts.
   KeysAndPointer& input() { return *this; }
   FrameLoop& frameLoop() { return *this; }
   FileDialog& dialog() { return *this; }
   GameSound& sound() { return *this; }
+  FontFaces& fonts() { return *this; }
 
  private:
   Host& host_;

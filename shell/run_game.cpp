@@ -109,16 +109,16 @@ bool StartUp(Game& game) {
   game.pf.LoadFontFace(kBannerFont, kFontFace, kBannerFontPoints, kBoldFont);
   game.pf.LoadFontFace(kTextFont, kFontFace, kTextFontPoints);
   if (!OpenWindow(game)) return false;
-  BuildMenuAssets(game);
+  BuildMenuAssets(game.pf.canvas(), game.pf.frameLoop(), game.pf.fonts());
   RunTitleMenu(TitleMenuOf(game));
-  LoadPlayfieldSprites(game);
-  BuildStatusPanel(game);
+  LoadPlayfieldSprites(game.pf.canvas());
+  BuildStatusPanel(game.pf.canvas());
   if (!game.state.levelPath.empty()) {
     StartLevel(LevelOf(game), game.state.levelPath);
   } else {
     RunTitleMenu(TitleMenuOf(game));
   }
-  LoadConvoySprite(game);
+  LoadConvoySprite(game.pf.canvas());
   BuildOverview(game.pf.canvas());
   return true;
 }

@@ -36,7 +36,7 @@ TEST(LoadingScreen, TheBarGrowsTwentyPixelsAStepInsideItsOutline) {
   DrivenGame g;
   std::vector<PixelBuffer> frames;
   g.host().onPresent = [&](ScriptedHost&, const PixelBuffer& f) { frames.push_back(f); };
-  BuildMenuAssets(g.game);
+  BuildMenuAssets(g.game.pf.canvas(), g.game.pf.frameLoop(), g.game.pf.fonts());
   ASSERT_EQ(frames.size(), 20u);
   EXPECT_EQ(g.host().sleptMs, 100);
   for (int step : {1, 10, 20}) {
@@ -61,7 +61,7 @@ TEST(LoadingScreen, TheBarGrowsTwentyPixelsAStepInsideItsOutline) {
 
 TEST(MenuAssets, ButtonsAndPanelsShareThePanelStyle) {
   DrivenGame g;
-  BuildMenuAssets(g.game);
+  BuildMenuAssets(g.game.pf.canvas(), g.game.pf.frameLoop(), g.game.pf.fonts());
   const Canvas& c = g.game.pf.canvas();
   struct Built {
     SpriteId sprite;
@@ -95,9 +95,9 @@ TEST(MenuAssets, ButtonsAndPanelsShareThePanelStyle) {
 class PlayfieldAssets : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadPlayfieldSprites(g.game);
-    BuildStatusPanel(g.game);
-    LoadConvoySprite(g.game);
+    LoadPlayfieldSprites(g.game.pf.canvas());
+    BuildStatusPanel(g.game.pf.canvas());
+    LoadConvoySprite(g.game.pf.canvas());
   }
   Canvas& canvas() { return g.game.pf.canvas(); }
   // Draws a quad at (100, 100) over a frame cleared to a marker colour.
@@ -202,7 +202,7 @@ TEST(Assets, WithoutTheImageFolderTheMenuStillShowsItsButtons) {
   };
   ::testing::internal::CaptureStderr();
   const bool ended = g.EndsGame([&] {
-    BuildMenuAssets(g.game);
+    BuildMenuAssets(g.game.pf.canvas(), g.game.pf.frameLoop(), g.game.pf.fonts());
     RunTitleMenu(TitleMenuOf(g.game));
   });
   const std::string said = ::testing::internal::GetCapturedStderr();

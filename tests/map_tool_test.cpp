@@ -361,8 +361,8 @@ TEST(LevelPreview, StitchesTheWholeMapFromTheGamesFrames) {
   // same map pixels.
   HeadlessPlatform scripted{LoadFontFace};
   Game game(scripted.platform);
-  LoadPlayfieldSprites(game);
-  LoadConvoySprite(game);
+  LoadPlayfieldSprites(game.pf.canvas());
+  LoadConvoySprite(game.pf.canvas());
   LoadLevel(game.state, game.pf.files(), path);
   game.state.map.cell(0, 0).arrow = kArrowRight;
   game.state.scrollX = 25;

@@ -346,7 +346,8 @@ TEST_F(PlayOn, NeuesSpielOpensTheDialogOnTheFirstShippedLevelNotYetWon) {
   std::string key;
   ASSERT_TRUE(LevelKeyOfFile("levels/level1.map", key));
   ASSERT_TRUE(RecordWin(g.game.progressFolder, key, {8, 3, false}));
-  BuildMenuAssets(g.game);  // the buttons the click hits
+  BuildMenuAssets(g.game.pf.canvas(), g.game.pf.frameLoop(),
+                  g.game.pf.fonts());  // the buttons the click hits
   g.host().MoveTo(testing::kNewGameX, testing::kNewGameY);
   g.host().Queue(kLeftButtonDown);
   g.host().onPresent = [](ScriptedHost& h, const PixelBuffer&) { h.Press(kKeyE); };

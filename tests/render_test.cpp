@@ -140,7 +140,7 @@ TEST_F(Render, HealthBarWidthAndColour) {
                                  {0, 0, kBlack},
                                  {-1, 0, kBlack},
                                  {4, 0, kBlack}};
-  BuildStatusPanel(g.game);
+  BuildStatusPanel(g.game.pf.canvas());
   for (const Bar& bar : bars) {
     g.state().health = static_cast<int8_t>(bar.health);
     canvas().ClearFrame(Rgb(7, 7, 7));
@@ -157,7 +157,7 @@ TEST_F(Render, HealthBarWidthAndColour) {
 }
 
 TEST_F(Render, StatusPanelSitsInTheBottomLeftCorner) {
-  BuildStatusPanel(g.game);
+  BuildStatusPanel(g.game.pf.canvas());
   canvas().ClearFrame(Rgb(7, 7, 7));
   DrawStatusPanel(g.state(), canvas());
   EXPECT_EQ(At(0, 440), Rgb(161, 161, 162));
@@ -250,7 +250,7 @@ TEST_F(Render, PauseBannerHasNoBackgroundBox) {
 // would run past its right edge onto the playfield.
 TEST_F(Render, TimeTextStaysInsideThePanel) {
   g.game.pf.LoadFontFace(kTextFont, kFontFace, 16);
-  BuildStatusPanel(g.game);
+  BuildStatusPanel(g.game.pf.canvas());
   const Colour field = Rgb(3, 200, 77);
   const int panelRight = kStatusPanelX + kStatusPanelWidth;
   for (int32_t seconds : {95, 2147483647, INT32_MIN}) {

@@ -25,7 +25,7 @@ using testing::TempDir;
 class TitleMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildMenuAssets(g.game);
+    BuildMenuAssets(g.game.pf.canvas(), g.game.pf.frameLoop(), g.game.pf.fonts());
     g.host().presents = 0;
   }
   // Runs the menu with one left click at (x, y) in its first frame and E
@@ -105,7 +105,7 @@ TEST_F(TitleMenu, QuitButtonAndCloseRequestEndTheGame) {
   EXPECT_TRUE(g.host().windowClosed);
 
   DrivenGame other;
-  BuildMenuAssets(other.game);
+  BuildMenuAssets(other.game.pf.canvas(), other.game.pf.frameLoop(), other.game.pf.fonts());
   other.host().Queue(kCloseRequest);
   EXPECT_TRUE(other.EndsGame([&] { RunTitleMenu(TitleMenuOf(other.game)); }));
 }

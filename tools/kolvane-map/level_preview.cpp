@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "assets/assets.h"
-#include "core/game.h"
+#include "core/game_state.h"
 #include "level/level_loader.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/frame_size.h"
+#include "platform/files/data_files.h"
 #include "render/playfield.h"
 
 namespace kolvane {
@@ -29,29 +31,29 @@ void CopyFrameTo(const PixelBuffer& frame, int mapX, int mapY, PixelBuffer& map)
 
 PixelBuffer RenderLevelPreview(const std::string& levelPath, const MapGrid& arrows,
                                std::vector<std::string>* failedImages) {
-  HeadlessPlatform headless{kNoFonts};  // the map has no labels
-  Platform& platform = headless.platform;
-  Game game(platform);
+  // The drawing core alone: the map has no labels, and nothing is presented.
+  Canvas canvas;
+  DataFiles files;
+  GameState state;
   if (failedImages != nullptr)
-    platform.canvas().ReportImageFailuresTo(
+    canvas.ReportImageFailuresTo(
         [failedImages](const std::string& file, const std::string& reason) {
           failedImages->push_back(file + ": " + reason);
         });
-  LoadPlayfieldSprites(game);
-  LoadConvoySprite(game);
-  LoadLevel(game.state, game.pf.files(), levelPath);
-  for (size_t i = 0; i < arrows.cells.size(); ++i)
-    game.state.map.cells[i].arrow = arrows.cells[i].arrow;
+  LoadPlayfieldSprites(canvas);
+  LoadConvoySprite(canvas);
+  LoadLevel(state, files, levelPath);
+  for (size_t i = 0; i < arrows.cells.size(); ++i) state.map.cells[i].arrow = arrows.cells[i].arrow;
   // The map as a player first sees it: the cannons' reach is not shown.
-  game.state.showRange = 0;
+  state.showRange = 0;
 
   PixelBuffer map(kMapPixels, kMapPixels);
   for (int viewY : kViewsY) {
     for (int viewX : kViewsX) {
-      game.state.scrollX = viewX;
-      game.state.scrollY = viewY;
-      DrawMapFrame(game.state, game.pf.canvas());
-      CopyFrameTo(platform.canvas().Frame(), viewX, viewY, map);
+      state.scrollX = viewX;
+      state.scrollY = viewY;
+      DrawMapFrame(state, canvas);
+      CopyFrameTo(canvas.Frame(), viewX, viewY, map);
     }
   }
   return map;
