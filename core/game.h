@@ -2,10 +2,9 @@
 // folder and the platform the game runs on, so a test makes a fresh game by
 // making a new context. The shell holds it and hands each room the parts it
 // needs (shell/game_parts.h): the rules (sim/, level/, hint/) take the state,
-// the drawing, the controls and the menu the state and narrow parts of the
-// platform. The platform is only named here: the pictures' builders
-// (assets/), which still take the whole context, include platform/platform.h
-// and link it.
+// the pictures, the drawing, the controls and the menu the state and narrow
+// parts of the platform. The platform is only named here: the shell, which
+// holds it, includes platform/platform.h and links it.
 #pragma once
 
 #include <string>
