@@ -48,8 +48,8 @@ class Platform {
   void PresentFrame() {
     canvas_.EndDrawing();
     const PixelBuffer& frame = canvas_.Frame();
-    host_.PresentFrame(frame, &canvas_.RowsTouched());
-    canvas_.ForgetRowsTouched();
+    host_.PresentFrame(frame, &canvas_.Damage());
+    canvas_.ForgetDamage();
     sound_->Service();
   }
   void Sleep(int milliseconds) { host_.Sleep(milliseconds); }

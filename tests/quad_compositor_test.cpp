@@ -494,19 +494,32 @@ void RepeatBatches(const Compositing& way) {
   }
 }
 
+// Per frame row, whether the damage reaches it.
+std::vector<uint8_t> RowsDamaged(FrameDamage& damage, const PixelBuffer& frame) {
+  std::vector<uint8_t> rows(static_cast<size_t>(frame.height), 0);
+  for (const DamageRect& r : damage.Finish(frame))
+    for (int y = r.top; y < r.bottom; ++y) rows[static_cast<size_t>(y)] = 1;
+  return rows;
+}
+
+long RowsDamagedCount(FrameDamage& damage, const PixelBuffer& frame) {
+  const std::vector<uint8_t> rows = RowsDamaged(damage, frame);
+  return std::count(rows.begin(), rows.end(), 1);
+}
+
 // Fields of a 4 x 2 grid on a 200 x 100 frame: an opaque bottom and a keyed
 // layer each; `layer` chooses the layer's texture per field. The clear
 // colour, which no field shows, keeps the memo out when a grid is repeated.
 void CompositeGrid(QuadBatch& batch, PixelBuffer& frame, const QuadTexture& bottom,
                    const std::vector<const QuadTexture*>& layer, uint32_t clear = 0) {
-  std::vector<uint8_t> touched;
+  FrameDamage damage;
   RecordFrameClear(batch, clear);
   for (int f = 0; f < 8; ++f)
     RecordQuadDraw(batch, bottom, f % 4 * 50, f / 4 * 50, 255, frame.width, frame.height);
   for (int f = 0; f < 8; ++f)
     RecordQuadDraw(batch, *layer[static_cast<size_t>(f)], f % 4 * 50, f / 4 * 50, 200, frame.width,
                    frame.height);
-  SettleFrame(batch, frame, touched);
+  SettleFrame(batch, frame, damage);
 }
 
 std::shared_ptr<PixelBuffer> Noise(int w, int h, uint32_t seed, uint32_t keyEvery) {
@@ -573,7 +586,7 @@ struct OneQuadBatch {
   QuadTexture quad = MakeQuadTexture(SolidPixels(), 0);
   PixelBuffer frame{64, 40};
   QuadBatch batch;
-  std::vector<uint8_t> touched;
+  FrameDamage damage;
 
   static std::shared_ptr<PixelBuffer> SolidPixels() {
     auto pixels = std::make_shared<PixelBuffer>(20, 20);
@@ -589,13 +602,13 @@ TEST(BatchPlans, APlanIsKeptOnlyForBatchesThatBeginAsItsBatchDid) {
   const QuadTexture& quad = one.quad;
   PixelBuffer& frame = one.frame;
   QuadBatch& batch = one.batch;
-  std::vector<uint8_t>& touched = one.touched;
+  FrameDamage& damage = one.damage;
   for (bool clear : {false, true, false, true}) {
     SCOPED_TRACE(clear ? "with a clear" : "without");
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0x111111u);
     if (clear) RecordFrameClear(batch, 0x000002u);
     RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
-    SettleFrame(batch, frame, touched);
+    SettleFrame(batch, frame, damage);
     EXPECT_EQ(frame.Row(10)[10], 0x336699u);
     EXPECT_EQ(frame.Row(30)[50], clear ? 0x000002u : 0x111111u);
     EXPECT_EQ(frame.Row(10)[50], clear ? 0x000002u : 0x111111u);
@@ -607,24 +620,25 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
   const QuadTexture& quad = one.quad;
   PixelBuffer& frame = one.frame;
   QuadBatch& batch = one.batch;
-  std::vector<uint8_t>& touched = one.touched;
+  FrameDamage& damage = one.damage;
   const auto composite = [&] {
     RecordFrameClear(batch, 0x000001u);
     RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
-    SettleFrame(batch, frame, touched);
+    SettleFrame(batch, frame, damage);
   };
   composite();
-  EXPECT_FALSE(batch.memo.stored);  // a first batch may never come again
-  EXPECT_EQ(std::count(touched.begin(), touched.end(), 1), frame.height);  // the clear
+  EXPECT_FALSE(batch.memo.stored);                           // a first batch may never come again
+  EXPECT_EQ(RowsDamagedCount(damage, frame), frame.height);  // the clear
   composite();
   ASSERT_TRUE(batch.memo.stored);
   frame.Row(30)[1] = 0xFFFFFFu;  // drawn on and marked
   MarkFrameRows(batch, 30, 1);
   frame.Row(31)[1] = 0xFFFFFFu;  // drawn on behind the batch's back
-  std::fill(touched.begin(), touched.end(), uint8_t{0});
+  damage.Forget();
   composite();
   EXPECT_EQ(frame.Row(30)[1], 0x000001u);
   // Putting row 30 back is the only change the settling made.
+  const std::vector<uint8_t> touched = RowsDamaged(damage, frame);
   EXPECT_EQ(std::count(touched.begin(), touched.end(), 1), 1);
   EXPECT_EQ(touched[30], 1);
   EXPECT_EQ(frame.Row(31)[1], 0xFFFFFFu);  // every drawing must mark its rows
@@ -646,29 +660,31 @@ TEST(BatchMemo, ABatchThatDiffersInAFewDrawsCompositesOnlyTheirRectangles) {
   oneTurned[5] = &b;  // the field at (50, 50)
   twoTurned[0] = twoTurned[6] = &b;
   // Field 2's layer is drawn with `alpha2`, the others with 200.
-  const auto draw = [&](QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched,
+  const auto draw = [&](QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage,
                         const std::vector<const QuadTexture*>& layer, int alpha2) {
-    std::fill(touched.begin(), touched.end(), uint8_t{0});
+    damage.Forget();
     RecordFrameClear(batch, 0);
     for (int f = 0; f < 8; ++f)
       RecordQuadDraw(batch, bottom, f % 4 * 50, f / 4 * 50, 255, frame.width, frame.height);
     for (int f = 0; f < 8; ++f)
       RecordQuadDraw(batch, *layer[static_cast<size_t>(f)], f % 4 * 50, f / 4 * 50,
                      f == 2 ? alpha2 : 200, frame.width, frame.height);
-    SettleFrame(batch, frame, touched);
+    SettleFrame(batch, frame, damage);
   };
   const auto expected = [&](const std::vector<const QuadTexture*>& layer, int alpha2) {
     QuadBatch fresh;
     PixelBuffer frame(200, 100);
-    std::vector<uint8_t> touched;
-    draw(fresh, frame, touched, layer, alpha2);
+    FrameDamage damage;
+    draw(fresh, frame, damage, layer, alpha2);
     return frame.pixels;
   };
   QuadBatch batch;
   PixelBuffer frame(200, 100);
+  FrameDamage damage;
   std::vector<uint8_t> touched;
   const auto composite = [&](const std::vector<const QuadTexture*>& layer, int alpha2) {
-    draw(batch, frame, touched, layer, alpha2);
+    draw(batch, frame, damage, layer, alpha2);
+    touched = RowsDamaged(damage, frame);
   };
   const auto rowsTouched = [&] { return std::count(touched.begin(), touched.end(), 1); };
   composite(allA, 200);

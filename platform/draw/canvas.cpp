@@ -39,14 +39,14 @@ void Canvas::Impl::UnshareSprite(Sprite& sprite) {
 }
 
 PixelBuffer& Canvas::Impl::SettledFrame() {
-  SettleFrame(batch, frame, touched);
+  SettleFrame(batch, frame, damage);
   return frame;
 }
 
 PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right) {
-  SettleFrame(batch, frame, touched);
+  SettleFrame(batch, frame, damage);
   MarkFrameRows(batch, first, rows, left, right);
-  SetRows(touched, first, rows);
+  damage.Add(left, first, right, first + rows);
   return frame;
 }
 
@@ -171,7 +171,7 @@ void Canvas::ClearFrame(Colour colour) {
   if (impl_->quadDrawing == QuadDrawing::kDirect) {
     FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
             PixelOf(colour));
-    SetRows(impl_->touched, 0, impl_->frame.height);
+    impl_->damage.AddAll();
     return;
   }
   RecordFrameClear(impl_->batch, PixelOf(colour));
@@ -181,13 +181,12 @@ const PixelBuffer& Canvas::Frame() const {
   return impl_->SettledFrame();
 }
 
-const std::vector<uint8_t>& Canvas::RowsTouched() const {
-  impl_->SettledFrame();
-  return impl_->touched;
+const std::vector<DamageRect>& Canvas::Damage() const {
+  return impl_->damage.Finish(impl_->SettledFrame());
 }
 
-void Canvas::ForgetRowsTouched() {
-  std::fill(impl_->touched.begin(), impl_->touched.end(), uint8_t{0});
+void Canvas::ForgetDamage() {
+  impl_->damage.Forget();
 }
 
 Colour Canvas::PixelAt(int x, int y) const {

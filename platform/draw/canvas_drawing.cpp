@@ -57,7 +57,8 @@ void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
 
 void Canvas::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
   PixelBuffer* target =
-      impl_->DrawingPixels(std::min(y1, y2), std::llabs(static_cast<int64_t>(y2) - y1) + 1);
+      impl_->DrawingPixels(std::min(y1, y2), std::llabs(static_cast<int64_t>(y2) - y1) + 1,
+                           std::min(x1, x2), int64_t{std::max(x1, x2)} + 1);
   if (target == nullptr) return;
   const int64_t dx = static_cast<int64_t>(x2) - x1;
   const int64_t dy = static_cast<int64_t>(y2) - y1;
@@ -65,8 +66,10 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
 }
 
 void Canvas::DrawLineBy(int x, int y, int dx, int dy, Colour colour) {
+  const int64_t endX = static_cast<int64_t>(x) + dx;
   PixelBuffer* target =
-      impl_->DrawingPixels(std::min<int64_t>(y, static_cast<int64_t>(y) + dy), std::llabs(dy) + 1);
+      impl_->DrawingPixels(std::min<int64_t>(y, static_cast<int64_t>(y) + dy), std::llabs(dy) + 1,
+                           std::min<int64_t>(x, endX), std::max<int64_t>(x, endX) + 1);
   if (target == nullptr) return;
   const int64_t steps =
       std::max(std::llabs(static_cast<int64_t>(dx)), std::llabs(static_cast<int64_t>(dy)));

@@ -9,6 +9,7 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/draw_kernels.h"
+#include "platform/draw/frame_damage.h"
 #include "platform/draw/frame_size.h"
 #include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/label_memo.h"
@@ -58,8 +59,8 @@ struct Canvas::Impl {
   // The frame's pending clear and the quads recorded since; every read or
   // other drawing of the frame settles them first (SettledFrame).
   QuadBatch batch;
-  // Per frame row: drawn on since the last present (RowsTouched).
-  std::vector<uint8_t> touched = std::vector<uint8_t>(kFrameHeight, 0);
+  // Where the frame may differ from it at the last present (Damage).
+  FrameDamage damage{kFrameWidth, kFrameHeight};
 
   long spritesCreated = 0;
   long quadsCreated = 0;

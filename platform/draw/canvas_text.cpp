@@ -110,7 +110,14 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
                          labelBox.right,
                          labelBox.bottom};
   if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
-    PixelBuffer* pixels = DrawingPixels(y, kept->cellHeight, x, int64_t{x} + kept->cellWidth);
+    // The copy writes the kept part of the cell and no more. On the frame it
+    // mostly writes back what is there (the clock's text a second long), so
+    // those pixels are looked at again rather than counted as damage.
+    if (target.frame)
+      damage.LookAgain(SettledFrame(), kept->left, kept->top, int64_t{kept->left} + kept->width,
+                       int64_t{kept->top} + kept->height);
+    PixelBuffer* pixels =
+        DrawingPixels(kept->top, kept->height, kept->left, int64_t{kept->left} + kept->width);
     if (pixels == nullptr) return;
     if (LabelStillFits(*kept, *pixels)) {
       CopyKeptLabel(*kept, *pixels);

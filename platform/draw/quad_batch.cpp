@@ -211,7 +211,7 @@ bool RepeatsMemo(const QuadBatch& batch, const PixelBuffer& frame) {
          std::equal(batch.draws.begin(), batch.draws.end(), batch.memo.draws.begin(), SameDraw);
 }
 
-void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& touched);
+void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, FrameDamage& damage);
 
 CoverRect RectOf(const QuadDraw& d) {
   return {d.frameX, d.frameX + d.width, d.frameY, d.frameY + d.height};
@@ -263,49 +263,52 @@ void DrawInside(const QuadDraw& d, const CoverRect& r, PixelBuffer& frame) {
 // each damaged rectangle from the clear up through every draw that reaches
 // into it, in the batch's order. The memo then holds this batch's result.
 void CompositeDamage(QuadBatch& batch, PixelBuffer& frame, const std::vector<CoverRect>& damage,
-                     std::vector<uint8_t>& touched) {
+                     FrameDamage& frameDamage) {
   BatchMemo& memo = batch.memo;
-  RestoreFromMemo(memo, frame, touched);
+  RestoreFromMemo(memo, frame, frameDamage);
   for (const CoverRect& r : damage) {
     const int left = std::max(r.left, 0), right = std::min(r.right, frame.width);
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, frame.height);
     if (left >= right || top >= bottom) continue;
     const CoverRect inside{left, right, top, bottom};
+    frameDamage.Add(left, top, right, bottom);
     for (int y = top; y < bottom; ++y) FillRow(frame.Row(y) + left, right - left, batch.clearPixel);
     for (const QuadDraw& d : batch.draws)
       if (d.frameX < right && d.frameX + d.width > left && d.frameY < bottom &&
           d.frameY + d.height > top)
         DrawInside(d, inside, frame);
-    for (int y = top; y < bottom; ++y) {
+    for (int y = top; y < bottom; ++y)
       CopyRow(memo.frame.Row(y) + left, frame.Row(y) + left, right - left);
-      touched[static_cast<size_t>(y)] = 1;
-    }
   }
   memo.draws.swap(batch.draws);
 }
 
-// Puts the parts of rows drawn on since back from the memo.
-void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& touched) {
+// Puts the parts of rows drawn on since back from the memo. What is drawn
+// over them next is mostly drawn as it was (the panel, the pointer at rest),
+// so they are looked at again rather than counted as damage.
+void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, FrameDamage& damage) {
   for (int y = 0; y < frame.height; ++y) {
     const auto row = static_cast<size_t>(y);
     if (!memo.dirty[row]) continue;
     const int64_t left = std::clamp<int64_t>(memo.dirtyLeft[row], 0, frame.width);
     const int64_t right = std::clamp<int64_t>(memo.dirtyRight[row], 0, frame.width);
-    if (left < right)
+    if (left < right) {
+      damage.LookAgain(frame, y, left, right);
       CopyRow(frame.Row(y) + left, memo.frame.Row(y) + left, static_cast<int>(right - left));
+    }
     memo.dirty[row] = 0;
-    touched[row] = 1;
   }
 }
 
-// The rows a composited batch writes: all of them under a clear, else those
-// of its draws.
-void MarkBatchRows(const QuadBatch& batch, std::vector<uint8_t>& touched) {
+// What a composited batch writes: all of the frame under a clear, else the
+// rectangles of its draws.
+void MarkBatchDamage(const QuadBatch& batch, FrameDamage& damage) {
   if (batch.clearPending) {
-    std::fill(touched.begin(), touched.end(), uint8_t{1});
+    damage.AddAll();
     return;
   }
-  for (const QuadDraw& d : batch.draws) SetRows(touched, d.frameY, d.height);
+  for (const QuadDraw& d : batch.draws)
+    damage.Add(d.frameX, d.frameY, int64_t{d.frameX} + d.width, int64_t{d.frameY} + d.height);
 }
 
 // After compositing: a batch over a cleared frame becomes the memo's
@@ -388,8 +391,8 @@ void PlanBatch(QuadBatch& batch, int bands, const PixelBuffer& frame) {
 }
 
 // Chooses a kept plan that holds for the batch, or plans the batch afresh
-// in place of the plan used longest ago.
-void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame, int bands) {
+// in place of the plan used longest ago; true when a kept one holds.
+bool ChoosePlan(QuadBatch& batch, const PixelBuffer& frame, int bands) {
   ++batch.batchesPlanned;
   size_t oldest = 0;
   for (size_t p = 0; p < batch.plans.size(); ++p) {
@@ -397,22 +400,17 @@ void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame, int bands) {
     if (PlanHolds(plan, batch, bands)) {
       plan.lastUsed = batch.batchesPlanned;
       batch.planInUse = p;
-      return;
+      return true;
     }
     if (plan.lastUsed < batch.plans[oldest].lastUsed) oldest = p;
   }
   batch.plans[oldest].lastUsed = batch.batchesPlanned;
   batch.planInUse = oldest;
   PlanBatch(batch, bands, frame);
+  return false;
 }
 
 }  // namespace
-
-void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count) {
-  const int64_t begin = std::max<int64_t>(first, 0);
-  const int64_t end = std::min<int64_t>(first + count, static_cast<int64_t>(rows.size()));
-  for (int64_t y = begin; y < end; ++y) rows[static_cast<size_t>(y)] = 1;
-}
 
 void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left, int64_t right) {
   BatchMemo& memo = batch.memo;
@@ -464,12 +462,12 @@ void RecordFrameClear(QuadBatch& batch, uint32_t pixel) {
   batch.clearPixel = pixel;
 }
 
-void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched) {
+void SettleFrame(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
   if (!batch.Pending()) return;
-  touched.resize(static_cast<size_t>(frame.height));
+  damage.Fit(frame.width, frame.height);
   const bool repeated = RepeatsMemo(batch, frame);
   if (repeated && batch.memo.stored) {
-    RestoreFromMemo(batch.memo, frame, touched);
+    RestoreFromMemo(batch.memo, frame, damage);
     batch.draws.clear();
     batch.clearPending = false;
     return;
@@ -477,15 +475,21 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
   // Without kept fields every field is composited, as in a map's first frames.
   const bool damageable = !repeated && batch.keepStacks && FindDamage(batch, frame, batch.damage);
   if (damageable && batch.memo.stored) {
-    CompositeDamage(batch, frame, batch.damage, touched);
+    CompositeDamage(batch, frame, batch.damage, damage);
     batch.draws.clear();
     batch.clearPending = false;
     return;
   }
-  MarkBatchRows(batch, touched);
   const int width = frame.width;
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
-  ChoosePlan(batch, frame, bands);
+  // A clear under draws laid out as in a batch before (a texture remade, the
+  // second frame of a map, a menu) mostly gives the pixels it replaces; only
+  // those that come out different are sent. Where the layout is new (a
+  // scroll, a new map) nearly everything differs, and looking again would
+  // cost a copy and a comparison of the whole frame for nothing.
+  if (ChoosePlan(batch, frame, bands) && batch.clearPending && batch.keepStacks)
+    damage.LookAgain(frame, 0, 0, frame.width, frame.height);
+  MarkBatchDamage(batch, damage);
   const int64_t stride = width + kBandSpare;
   batch.band.resize(static_cast<size_t>(stride) * kBandRows);
   uint32_t* band = batch.band.data();

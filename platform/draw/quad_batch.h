@@ -13,6 +13,7 @@
 #include "platform/draw/band_cover.h"
 #include "platform/draw/composite_rows.h"
 #include "platform/draw/composite_stack.h"
+#include "platform/draw/frame_damage.h"
 #include "platform/draw/pixel_buffer.h"
 #include "platform/draw/quad_raster.h"
 #include "platform/draw/quad_stacks.h"
@@ -129,10 +130,6 @@ void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int
 // the clear would cover them all.
 void RecordFrameClear(QuadBatch& batch, uint32_t pixel);
 
-// Sets the entries of `rows` (one per frame row) for rows [first, first +
-// count), those of them that exist.
-void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count);
-
 // Notes that frame rows [first, first + count) are drawn on outside the
 // batch, between columns [left, right) (all of them unless told); every
 // drawing on the frame that is not a recorded quad calls it.
@@ -146,8 +143,8 @@ void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left 
 void ForgetBatchMemo(QuadBatch& batch);
 
 // Brings the frame up to date with the pending clear and the recorded draws
-// and empties the batch. Cheap when nothing is pending. Sets the entry of
-// `touched` (one per frame row) of every row it may have changed.
-void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched);
+// and empties the batch. Cheap when nothing is pending. Adds to `damage`
+// what it may have changed.
+void SettleFrame(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage);
 
 }  // namespace kolvane
