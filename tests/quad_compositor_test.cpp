@@ -16,6 +16,9 @@
 #include "platform/draw/band_cover.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/composite_rows.h"
+#include "platform/draw/frame_damage.h"
+#include "platform/draw/frame_size.h"
+#include "platform/draw/glyph_source.h"
 #include "platform/draw/pixel_rows.h"
 #include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
@@ -384,6 +387,7 @@ struct MapChange {
   int scroll = 0;
   int turned = -1;      // the field whose arrow is another shape (other rows)
   bool opaque = false;  // that field's arrow is an opaque quad instead
+  int removed = -1;     // the field whose arrow was taken away
 };
 
 // One game frame: the map, then what the play loop draws over it. `frame`
@@ -396,6 +400,7 @@ void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
       const int sx = x * 50 - map.scroll;
       c.DrawQuad(QuadId{kOpaque50}, sx, y * 50, 255);
       if ((x + y) % 2) c.DrawQuad(QuadId{kObject50}, sx, y * 50, 255);
+      if (x * 13 + y == map.removed) continue;
       if (x * 13 + y != map.turned)
         c.DrawQuad(QuadId{kArrow50}, sx, y * 50, map.arrowAlpha);
       else if (map.opaque)
@@ -416,6 +421,44 @@ void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
   c.ResizeQuad(QuadId{kOdd17x33}, 17, 33);
   c.DrawQuad(QuadId{kOdd7x3}, 300, 500 - frame * 10, 200);  // a batch with no clear before it
   c.EndQuads();
+}
+
+// A font of made-up glyphs: a cell 7 pixels wide a letter, 12 high, its
+// coverage from the letter, with edges between 0 and 255.
+class StripedFace : public GlyphSource {
+ public:
+  const TextMask& Render(std::string_view utf8) override {
+    mask_.width = 7 * static_cast<int>(utf8.size());
+    mask_.height = 12;
+    mask_.coverage.assign(static_cast<size_t>(mask_.width) * 12, 0);
+    for (size_t i = 0; i < utf8.size(); ++i)
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 6; ++x) {
+          const auto letter = static_cast<unsigned>(static_cast<unsigned char>(utf8[i]));
+          const unsigned bits = (letter * 2654435761u) >> (y + x) % 29;
+          mask_.coverage[static_cast<size_t>(y) * static_cast<size_t>(mask_.width) + i * 7 +
+                         static_cast<size_t>(x)] =
+              static_cast<uint8_t>(bits % 3 == 0   ? 0
+                                   : bits % 3 == 1 ? 255
+                                                   : bits & 0xFF);
+        }
+    return mask_;
+  }
+
+ private:
+  TextMask mask_;
+};
+
+// The status panel over the map's bottom rows: its box, the time left as a
+// filled label and the level's name as a transparent one over the map.
+void DrawPanel(Canvas& c, int secondsLeft) {
+  c.BeginDrawing(c.FrameTarget());
+  c.FillBox(0, 560, 800, 40, Rgb(40, 40, 60));
+  c.UseFont(FontId{1});
+  c.DrawLabel(20, 575, "Zeit " + std::to_string(secondsLeft), Rgb(250, 250, 200), Rgb(40, 40, 60));
+  c.SetDrawMode(kDrawTransparent);
+  c.DrawLabel(430, 300, "Festung", Rgb(255, 255, 255));
+  c.EndDrawing();
 }
 
 // The compositor's scalar kernels and every build of its vector kernels the
@@ -450,11 +493,15 @@ void RepeatBatches(const Compositing& way) {
   Canvas direct, composited;
   direct.SetQuadDrawing(QuadDrawing::kDirect);
   composited.SetQuadDrawing(way.drawing, way.build);
-  for (Canvas* c : {&direct, &composited}) MakeSceneQuads(*c);
+  for (Canvas* c : {&direct, &composited}) {
+    MakeSceneQuads(*c);
+    c->PutFont(FontId{1}, std::make_unique<StripedFace>());
+  }
   struct Step {
     MapChange map;
     int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite drawn on,
-                // 3 a frame with nothing drawn but the clear
+                // 3 a frame with nothing drawn but the clear, 4 the frame before
+                // drawn again, 5 nothing drawn at all
   };
   std::vector<Step> steps = {
       {{130, 0}, 0},      {{130, 0}, 0},          {{130, 0, 3}, 0},         {{130, 0, 4}, 0},
@@ -470,13 +517,31 @@ void RepeatBatches(const Compositing& way) {
   const auto pick = [&](std::initializer_list<int> from) {
     return *(from.begin() + random() % from.size());
   };
-  for (int i = 0; i < 48; ++i)
+  for (int i = 0; i < 72; ++i)
     steps.push_back({{pick({130, 131}), pick({0, 0, 5, 13, 1, 7}), pick({-1, 3, 3, 40, 100}),
-                      pick({0, 0, 0, 1}) == 1},
-                     pick({0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3})});
-  int frame = 0;
+                      pick({0, 0, 0, 1}) == 1, pick({-1, -1, -1, 8, 77})},
+                     pick({0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 4, 5})});
+  // What the window shows of each canvas: the frame before, patched with
+  // each present's damage alone.
+  PixelBuffer shownDirect(kFrameWidth, kFrameHeight), shownComposited(kFrameWidth, kFrameHeight);
+  const auto present = [](Canvas& c, PixelBuffer& shown) {
+    const PixelBuffer& now = c.Frame();
+    const std::vector<DamageRect> damage = c.Damage();
+    EXPECT_LE(damage.size(), kMostDamageRects);
+    for (const DamageRect& r : damage)
+      for (int y = r.top; y < r.bottom; ++y)
+        std::copy(now.Row(y) + r.left, now.Row(y) + r.right, shown.Row(y) + r.left);
+    c.ForgetDamage();
+    return damage;
+  };
+  int frame = 0, pointer = 0, emptyDamage = 0;
+  MapChange map;
+  bool showsGameFrame = false;  // rather than the clear alone
   for (const Step& step : steps) {
-    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    SCOPED_TRACE(::testing::Message() << "frame " << frame << " event " << step.event);
+    const bool again = (step.event == 4 && showsGameFrame) || step.event == 5;
+    if (step.event < 3) map = step.map, pointer = frame % 5;
+    if (step.event != 5) showsGameFrame = step.event != 3;
     for (Canvas* c : {&direct, &composited}) {
       if (step.event == 2) {
         c->BeginDrawing(c->SpriteTarget(SpriteId{kArrow50}));
@@ -484,14 +549,27 @@ void RepeatBatches(const Compositing& way) {
         c->EndDrawing();
       }
       if (step.event == 1) c->MakeQuad(QuadId{kArrow50}, SpriteId{kArrow50});
-      if (step.event == 3)
+      if (step.event == 3) {
         c->ClearFrame(kBlack);
-      else
-        DrawGameFrame(*c, frame % 5, step.map);
+      } else if (step.event != 5) {
+        DrawGameFrame(*c, pointer, map);
+        DrawPanel(*c, 90 - pointer / 2);  // the time left changes every other frame
+      }
     }
     ASSERT_EQ(composited.Frame().pixels, direct.Frame().pixels);
+    present(direct, shownDirect);
+    const std::vector<DamageRect> damage = present(composited, shownComposited);
+    ASSERT_EQ(shownComposited.pixels, composited.Frame().pixels) << "pixels outside the damage";
+    ASSERT_EQ(shownDirect.pixels, direct.Frame().pixels) << "pixels outside the damage, direct";
+    // The same picture again, or nothing drawn, is no damage at all.
+    if (again) {
+      EXPECT_TRUE(damage.empty()) << damage.size() << " rectangles, the first at "
+                                  << damage.front().left << "," << damage.front().top;
+      ++emptyDamage;
+    }
     ++frame;
   }
+  EXPECT_GT(emptyDamage, 5);
 }
 
 // Per frame row, whether the damage reaches it.

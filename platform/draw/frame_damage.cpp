@@ -7,9 +7,10 @@ namespace kolvane {
 
 namespace {
 
-// Rectangles that waste at most this many pixels together, or a quarter of
-// what they span, are merged as they come: the rows of one label's
-// outline, one field and the pointer beside it.
+// Rectangles that waste at most this many pixels together are merged as
+// they come: the rows of one label's outline, a field and the row below it.
+// A share of the union instead would let a few merges snowball into one
+// rectangle over the pointer and the clock at opposite corners.
 constexpr int64_t kMergeSlack = 256;
 
 // Pixels compared at a time when looking again; a run of differences ends
@@ -70,9 +71,8 @@ void FrameDamage::AddRect(DamageRect r) {
   for (bool merged = true; merged;) {
     merged = false;
     for (size_t i = 0; i < rects_.size(); ++i) {
-      const DamageRect u = Union(rects_[i], r);
-      if (Waste(rects_[i], r) <= std::max(kMergeSlack, u.Area() / 4)) {
-        r = u;
+      if (Waste(rects_[i], r) <= kMergeSlack) {
+        r = Union(rects_[i], r);
         rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
         merged = true;
         break;
