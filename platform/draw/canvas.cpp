@@ -20,9 +20,10 @@ const Sprite* Canvas::Impl::FindSprite(SpriteId sprite) const {
   return found == sprites.end() ? nullptr : &found->second;
 }
 
-PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows, int64_t left, int64_t right) {
+PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows, int64_t left, int64_t right,
+                                         FrameWrite how) {
   if (!drawing) return nullptr;
-  if (target.frame) return &FrameToDraw(first, rows, left, right);
+  if (target.frame) return &FrameToDraw(first, rows, left, right, how);
   Sprite* sprite = FindSprite(target.sprite);
   if (sprite == nullptr) return nullptr;
   if (sprite->pixels.use_count() > 1) UnshareSprite(*sprite);
@@ -43,8 +44,15 @@ PixelBuffer& Canvas::Impl::SettledFrame() {
   return frame;
 }
 
-PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right) {
-  SettleFrame(batch, frame, damage);
+void Canvas::Impl::SettleBatchOnly() {
+  SettleBatch(batch, frame, damage);
+}
+
+PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right,
+                                       FrameWrite how) {
+  SettleBatch(batch, frame, damage);
+  PutBackKept(batch, frame, damage, left, first, right, first + rows, how == FrameWrite::kCovers);
+  if (how != FrameWrite::kDraws) damage.LookAgain(frame, left, first, right, first + rows);
   MarkFrameRows(batch, first, rows, left, right);
   damage.Add(left, first, right, first + rows);
   return frame;
@@ -121,7 +129,8 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
 
 void Canvas::BlitSprite(SpriteId sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width),
+    BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width,
+                                FrameWrite::kCovers),
              *found, x, y, false, impl_->kernels);
 }
 

@@ -2,6 +2,8 @@
 // EndDrawing. Outside such a pair the drawing operations draw nothing: the
 // game always names its target first, and a stray call must not scribble on
 // whatever was drawn on last.
+#include <algorithm>
+
 #include "platform/draw/canvas.h"
 #include "platform/draw/canvas_impl.h"
 #include "platform/draw/line_raster.h"
@@ -45,10 +47,14 @@ void OutlineClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_
 
 }  // namespace
 
+// A filled box covers what lies beneath (the panel's boxes, drawn every
+// frame alike); an outline draws on it.
 void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
-  PixelBuffer* target = impl_->DrawingPixels(y, height, x, int64_t{x} + std::max(width, 0));
+  const bool outline = (impl_->mode & kDrawOutline) != 0;
+  PixelBuffer* target = impl_->DrawingPixels(y, height, x, int64_t{x} + std::max(width, 0),
+                                             outline ? FrameWrite::kDraws : FrameWrite::kCovers);
   if (target == nullptr || width <= 0 || height <= 0) return;
-  if (impl_->mode & kDrawOutline) {
+  if (outline) {
     OutlineClipped(*target, x, y, width, height, PixelOf(colour));
   } else {
     FillClipped(*target, x, y, width, height, PixelOf(colour));

@@ -23,7 +23,7 @@ void Canvas::BeginQuads() {
 }
 void Canvas::EndQuads() {
   impl_->inQuads = false;
-  impl_->SettledFrame();
+  impl_->SettleBatchOnly();
 }
 
 // Scaled quads are drawn at once, after what was recorded before them.

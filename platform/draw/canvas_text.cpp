@@ -110,14 +110,12 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
                          labelBox.right,
                          labelBox.bottom};
   if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
-    // The copy writes the kept part of the cell and no more. On the frame it
-    // mostly writes back what is there (the clock's text a second long), so
-    // those pixels are looked at again rather than counted as damage.
-    if (target.frame)
-      damage.LookAgain(SettledFrame(), kept->left, kept->top, int64_t{kept->left} + kept->width,
-                       int64_t{kept->top} + kept->height);
+    // The copy writes the kept part of the cell and no more, on the frame
+    // mostly what is there already (the clock's text a second long). A
+    // filled cell covers what lies beneath, a transparent one is drawn on it.
     PixelBuffer* pixels =
-        DrawingPixels(kept->top, kept->height, kept->left, int64_t{kept->left} + kept->width);
+        DrawingPixels(kept->top, kept->height, kept->left, int64_t{kept->left} + kept->width,
+                      kept->place.filled ? FrameWrite::kCovers : FrameWrite::kWritesBack);
     if (pixels == nullptr) return;
     if (LabelStillFits(*kept, *pixels)) {
       CopyKeptLabel(*kept, *pixels);

@@ -123,8 +123,17 @@ void FrameDamage::LookAgain(const PixelBuffer& frame, int y, int64_t left, int64
   }
 }
 
+// Inside a damaged rectangle nothing needs looking at: it is sent anyway
+// (the whole frame, after a scroll).
 void FrameDamage::LookAgain(const PixelBuffer& frame, int64_t left, int64_t top, int64_t right,
                             int64_t bottom) {
+  const DamageRect area{Clip(left, width_), Clip(top, height_), Clip(right, width_),
+                        Clip(bottom, height_)};
+  if (area.Empty()) return;
+  for (const DamageRect& r : rects_)
+    if (r.left <= area.left && area.right <= r.right && r.top <= area.top &&
+        area.bottom <= r.bottom)
+      return;
   for (int y = Clip(top, height_); y < Clip(bottom, height_); ++y) LookAgain(frame, y, left, right);
 }
 

@@ -211,7 +211,7 @@ bool RepeatsMemo(const QuadBatch& batch, const PixelBuffer& frame) {
          std::equal(batch.draws.begin(), batch.draws.end(), batch.memo.draws.begin(), SameDraw);
 }
 
-void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, FrameDamage& damage);
+void PutOffRestore(BatchMemo& memo, const PixelBuffer& frame);
 
 CoverRect RectOf(const QuadDraw& d) {
   return {d.frameX, d.frameX + d.width, d.frameY, d.frameY + d.height};
@@ -265,7 +265,7 @@ void DrawInside(const QuadDraw& d, const CoverRect& r, PixelBuffer& frame) {
 void CompositeDamage(QuadBatch& batch, PixelBuffer& frame, const std::vector<CoverRect>& damage,
                      FrameDamage& frameDamage) {
   BatchMemo& memo = batch.memo;
-  RestoreFromMemo(memo, frame, frameDamage);
+  PutOffRestore(memo, frame);
   for (const CoverRect& r : damage) {
     const int left = std::max(r.left, 0), right = std::min(r.right, frame.width);
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, frame.height);
@@ -283,21 +283,42 @@ void CompositeDamage(QuadBatch& batch, PixelBuffer& frame, const std::vector<Cov
   memo.draws.swap(batch.draws);
 }
 
-// Puts the parts of rows drawn on since back from the memo. What is drawn
-// over them next is mostly drawn as it was (the panel, the pointer at rest),
-// so they are looked at again rather than counted as damage.
-void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, FrameDamage& damage) {
+// The parts of rows drawn on since are to be put back from the memo, as
+// rectangles of rows alike. They are put back only when something reads or
+// draws over them (PutBackKept): most are covered whole by what is drawn
+// next (the status panel's picture), and need no copy at all.
+void PutOffRestore(BatchMemo& memo, const PixelBuffer& frame) {
+  CoverRect run{0, 0, 0, 0};
+  const auto close = [&] {
+    if (run.left < run.right && run.top < run.bottom) memo.putBack.push_back(run);
+    run = CoverRect{0, 0, 0, 0};
+  };
   for (int y = 0; y < frame.height; ++y) {
     const auto row = static_cast<size_t>(y);
-    if (!memo.dirty[row]) continue;
-    const int64_t left = std::clamp<int64_t>(memo.dirtyLeft[row], 0, frame.width);
-    const int64_t right = std::clamp<int64_t>(memo.dirtyRight[row], 0, frame.width);
-    if (left < right) {
-      damage.LookAgain(frame, y, left, right);
-      CopyRow(frame.Row(y) + left, memo.frame.Row(y) + left, static_cast<int>(right - left));
+    if (!memo.dirty[row]) {
+      close();
+      continue;
     }
+    const int left = static_cast<int>(std::clamp<int64_t>(memo.dirtyLeft[row], 0, frame.width));
+    const int right = static_cast<int>(std::clamp<int64_t>(memo.dirtyRight[row], 0, frame.width));
     memo.dirty[row] = 0;
+    if (run.bottom == y && run.left == left && run.right == right) {
+      ++run.bottom;
+      continue;
+    }
+    close();
+    run = CoverRect{left, right, y, y + 1};
   }
+  close();
+}
+
+// Puts back the part `r` of a rectangle still to be put back. What is
+// drawn over it next is mostly drawn as it was (the panel's texts, the
+// pointer at rest), so it is looked at again rather than counted as damage.
+void PutBackPart(BatchMemo& memo, PixelBuffer& frame, FrameDamage& damage, const CoverRect& r) {
+  damage.LookAgain(frame, r.left, r.top, r.right, r.bottom);
+  for (int y = r.top; y < r.bottom; ++y)
+    CopyRow(frame.Row(y) + r.left, memo.frame.Row(y) + r.left, r.right - r.left);
 }
 
 // What a composited batch writes: all of the frame under a clear, else the
@@ -429,6 +450,41 @@ void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left,
   }
 }
 
+void PutBackKept(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage, int64_t left,
+                 int64_t top, int64_t right, int64_t bottom, bool covered) {
+  std::vector<CoverRect>& pending = batch.memo.putBack;
+  if (pending.empty()) return;
+  const auto clip = [](int64_t v, int size) {
+    return static_cast<int>(std::clamp<int64_t>(v, 0, size));
+  };
+  const CoverRect area{clip(left, frame.width), clip(right, frame.width), clip(top, frame.height),
+                       clip(bottom, frame.height)};
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  // The rectangles around the area stay to be put back, up to four of each.
+  std::vector<CoverRect>& left_over = batch.putBackScratch;
+  left_over.clear();
+  for (const CoverRect& p : pending) {
+    const CoverRect inside{std::max(p.left, area.left), std::min(p.right, area.right),
+                           std::max(p.top, area.top), std::min(p.bottom, area.bottom)};
+    if (inside.left >= inside.right || inside.top >= inside.bottom) {
+      left_over.push_back(p);
+      continue;
+    }
+    if (!covered) PutBackPart(batch.memo, frame, damage, inside);
+    if (p.top < inside.top) left_over.push_back({p.left, p.right, p.top, inside.top});
+    if (inside.bottom < p.bottom) left_over.push_back({p.left, p.right, inside.bottom, p.bottom});
+    if (p.left < inside.left) left_over.push_back({p.left, inside.left, inside.top, inside.bottom});
+    if (inside.right < p.right)
+      left_over.push_back({inside.right, p.right, inside.top, inside.bottom});
+  }
+  pending.swap(left_over);
+}
+
+void PutBackAllKept(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
+  for (const CoverRect& p : batch.memo.putBack) PutBackPart(batch.memo, frame, damage, p);
+  batch.memo.putBack.clear();
+}
+
 void ForgetBatchMemo(QuadBatch& batch) {
   batch.memo.stored = false;
   batch.memo.draws.clear();
@@ -463,11 +519,27 @@ void RecordFrameClear(QuadBatch& batch, uint32_t pixel) {
 }
 
 void SettleFrame(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
+  SettleBatch(batch, frame, damage);
+  PutBackAllKept(batch, frame, damage);
+}
+
+void SettleBatch(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
   if (!batch.Pending()) return;
   damage.Fit(frame.width, frame.height);
+  // What is still to be put back goes back before the batch reads or
+  // writes the frame, or replaces the memo: all of it under a clear, else
+  // where the bands of the batch's draws reach.
+  if (batch.clearPending) {
+    PutBackAllKept(batch, frame, damage);
+  } else {
+    for (const QuadDraw& d : batch.draws)
+      PutBackKept(batch, frame, damage, d.frameX, d.frameY / kBandRows * kBandRows,
+                  int64_t{d.frameX} + d.width,
+                  (int64_t{d.frameY} + d.height + kBandRows - 1) / kBandRows * kBandRows, false);
+  }
   const bool repeated = RepeatsMemo(batch, frame);
   if (repeated && batch.memo.stored) {
-    RestoreFromMemo(batch.memo, frame, damage);
+    PutOffRestore(batch.memo, frame);
     batch.draws.clear();
     batch.clearPending = false;
     return;
