@@ -341,7 +341,11 @@ void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated, bool 
   BatchMemo& memo = batch.memo;
   if (!batch.clearPending || batch.draws.empty()) {
     if (batch.draws.empty()) MarkFrameRows(batch, 0, frame.height);
-    for (const QuadDraw& d : batch.draws) MarkFrameRows(batch, d.frameY, d.height);
+    // The bands store back what they started from beside the draws, so only
+    // the draws' own rectangles differ from the memo: the panel's icon
+    // leaves the map's rows beside the panel as they were.
+    for (const QuadDraw& d : batch.draws)
+      MarkFrameRows(batch, d.frameY, d.height, d.frameX, int64_t{d.frameX} + d.width);
     return;
   }
   memo.dirty.assign(static_cast<size_t>(frame.height), 0);
