@@ -160,6 +160,14 @@ TEST_P(ScaledPresent, WindowShowsTheKernelsPicture) {
     EXPECT_EQ(Shows(frame), "") << "after damage-only frame " << round;
     ++round;
   }
+
+  // No damage sends nothing: a frame changed behind the damage's back
+  // leaves the window as it was.
+  const PixelBuffer shown = frame;
+  const PixelBuffer unseen = NoisyFrame(4242);
+  const std::vector<DamageRect> none;
+  ShowFrame(screen_, unseen, &none);
+  EXPECT_EQ(Shows(shown), "") << "a frame without damage changed the window";
 }
 
 const ScaledCase kCases[] = {
