@@ -537,7 +537,7 @@ void SettleBatch(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
     PutBackAllKept(batch, frame, damage);
   } else {
     for (const QuadDraw& d : batch.draws)
-      PutBackKept(batch, frame, damage, d.frameX, d.frameY / kBandRows * kBandRows,
+      PutBackKept(batch, frame, damage, d.frameX, int64_t{d.frameY / kBandRows} * kBandRows,
                   int64_t{d.frameX} + d.width,
                   (int64_t{d.frameY} + d.height + kBandRows - 1) / kBandRows * kBandRows, false);
   }
