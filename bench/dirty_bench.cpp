@@ -207,8 +207,8 @@ void GameFrame(Rig& rig, GameSide& side, bool present, Samples& samples) {
   canvas.EndDrawing();
   samples.draw.push_back(WallMs(start));
   if (!present) return;
-  rig.host->PresentFrame(canvas.Frame(), &canvas.RowsTouched());
-  canvas.ForgetRowsTouched();
+  rig.host->PresentFrame(canvas.Frame(), &canvas.Damage());
+  canvas.ForgetDamage();
   samples.e2e.push_back(ThreadCpuMs() - cpu);
 }
 

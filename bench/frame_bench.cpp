@@ -275,6 +275,9 @@ void BM_PresentFrame(benchmark::State& state) {
   DrawSceneFrame(rig.game);
   PixelBuffer frame = rig.platform.canvas().Frame();
   for (int i = 0; i < 5; ++i) host->PresentFrame(frame);
+  // As the canvas tells it: every row changed is the whole frame, the same
+  // frame again no damage.
+  const std::vector<DamageRect> whole{{0, 0, frame.width, frame.height}}, none;
   std::vector<double> changed, unchanged;
   changed.reserve(kPresents);
   unchanged.reserve(kPresents);
@@ -284,7 +287,7 @@ void BM_PresentFrame(benchmark::State& state) {
       for (int y = 0; y < frame.height; ++y) frame.Row(y)[frame.width - 1] ^= 1u;
     }
     std::this_thread::sleep_for(kBeyondPace);
-    const double ms = TimeMs([&] { host->PresentFrame(frame); });
+    const double ms = TimeMs([&] { host->PresentFrame(frame, changeRows ? &whole : &none); });
     host->PollWindowEvent();  // keep the window serviced
     (changeRows ? changed : unchanged).push_back(ms);
     changeRows = !changeRows;

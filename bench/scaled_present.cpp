@@ -107,6 +107,9 @@ int Run(int factor, std::string key) {
   }
   PixelBuffer frame = SceneFrame();
   for (int i = 0; i < 5; ++i) host->PresentFrame(frame);
+  // As the canvas tells it: every row changed is the whole frame, the same
+  // frame again no damage.
+  const std::vector<DamageRect> whole{{0, 0, frame.width, frame.height}}, none;
   Samples changed, unchanged;
   bool changeRows = true;
   for (int i = 0; i < kPresents; ++i) {
@@ -116,7 +119,7 @@ int Run(int factor, std::string key) {
     std::this_thread::sleep_for(kBeyondPace);
     const auto start = Clock::now();
     const double cpuStart = ThreadCpuMs();
-    host->PresentFrame(frame);
+    host->PresentFrame(frame, changeRows ? &whole : &none);
     const double cpu = ThreadCpuMs() - cpuStart;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     host->PollWindowEvent();  // keep the window serviced

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw/frame_damage.h"
 #include "platform/draw/pixel_buffer.h"
 #include "platform/event_codes.h"
 
@@ -40,11 +41,11 @@ class Host {
   virtual int PointerY() = 0;
 
   // Waits until more than 1/61 s has passed since the previous present, then
-  // shows the frame. The frame itself is left untouched. `touched`, when
-  // given, has an entry per frame row, zero for a row that holds what it held
-  // at the previous present (Canvas::RowsTouched): such a row is not looked
-  // at again.
-  virtual void PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* touched) = 0;
+  // shows the frame. The frame itself is left untouched. `damage`, when
+  // given, holds the rectangles outside which the frame holds what it held at
+  // the previous present (Canvas::Damage): only those are sent, and nothing
+  // at all when it is empty. Without it the whole frame is sent.
+  virtual void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) = 0;
   void PresentFrame(const PixelBuffer& frame) { PresentFrame(frame, nullptr); }
   virtual void Sleep(int milliseconds) = 0;
 

@@ -64,8 +64,8 @@ class Platform : private KeysAndPointer,
   void PresentFrame() override {
     canvas_.EndDrawing();
     const PixelBuffer& frame = canvas_.Frame();
-    host_.PresentFrame(frame, &canvas_.RowsTouched());
-    canvas_.ForgetRowsTouched();
+    host_.PresentFrame(frame, &canvas_.Damage());
+    canvas_.ForgetDamage();
     sound_->Service();
   }
   void Sleep(int milliseconds) override { host_.Sleep(milliseconds); }

@@ -1,5 +1,5 @@
 // The desktop's scale factor from its settings, and the enlarged present:
-// every frame pixel a factor x factor block, only changed rows rewritten.
+// every frame pixel a factor x factor block, only the damage rewritten.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,64 +76,62 @@ TEST(FrameScale, EveryFramePixelBecomesABlockOfTheFactor) {
   for (const int factor : {1, 2, 3}) {
     const PixelBuffer frame = Pattern(7, 5);
     Window window(7 * factor, 5 * factor);
-    std::vector<RowSignature> shown;
-    std::vector<RowBand> bands;
-    ScaleChangedRows(frame, window.View(), factor, false, shown, bands);
+    std::vector<DamageRect> send;
+    RectsToSend(nullptr, false, ScaledColumns(frame, window.View(), factor),
+                ScaledRows(frame, window.View(), factor), send);
+    ScaleRects(frame, window.View(), factor, send);
     for (int y = 0; y < window.height; ++y)
       for (int x = 0; x < window.width; ++x)
         ASSERT_EQ(window.At(x, y), frame.Row(y / factor)[x / factor])
             << "factor " << factor << " at " << x << "," << y;
     for (int y = 0; y < window.height; ++y)  // the padding beyond each row stays untouched
       EXPECT_EQ(window.pixels[static_cast<size_t>(y) * window.stride + window.width], 0xABCDEFu);
-    ASSERT_EQ(bands.size(), 1u) << factor;
-    EXPECT_EQ(bands[0].first, 0);
-    EXPECT_EQ(bands[0].count, 5 * factor);
+    EXPECT_EQ(send, (std::vector<DamageRect>{{0, 0, 7, 5}})) << factor;
   }
 }
 
-TEST(FrameScale, OnlyChangedRowsAreRewrittenAndReported) {
+TEST(FrameScale, OnlyTheDamageIsRewritten) {
   PixelBuffer frame = Pattern(6, 6);
   Window window(12, 12);
-  std::vector<RowSignature> shown;
-  std::vector<RowBand> bands;
-  ScaleChangedRows(frame, window.View(), 2, false, shown, bands);
-
-  ScaleChangedRows(frame, window.View(), 2, false, shown, bands);
-  EXPECT_TRUE(bands.empty()) << "the same frame again sends nothing";
+  ScaleRects(frame, window.View(), 2, {{0, 0, 6, 6}});
+  window.pixels.assign(window.pixels.size(), 0xABCDEFu);  // shows what is rewritten
+  ScaleRects(frame, window.View(), 2, {});
+  EXPECT_EQ(window.At(0, 0), 0xABCDEFu) << "no damage rewrites nothing";
 
   frame.Row(1)[5] = 1, frame.Row(2)[0] = 2, frame.Row(4)[3] = 4;
-  window.pixels.assign(window.pixels.size(), 0xABCDEFu);  // shows what is rewritten
-  ScaleChangedRows(frame, window.View(), 2, false, shown, bands);
-  ASSERT_EQ(bands.size(), 2u);
-  EXPECT_EQ(bands[0].first, 2);  // frame rows 1 and 2, merged
-  EXPECT_EQ(bands[0].count, 4);
-  EXPECT_EQ(bands[1].first, 8);
-  EXPECT_EQ(bands[1].count, 2);
+  ScaleRects(frame, window.View(), 2, {{5, 1, 6, 2}, {0, 2, 1, 3}, {3, 4, 4, 5}});
   EXPECT_EQ(window.At(11, 3), 1u);
+  EXPECT_EQ(window.At(10, 2), 1u);
   EXPECT_EQ(window.At(1, 5), 2u);
   EXPECT_EQ(window.At(7, 9), 4u);
-  EXPECT_EQ(window.At(0, 0), 0xABCDEFu) << "an unchanged row was rewritten";
+  EXPECT_EQ(window.At(0, 0), 0xABCDEFu) << "an undamaged row was rewritten";
+  EXPECT_EQ(window.At(9, 3), 0xABCDEFu) << "a damaged row was rewritten beyond the damage";
+  EXPECT_EQ(window.At(7, 10), 0xABCDEFu) << "a row below the damage was rewritten";
 
-  ScaleChangedRows(frame, window.View(), 2, true, shown, bands);
-  ASSERT_EQ(bands.size(), 1u) << "every row when asked";
+  std::vector<DamageRect> send;
+  const std::vector<DamageRect> none;
+  RectsToSend(&none, true, 6, 6, send);
+  ScaleRects(frame, window.View(), 2, send);
+  ASSERT_EQ(send.size(), 1u) << "everything when asked";
   EXPECT_EQ(window.At(0, 0), frame.Row(0)[0]);
 }
 
 TEST(FrameScale, ClipsToWholeBlocksOfASmallerWindow) {
   const PixelBuffer frame = Pattern(8, 8);
   Window window(9, 5);  // room for 4 x 2 whole blocks of 2
-  std::vector<RowSignature> shown;
-  std::vector<RowBand> bands;
-  ScaleChangedRows(frame, window.View(), 2, false, shown, bands);
+  EXPECT_EQ(ScaledColumns(frame, window.View(), 2), 4);
+  EXPECT_EQ(ScaledRows(frame, window.View(), 2), 2);
+  ScaleRects(frame, window.View(), 2, {{0, 0, 8, 8}});
   EXPECT_EQ(window.At(7, 3), frame.Row(1)[3]);
   EXPECT_EQ(window.At(8, 0), 0xABCDEFu);
   EXPECT_EQ(window.At(0, 4), 0xABCDEFu);
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].count, 4);
 
   Window none(1, 1);
-  ScaleChangedRows(frame, none.View(), 2, false, shown, bands);
-  EXPECT_TRUE(bands.empty());
+  std::vector<DamageRect> send;
+  RectsToSend(nullptr, false, ScaledColumns(frame, none.View(), 2),
+              ScaledRows(frame, none.View(), 2), send);
+  EXPECT_TRUE(send.empty());
+  ScaleRects(frame, none.View(), 2, {{0, 0, 8, 8}});
   EXPECT_EQ(none.At(0, 0), 0xABCDEFu);
 }
 

@@ -1,7 +1,7 @@
-// Copying the frame into the window's pixels: only changed rows are copied
-// and reported, and the window ends up holding exactly the frame. Changed
-// rows are found by row signatures, whose vector form and scalar twin are
-// checked against each other.
+// Copying the frame into the window's pixels: only the damage is copied,
+// and the window ends up holding exactly the frame. The row signatures'
+// vector form and scalar twin are checked against each other too (the
+// kernels' self-check runs them).
 #include "platform/host/frame_upload.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "platform/draw/kernel_versions.h"
+#include "platform/draw/row_signature.h"
 
 namespace kolvane {
 namespace {
@@ -43,125 +46,88 @@ void ExpectWindowHoldsFrame(const FakeWindow& window, const PixelBuffer& frame) 
   }
 }
 
-TEST(CopyChangedRows, FirstPresentSendsEveryRowAsOneBand) {
+// What a present sends: the whole frame when it has no damage to go by or
+// is asked for everything, else the damage clipped to the window.
+TEST(RectsToSend, TheDamageClippedOrTheWholeFrame) {
+  using Rects = std::vector<DamageRect>;
+  struct Case {
+    const char* name;
+    const Rects* damage;
+    bool everything;
+    Rects send;
+  };
+  const Rects none, some = {{3, 1, 4, 2}, {0, 5, 20, 6}};
+  const Rects off = {{-5, -5, 3, 3}, {18, 4, 40, 9}, {30, 0, 40, 2}, {5, 6, 9, 8}};
+  const Case cases[] = {
+      {"no damage told: everything", nullptr, false, {{0, 0, 20, 6}}},
+      {"empty damage: nothing", &none, false, {}},
+      {"empty damage, everything asked for", &none, true, {{0, 0, 20, 6}}},
+      {"the damage as it is", &some, false, some},
+      {"clipped to the window, what lies off it left out",
+       &off,
+       false,
+       {{0, 0, 3, 3}, {18, 4, 20, 6}}},
+  };
+  for (const Case& c : cases) {
+    Rects send = {{1, 1, 2, 2}};  // whatever was there before goes
+    RectsToSend(c.damage, c.everything, 20, 6, send);
+    EXPECT_EQ(send, c.send) << c.name;
+  }
+  Rects send;
+  RectsToSend(nullptr, true, 0, 6, send);
+  EXPECT_TRUE(send.empty()) << "a window without pixels";
+}
+
+TEST(CopyRects, TheWholeFrameFillsTheWindowAndNoMore) {
   const PixelBuffer frame = Numbered(20, 6);
   FakeWindow window(20, 6);
-  std::vector<RowBand> bands;
-  std::vector<RowSignature> shown;
-  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].first, 0);
-  EXPECT_EQ(bands[0].count, 6);
+  std::vector<DamageRect> send;
+  RectsToSend(nullptr, false, 20, 6, send);
+  CopyRects(frame, window.Pixels(), send);
   ExpectWindowHoldsFrame(window, frame);
 }
 
-// Rows reported untouched are taken as unchanged, without being looked at;
-// every row is sent all the same when every row is asked for.
-TEST(CopyChangedRows, LooksOnlyAtTheRowsReportedTouched) {
+// Pixels outside the damage are taken as unchanged, without being looked
+// at; the whole frame is sent all the same when everything is asked for.
+// What the window holds is never read back: a window changed behind the
+// host's back (a new surface, an exposed window) needs everything.
+TEST(CopyRects, CopiesOnlyTheDamage) {
   PixelBuffer frame = Numbered(20, 6);
   FakeWindow window(20, 6);
-  std::vector<RowBand> bands;
-  std::vector<RowSignature> shown;
-  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
+  CopyRects(frame, window.Pixels(), {{0, 0, 20, 6}});
   frame.Row(1)[3] ^= 1u;
-  frame.Row(4)[3] ^= 1u;
-  std::vector<uint8_t> touched(6, 0);
-  touched[1] = touched[2] = 1;  // row 2 touched but unchanged, row 4 not reported
-  CopyChangedRows(frame, window.Pixels(), false, shown, bands, &touched);
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].first, 1);
-  EXPECT_EQ(bands[0].count, 1);
+  frame.Row(1)[4] ^= 1u;  // beside the damage, in its row
+  frame.Row(4)[3] ^= 1u;  // not told
+  CopyRects(frame, window.Pixels(), {{3, 1, 4, 2}});
   EXPECT_EQ(window.At(3, 1), frame.Row(1)[3]);
+  EXPECT_NE(window.At(4, 1), frame.Row(1)[4]);
   EXPECT_NE(window.At(3, 4), frame.Row(4)[3]);
-  CopyChangedRows(frame, window.Pixels(), true, shown, bands, &touched);
+  std::fill(window.words.begin(), window.words.end(), kPadding);
+  CopyRects(frame, window.Pixels(), {});
+  EXPECT_EQ(window.At(0, 0), kPadding);
+  std::vector<DamageRect> send;
+  const std::vector<DamageRect> none;
+  RectsToSend(&none, true, 20, 6, send);
+  CopyRects(frame, window.Pixels(), send);
   ExpectWindowHoldsFrame(window, frame);
 }
 
-TEST(CopyChangedRows, SameFrameAgainSendsNothingUnlessEveryRowIsAsked) {
-  const PixelBuffer frame = Numbered(20, 6);
-  FakeWindow window(20, 6);
-  std::vector<RowBand> bands;
-  std::vector<RowSignature> shown;
-  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
-  CopyChangedRows(frame, window.Pixels(), false, shown, bands);
-  EXPECT_TRUE(bands.empty());
-  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].count, 6);
-}
-
-TEST(CopyChangedRows, ChangedRowsAreCopiedAndMergedIntoBands) {
-  PixelBuffer frame = Numbered(20, 10);
-  FakeWindow window(20, 10);
-  std::vector<RowBand> bands;
-  std::vector<RowSignature> shown;
-  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
-  // Rows 2 and 3 side by side, row 7 alone; only the last pixel of row 9.
-  frame.Row(2)[0] ^= 1;
-  frame.Row(3)[10] ^= 1;
-  frame.Row(7)[5] ^= 1;
-  frame.Row(9)[19] ^= 1;
-  CopyChangedRows(frame, window.Pixels(), false, shown, bands);
-  ASSERT_EQ(bands.size(), 3u);
-  EXPECT_EQ(bands[0].first, 2);
-  EXPECT_EQ(bands[0].count, 2);
-  EXPECT_EQ(bands[1].first, 7);
-  EXPECT_EQ(bands[1].count, 1);
-  EXPECT_EQ(bands[2].first, 9);
-  EXPECT_EQ(bands[2].count, 1);
-  ExpectWindowHoldsFrame(window, frame);
-}
-
-TEST(CopyChangedRows, WindowSmallerThanTheFrameTakesItsTopLeftPart) {
+TEST(CopyRects, WindowSmallerThanTheFrameTakesItsTopLeftPart) {
   const PixelBuffer frame = Numbered(30, 12);
   FakeWindow window(20, 6);
-  std::vector<RowBand> bands;
-  std::vector<RowSignature> shown;
-  CopyChangedRows(frame, window.Pixels(), false, shown, bands);
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].count, 6);
+  std::vector<DamageRect> send;
+  RectsToSend(nullptr, false, 20, 6, send);
+  ASSERT_EQ(send.size(), 1u);
+  CopyRects(frame, window.Pixels(), {{0, 0, 30, 12}});  // a rectangle past it is clipped too
   ExpectWindowHoldsFrame(window, frame);
 }
 
-TEST(CopyChangedRows, EmptyFrameOrWindowCopiesNothing) {
+TEST(CopyRects, EmptyFrameOrWindowCopiesNothing) {
   FakeWindow window(4, 4);
-  std::vector<RowBand> bands{RowBand{0, 1}};
-  std::vector<RowSignature> shown;
-  CopyChangedRows(PixelBuffer{}, window.Pixels(), true, shown, bands);
-  EXPECT_TRUE(bands.empty());
-  CopyChangedRows(Numbered(4, 4), WindowPixels{}, true, shown, bands);
-  EXPECT_TRUE(bands.empty());
+  CopyRects(PixelBuffer{}, window.Pixels(), {{0, 0, 4, 4}});
   EXPECT_EQ(window.At(0, 0), kPadding);
-}
-
-TEST(CopyChangedRows, WhatTheWindowHoldsIsNeverReadBack) {
-  // The last frame sent is known by its signatures: a window changed behind
-  // the host's back (a new surface, an exposed window) needs everyRow.
-  const PixelBuffer frame = Numbered(20, 6);
-  FakeWindow window(20, 6);
-  std::vector<RowBand> bands;
-  std::vector<RowSignature> shown;
-  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
-  std::fill(window.words.begin(), window.words.end(), kPadding);
-  CopyChangedRows(frame, window.Pixels(), false, shown, bands);
-  EXPECT_TRUE(bands.empty());
-  CopyChangedRows(frame, window.Pixels(), true, shown, bands);
-  ExpectWindowHoldsFrame(window, frame);
-}
-
-TEST(FindChangedRows, FindsRowsBeyondTheWindowOnlyWhenAskedFor) {
-  PixelBuffer frame = Numbered(8, 10);
-  std::vector<RowBand> bands;
-  std::vector<RowSignature> shown;
-  FindChangedRows(frame, 10, false, shown, bands);
-  frame.Row(2)[1] ^= 1;
-  frame.Row(8)[1] ^= 1;
-  FindChangedRows(frame, 5, false, shown, bands);  // a window five rows high
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].first, 2);
-  FindChangedRows(frame, 10, false, shown, bands);  // row 8 was not sent yet
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].first, 8);
+  CopyRects(Numbered(4, 4), WindowPixels{}, {{0, 0, 4, 4}});
+  EXPECT_EQ(window.At(0, 0), kPadding);
 }
 
 TEST(RowSignature, EveryVectorBuildAgreesWithTheScalarFormAtEveryWidth) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/codes.h"
 #include "platform/text/font_face.h"
@@ -185,27 +186,29 @@ TEST_F(PlayLoop, AfterScrollingAClickLandsUnderThePointerUpToTheLastColumn) {
   EXPECT_EQ(g.state().map.cell(16, 2).arrow, kArrowUp);
 }
 
-// The present looks only at the rows the canvas reports drawn on since the
-// last one; a drawing that failed to report its rows would leave an old
-// picture on the screen. Frame by frame through a paused game, scrolling,
-// arrows, the running convoy under fire and the result banner, every row
-// that changed must have been reported.
-TEST_F(PlayLoop, EveryRowAFrameChangesIsReportedToThePresent) {
+// The present sends only the canvas's damage since the last one; a drawing
+// that failed to report what it wrote would leave an old picture on the
+// screen. Frame by frame through a paused game, scrolling, arrows, the
+// running convoy under fire and the result banner, every pixel that
+// changed must lie in the damage.
+TEST_F(PlayLoop, EveryPixelAFrameChangesLiesInTheDamageToThePresent) {
   StartShortLevel(8, true);
   PixelBuffer last;
   int presents = 0, stale = 0, fewRows = 0;
   g.host().onPresent = [&](ScriptedHost& h, const PixelBuffer& f) {
-    if (h.touched.size() == static_cast<size_t>(f.height) && last.height == f.height) {
+    if (h.toldDamage && last.height == f.height && last.width == f.width) {
       ++presents;
-      int reported = 0;
-      for (int y = 0; y < f.height; ++y) {
-        if (h.touched[static_cast<size_t>(y)] != 0) {
-          ++reported;
-        } else if (!std::equal(f.Row(y), f.Row(y) + f.width, last.Row(y))) {
-          ++stale;
+      std::vector<uint8_t> told(f.pixels.size(), 0), rows(static_cast<size_t>(f.height), 0);
+      for (const DamageRect& r : h.damage)
+        for (int y = r.top; y < r.bottom; ++y) {
+          rows[static_cast<size_t>(y)] = 1;
+          for (int x = r.left; x < r.right; ++x)
+            told[static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)] =
+                1;
         }
-      }
-      fewRows += reported < f.height / 2;
+      for (size_t i = 0; i < f.pixels.size(); ++i)
+        stale += !told[i] && f.pixels[i] != last.pixels[i];
+      fewRows += std::count(rows.begin(), rows.end(), 1) < f.height / 2;
     }
     last = f;
     if (ShowsResultBanner(f)) h.Queue(kCloseRequest);
@@ -222,7 +225,7 @@ TEST_F(PlayLoop, EveryRowAFrameChangesIsReportedToThePresent) {
   g.PlayUntil([this] { return banners > 0; }, 2000);  // lost under fire, or in time
   EXPECT_GT(presents, 20);
   EXPECT_GT(fewRows, 5);  // the check saw frames where most rows were left alone
-  EXPECT_EQ(stale, 0) << "rows changed without being reported";
+  EXPECT_EQ(stale, 0) << "pixels changed outside the damage";
 }
 
 TEST(RunGame, OpensTheWindowAndEndsWithZeroOnACloseRequest) {

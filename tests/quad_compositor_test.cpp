@@ -16,6 +16,9 @@
 #include "platform/draw/band_cover.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/composite_rows.h"
+#include "platform/draw/frame_damage.h"
+#include "platform/draw/frame_size.h"
+#include "platform/draw/glyph_source.h"
 #include "platform/draw/pixel_rows.h"
 #include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
@@ -384,6 +387,7 @@ struct MapChange {
   int scroll = 0;
   int turned = -1;      // the field whose arrow is another shape (other rows)
   bool opaque = false;  // that field's arrow is an opaque quad instead
+  int removed = -1;     // the field whose arrow was taken away
 };
 
 // One game frame: the map, then what the play loop draws over it. `frame`
@@ -396,6 +400,7 @@ void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
       const int sx = x * 50 - map.scroll;
       c.DrawQuad(QuadId{kOpaque50}, sx, y * 50, 255);
       if ((x + y) % 2) c.DrawQuad(QuadId{kObject50}, sx, y * 50, 255);
+      if (x * 13 + y == map.removed) continue;
       if (x * 13 + y != map.turned)
         c.DrawQuad(QuadId{kArrow50}, sx, y * 50, map.arrowAlpha);
       else if (map.opaque)
@@ -416,6 +421,44 @@ void DrawGameFrame(Canvas& c, int frame, const MapChange& map) {
   c.ResizeQuad(QuadId{kOdd17x33}, 17, 33);
   c.DrawQuad(QuadId{kOdd7x3}, 300, 500 - frame * 10, 200);  // a batch with no clear before it
   c.EndQuads();
+}
+
+// A font of made-up glyphs: a cell 7 pixels wide a letter, 12 high, its
+// coverage from the letter, with edges between 0 and 255.
+class StripedFace : public GlyphSource {
+ public:
+  const TextMask& Render(std::string_view utf8) override {
+    mask_.width = 7 * static_cast<int>(utf8.size());
+    mask_.height = 12;
+    mask_.coverage.assign(static_cast<size_t>(mask_.width) * 12, 0);
+    for (size_t i = 0; i < utf8.size(); ++i)
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 6; ++x) {
+          const auto letter = static_cast<unsigned>(static_cast<unsigned char>(utf8[i]));
+          const unsigned bits = (letter * 2654435761u) >> (y + x) % 29;
+          mask_.coverage[static_cast<size_t>(y) * static_cast<size_t>(mask_.width) + i * 7 +
+                         static_cast<size_t>(x)] =
+              static_cast<uint8_t>(bits % 3 == 0   ? 0
+                                   : bits % 3 == 1 ? 255
+                                                   : bits & 0xFF);
+        }
+    return mask_;
+  }
+
+ private:
+  TextMask mask_;
+};
+
+// The status panel over the map's bottom rows: its box, the time left as a
+// filled label and the level's name as a transparent one over the map.
+void DrawPanel(Canvas& c, int secondsLeft) {
+  c.BeginDrawing(c.FrameTarget());
+  c.FillBox(0, 560, 800, 40, Rgb(40, 40, 60));
+  c.UseFont(FontId{1});
+  c.DrawLabel(20, 575, "Zeit " + std::to_string(secondsLeft), Rgb(250, 250, 200), Rgb(40, 40, 60));
+  c.SetDrawMode(kDrawTransparent);
+  c.DrawLabel(430, 300, "Festung", Rgb(255, 255, 255));
+  c.EndDrawing();
 }
 
 // The compositor's scalar kernels and every build of its vector kernels the
@@ -450,11 +493,15 @@ void RepeatBatches(const Compositing& way) {
   Canvas direct, composited;
   direct.SetQuadDrawing(QuadDrawing::kDirect);
   composited.SetQuadDrawing(way.drawing, way.build);
-  for (Canvas* c : {&direct, &composited}) MakeSceneQuads(*c);
+  for (Canvas* c : {&direct, &composited}) {
+    MakeSceneQuads(*c);
+    c->PutFont(FontId{1}, std::make_unique<StripedFace>());
+  }
   struct Step {
     MapChange map;
     int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite drawn on,
-                // 3 a frame with nothing drawn but the clear
+                // 3 a frame with nothing drawn but the clear, 4 the frame before
+                // drawn again, 5 nothing drawn at all
   };
   std::vector<Step> steps = {
       {{130, 0}, 0},      {{130, 0}, 0},          {{130, 0, 3}, 0},         {{130, 0, 4}, 0},
@@ -470,13 +517,31 @@ void RepeatBatches(const Compositing& way) {
   const auto pick = [&](std::initializer_list<int> from) {
     return *(from.begin() + random() % from.size());
   };
-  for (int i = 0; i < 48; ++i)
+  for (int i = 0; i < 72; ++i)
     steps.push_back({{pick({130, 131}), pick({0, 0, 5, 13, 1, 7}), pick({-1, 3, 3, 40, 100}),
-                      pick({0, 0, 0, 1}) == 1},
-                     pick({0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3})});
-  int frame = 0;
+                      pick({0, 0, 0, 1}) == 1, pick({-1, -1, -1, 8, 77})},
+                     pick({0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 4, 5})});
+  // What the window shows of each canvas: the frame before, patched with
+  // each present's damage alone.
+  PixelBuffer shownDirect(kFrameWidth, kFrameHeight), shownComposited(kFrameWidth, kFrameHeight);
+  const auto present = [](Canvas& c, PixelBuffer& shown) {
+    const PixelBuffer& now = c.Frame();
+    const std::vector<DamageRect> damage = c.Damage();
+    EXPECT_LE(damage.size(), kMostDamageRects);
+    for (const DamageRect& r : damage)
+      for (int y = r.top; y < r.bottom; ++y)
+        std::copy(now.Row(y) + r.left, now.Row(y) + r.right, shown.Row(y) + r.left);
+    c.ForgetDamage();
+    return damage;
+  };
+  int frame = 0, pointer = 0, emptyDamage = 0;
+  MapChange map;
+  bool showsGameFrame = false;  // rather than the clear alone
   for (const Step& step : steps) {
-    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    SCOPED_TRACE(::testing::Message() << "frame " << frame << " event " << step.event);
+    const bool again = (step.event == 4 && showsGameFrame) || step.event == 5;
+    if (step.event < 3) map = step.map, pointer = frame % 5;
+    if (step.event != 5) showsGameFrame = step.event != 3;
     for (Canvas* c : {&direct, &composited}) {
       if (step.event == 2) {
         c->BeginDrawing(c->SpriteTarget(SpriteId{kArrow50}));
@@ -484,14 +549,40 @@ void RepeatBatches(const Compositing& way) {
         c->EndDrawing();
       }
       if (step.event == 1) c->MakeQuad(QuadId{kArrow50}, SpriteId{kArrow50});
-      if (step.event == 3)
+      if (step.event == 3) {
         c->ClearFrame(kBlack);
-      else
-        DrawGameFrame(*c, frame % 5, step.map);
+      } else if (step.event != 5) {
+        DrawGameFrame(*c, pointer, map);
+        DrawPanel(*c, 90 - pointer / 2);  // the time left changes every other frame
+      }
     }
     ASSERT_EQ(composited.Frame().pixels, direct.Frame().pixels);
+    present(direct, shownDirect);
+    const std::vector<DamageRect> damage = present(composited, shownComposited);
+    ASSERT_EQ(shownComposited.pixels, composited.Frame().pixels) << "pixels outside the damage";
+    ASSERT_EQ(shownDirect.pixels, direct.Frame().pixels) << "pixels outside the damage, direct";
+    // The same picture again, or nothing drawn, is no damage at all.
+    if (again) {
+      EXPECT_TRUE(damage.empty()) << damage.size() << " rectangles, the first at "
+                                  << damage.front().left << "," << damage.front().top;
+      ++emptyDamage;
+    }
     ++frame;
   }
+  EXPECT_GT(emptyDamage, 5);
+}
+
+// Per frame row, whether the damage reaches it.
+std::vector<uint8_t> RowsDamaged(FrameDamage& damage, const PixelBuffer& frame) {
+  std::vector<uint8_t> rows(static_cast<size_t>(frame.height), 0);
+  for (const DamageRect& r : damage.Finish(frame))
+    for (int y = r.top; y < r.bottom; ++y) rows[static_cast<size_t>(y)] = 1;
+  return rows;
+}
+
+long RowsDamagedCount(FrameDamage& damage, const PixelBuffer& frame) {
+  const std::vector<uint8_t> rows = RowsDamaged(damage, frame);
+  return std::count(rows.begin(), rows.end(), 1);
 }
 
 // Fields of a 4 x 2 grid on a 200 x 100 frame: an opaque bottom and a keyed
@@ -499,14 +590,14 @@ void RepeatBatches(const Compositing& way) {
 // colour, which no field shows, keeps the memo out when a grid is repeated.
 void CompositeGrid(QuadBatch& batch, PixelBuffer& frame, const QuadTexture& bottom,
                    const std::vector<const QuadTexture*>& layer, uint32_t clear = 0) {
-  std::vector<uint8_t> touched;
+  FrameDamage damage;
   RecordFrameClear(batch, clear);
   for (int f = 0; f < 8; ++f)
     RecordQuadDraw(batch, bottom, f % 4 * 50, f / 4 * 50, 255, frame.width, frame.height);
   for (int f = 0; f < 8; ++f)
     RecordQuadDraw(batch, *layer[static_cast<size_t>(f)], f % 4 * 50, f / 4 * 50, 200, frame.width,
                    frame.height);
-  SettleFrame(batch, frame, touched);
+  SettleFrame(batch, frame, damage);
 }
 
 std::shared_ptr<PixelBuffer> Noise(int w, int h, uint32_t seed, uint32_t keyEvery) {
@@ -573,7 +664,7 @@ struct OneQuadBatch {
   QuadTexture quad = MakeQuadTexture(SolidPixels(), 0);
   PixelBuffer frame{64, 40};
   QuadBatch batch;
-  std::vector<uint8_t> touched;
+  FrameDamage damage;
 
   static std::shared_ptr<PixelBuffer> SolidPixels() {
     auto pixels = std::make_shared<PixelBuffer>(20, 20);
@@ -589,13 +680,13 @@ TEST(BatchPlans, APlanIsKeptOnlyForBatchesThatBeginAsItsBatchDid) {
   const QuadTexture& quad = one.quad;
   PixelBuffer& frame = one.frame;
   QuadBatch& batch = one.batch;
-  std::vector<uint8_t>& touched = one.touched;
+  FrameDamage& damage = one.damage;
   for (bool clear : {false, true, false, true}) {
     SCOPED_TRACE(clear ? "with a clear" : "without");
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0x111111u);
     if (clear) RecordFrameClear(batch, 0x000002u);
     RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
-    SettleFrame(batch, frame, touched);
+    SettleFrame(batch, frame, damage);
     EXPECT_EQ(frame.Row(10)[10], 0x336699u);
     EXPECT_EQ(frame.Row(30)[50], clear ? 0x000002u : 0x111111u);
     EXPECT_EQ(frame.Row(10)[50], clear ? 0x000002u : 0x111111u);
@@ -607,24 +698,25 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
   const QuadTexture& quad = one.quad;
   PixelBuffer& frame = one.frame;
   QuadBatch& batch = one.batch;
-  std::vector<uint8_t>& touched = one.touched;
+  FrameDamage& damage = one.damage;
   const auto composite = [&] {
     RecordFrameClear(batch, 0x000001u);
     RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
-    SettleFrame(batch, frame, touched);
+    SettleFrame(batch, frame, damage);
   };
   composite();
-  EXPECT_FALSE(batch.memo.stored);  // a first batch may never come again
-  EXPECT_EQ(std::count(touched.begin(), touched.end(), 1), frame.height);  // the clear
+  EXPECT_FALSE(batch.memo.stored);                           // a first batch may never come again
+  EXPECT_EQ(RowsDamagedCount(damage, frame), frame.height);  // the clear
   composite();
   ASSERT_TRUE(batch.memo.stored);
   frame.Row(30)[1] = 0xFFFFFFu;  // drawn on and marked
   MarkFrameRows(batch, 30, 1);
   frame.Row(31)[1] = 0xFFFFFFu;  // drawn on behind the batch's back
-  std::fill(touched.begin(), touched.end(), uint8_t{0});
+  damage.Forget();
   composite();
   EXPECT_EQ(frame.Row(30)[1], 0x000001u);
   // Putting row 30 back is the only change the settling made.
+  const std::vector<uint8_t> touched = RowsDamaged(damage, frame);
   EXPECT_EQ(std::count(touched.begin(), touched.end(), 1), 1);
   EXPECT_EQ(touched[30], 1);
   EXPECT_EQ(frame.Row(31)[1], 0xFFFFFFu);  // every drawing must mark its rows
@@ -646,29 +738,31 @@ TEST(BatchMemo, ABatchThatDiffersInAFewDrawsCompositesOnlyTheirRectangles) {
   oneTurned[5] = &b;  // the field at (50, 50)
   twoTurned[0] = twoTurned[6] = &b;
   // Field 2's layer is drawn with `alpha2`, the others with 200.
-  const auto draw = [&](QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched,
+  const auto draw = [&](QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage,
                         const std::vector<const QuadTexture*>& layer, int alpha2) {
-    std::fill(touched.begin(), touched.end(), uint8_t{0});
+    damage.Forget();
     RecordFrameClear(batch, 0);
     for (int f = 0; f < 8; ++f)
       RecordQuadDraw(batch, bottom, f % 4 * 50, f / 4 * 50, 255, frame.width, frame.height);
     for (int f = 0; f < 8; ++f)
       RecordQuadDraw(batch, *layer[static_cast<size_t>(f)], f % 4 * 50, f / 4 * 50,
                      f == 2 ? alpha2 : 200, frame.width, frame.height);
-    SettleFrame(batch, frame, touched);
+    SettleFrame(batch, frame, damage);
   };
   const auto expected = [&](const std::vector<const QuadTexture*>& layer, int alpha2) {
     QuadBatch fresh;
     PixelBuffer frame(200, 100);
-    std::vector<uint8_t> touched;
-    draw(fresh, frame, touched, layer, alpha2);
+    FrameDamage damage;
+    draw(fresh, frame, damage, layer, alpha2);
     return frame.pixels;
   };
   QuadBatch batch;
   PixelBuffer frame(200, 100);
+  FrameDamage damage;
   std::vector<uint8_t> touched;
   const auto composite = [&](const std::vector<const QuadTexture*>& layer, int alpha2) {
-    draw(batch, frame, touched, layer, alpha2);
+    draw(batch, frame, damage, layer, alpha2);
+    touched = RowsDamaged(damage, frame);
   };
   const auto rowsTouched = [&] { return std::count(touched.begin(), touched.end(), 1); };
   composite(allA, 200);

@@ -20,9 +20,10 @@ const Sprite* Canvas::Impl::FindSprite(SpriteId sprite) const {
   return found == sprites.end() ? nullptr : &found->second;
 }
 
-PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows, int64_t left, int64_t right) {
+PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows, int64_t left, int64_t right,
+                                         FrameWrite how) {
   if (!drawing) return nullptr;
-  if (target.frame) return &FrameToDraw(first, rows, left, right);
+  if (target.frame) return &FrameToDraw(first, rows, left, right, how);
   Sprite* sprite = FindSprite(target.sprite);
   if (sprite == nullptr) return nullptr;
   if (sprite->pixels.use_count() > 1) UnshareSprite(*sprite);
@@ -39,14 +40,21 @@ void Canvas::Impl::UnshareSprite(Sprite& sprite) {
 }
 
 PixelBuffer& Canvas::Impl::SettledFrame() {
-  SettleFrame(batch, frame, touched);
+  SettleFrame(batch, frame, damage);
   return frame;
 }
 
-PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right) {
-  SettleFrame(batch, frame, touched);
+void Canvas::Impl::SettleBatchOnly() {
+  SettleBatch(batch, frame, damage);
+}
+
+PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right,
+                                       FrameWrite how) {
+  SettleBatch(batch, frame, damage);
+  PutBackKept(batch, frame, damage, left, first, right, first + rows, how == FrameWrite::kCovers);
+  if (how != FrameWrite::kDraws) damage.LookAgain(frame, left, first, right, first + rows);
   MarkFrameRows(batch, first, rows, left, right);
-  SetRows(touched, first, rows);
+  damage.Add(left, first, right, first + rows);
   return frame;
 }
 
@@ -121,7 +129,8 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
 
 void Canvas::BlitSprite(SpriteId sprite, int x, int y) {
   if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width),
+    BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width,
+                                FrameWrite::kCovers),
              *found, x, y, false, impl_->kernels);
 }
 
@@ -171,7 +180,7 @@ void Canvas::ClearFrame(Colour colour) {
   if (impl_->quadDrawing == QuadDrawing::kDirect) {
     FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
             PixelOf(colour));
-    SetRows(impl_->touched, 0, impl_->frame.height);
+    impl_->damage.AddAll();
     return;
   }
   RecordFrameClear(impl_->batch, PixelOf(colour));
@@ -181,13 +190,12 @@ const PixelBuffer& Canvas::Frame() const {
   return impl_->SettledFrame();
 }
 
-const std::vector<uint8_t>& Canvas::RowsTouched() const {
-  impl_->SettledFrame();
-  return impl_->touched;
+const std::vector<DamageRect>& Canvas::Damage() const {
+  return impl_->damage.Finish(impl_->SettledFrame());
 }
 
-void Canvas::ForgetRowsTouched() {
-  std::fill(impl_->touched.begin(), impl_->touched.end(), uint8_t{0});
+void Canvas::ForgetDamage() {
+  impl_->damage.Forget();
 }
 
 Colour Canvas::PixelAt(int x, int y) const {

@@ -16,6 +16,7 @@
 #include "platform/draw/colour.h"
 #include "platform/draw/draw_ids.h"
 #include "platform/draw/draw_kernels.h"
+#include "platform/draw/frame_damage.h"
 #include "platform/draw/glyph_source.h"
 #include "platform/draw/kernel_versions.h"
 #include "platform/draw/pixel_buffer.h"
@@ -142,11 +143,11 @@ class Canvas {
   // The frame.
   void ClearFrame(Colour colour);
   const PixelBuffer& Frame() const;
-  // Per frame row, whether anything drew on it since ForgetRowsTouched (or
-  // since the canvas was made): a row that is not marked holds what it held
-  // then. The present sends only marked rows that changed.
-  const std::vector<uint8_t>& RowsTouched() const;
-  void ForgetRowsTouched();
+  // A few rectangles outside which the frame holds what it held at the last
+  // ForgetDamage (all of it since the canvas was made); empty when nothing
+  // drawn since came out different. The present sends only these.
+  const std::vector<DamageRect>& Damage() const;
+  void ForgetDamage();
   Colour PixelAt(int x, int y) const;  // frame pixel, for tests and tools
 
   // Counts of objects ever created, for leak checks in long runs.

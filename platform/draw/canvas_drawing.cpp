@@ -2,6 +2,8 @@
 // EndDrawing. Outside such a pair the drawing operations draw nothing: the
 // game always names its target first, and a stray call must not scribble on
 // whatever was drawn on last.
+#include <algorithm>
+
 #include "platform/draw/canvas.h"
 #include "platform/draw/canvas_impl.h"
 #include "platform/draw/line_raster.h"
@@ -45,10 +47,14 @@ void OutlineClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_
 
 }  // namespace
 
+// A filled box covers what lies beneath (the panel's boxes, drawn every
+// frame alike); an outline draws on it.
 void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
-  PixelBuffer* target = impl_->DrawingPixels(y, height, x, int64_t{x} + std::max(width, 0));
+  const bool outline = (impl_->mode & kDrawOutline) != 0;
+  PixelBuffer* target = impl_->DrawingPixels(y, height, x, int64_t{x} + std::max(width, 0),
+                                             outline ? FrameWrite::kDraws : FrameWrite::kCovers);
   if (target == nullptr || width <= 0 || height <= 0) return;
-  if (impl_->mode & kDrawOutline) {
+  if (outline) {
     OutlineClipped(*target, x, y, width, height, PixelOf(colour));
   } else {
     FillClipped(*target, x, y, width, height, PixelOf(colour));
@@ -57,7 +63,8 @@ void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
 
 void Canvas::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
   PixelBuffer* target =
-      impl_->DrawingPixels(std::min(y1, y2), std::llabs(static_cast<int64_t>(y2) - y1) + 1);
+      impl_->DrawingPixels(std::min(y1, y2), std::llabs(static_cast<int64_t>(y2) - y1) + 1,
+                           std::min(x1, x2), int64_t{std::max(x1, x2)} + 1);
   if (target == nullptr) return;
   const int64_t dx = static_cast<int64_t>(x2) - x1;
   const int64_t dy = static_cast<int64_t>(y2) - y1;
@@ -65,8 +72,10 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
 }
 
 void Canvas::DrawLineBy(int x, int y, int dx, int dy, Colour colour) {
+  const int64_t endX = static_cast<int64_t>(x) + dx;
   PixelBuffer* target =
-      impl_->DrawingPixels(std::min<int64_t>(y, static_cast<int64_t>(y) + dy), std::llabs(dy) + 1);
+      impl_->DrawingPixels(std::min<int64_t>(y, static_cast<int64_t>(y) + dy), std::llabs(dy) + 1,
+                           std::min<int64_t>(x, endX), std::max<int64_t>(x, endX) + 1);
   if (target == nullptr) return;
   const int64_t steps =
       std::max(std::llabs(static_cast<int64_t>(dx)), std::llabs(static_cast<int64_t>(dy)));

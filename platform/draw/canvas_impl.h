@@ -9,6 +9,7 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/draw_kernels.h"
+#include "platform/draw/frame_damage.h"
 #include "platform/draw/frame_size.h"
 #include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/label_memo.h"
@@ -30,6 +31,13 @@ struct Sprite {
 struct LabelBox {
   int64_t left = 0, top = 0, right = INT64_MAX, bottom = INT64_MAX;
 };
+
+// How a drawing writes the area it names: drawn on (read, blended or in
+// part), or written with what is mostly there already (a kept label
+// copied, the panel's picture and boxes), where the area's pixels are
+// looked at again (FrameDamage) rather than counted as damage; kCovers
+// writes every pixel of it, so nothing needs to be put back beneath.
+enum class FrameWrite { kDraws, kWritesBack, kCovers };
 
 struct Canvas::Impl {
   PixelBuffer frame{kFrameWidth, kFrameHeight};
@@ -58,8 +66,8 @@ struct Canvas::Impl {
   // The frame's pending clear and the quads recorded since; every read or
   // other drawing of the frame settles them first (SettledFrame).
   QuadBatch batch;
-  // Per frame row: drawn on since the last present (RowsTouched).
-  std::vector<uint8_t> touched = std::vector<uint8_t>(kFrameHeight, 0);
+  // Where the frame may differ from it at the last present (Damage).
+  FrameDamage damage{kFrameWidth, kFrameHeight};
 
   long spritesCreated = 0;
   long quadsCreated = 0;
@@ -75,14 +83,16 @@ struct Canvas::Impl {
   // frame, the drawing touches at most rows [first, first + rows), and in
   // them at most columns [left, right) (all unless told).
   PixelBuffer* DrawingPixels(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
-                             int64_t right = kAllColumnsRight);
+                             int64_t right = kAllColumnsRight, FrameWrite how = FrameWrite::kDraws);
   void UnshareSprite(Sprite& sprite);
   // The frame with every pending clear and quad drawn, to read.
   PixelBuffer& SettledFrame();
-  // The same, to draw on in rows [first, first + rows) and columns [left,
-  // right) (clipped later).
+  // The batch composited, what it puts back still left to the drawings.
+  void SettleBatchOnly();
+  // The frame, to draw on in rows [first, first + rows) and columns [left,
+  // right) (clipped later), as `how` says.
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
-                           int64_t right = kAllColumnsRight);
+                           int64_t right = kAllColumnsRight, FrameWrite how = FrameWrite::kDraws);
   // A label in the current font on the current target (canvas_text.cpp).
   void DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground, uint32_t background,
                      bool filled);

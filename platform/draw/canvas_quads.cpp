@@ -1,5 +1,7 @@
 // Canvas: quads, made from texture-capable sprites and drawn onto the frame
 // only between BeginQuads and EndQuads.
+#include <algorithm>
+
 #include "platform/draw/canvas.h"
 #include "platform/draw/canvas_impl.h"
 
@@ -21,7 +23,7 @@ void Canvas::BeginQuads() {
 }
 void Canvas::EndQuads() {
   impl_->inQuads = false;
-  impl_->SettledFrame();
+  impl_->SettleBatchOnly();
 }
 
 // Scaled quads are drawn at once, after what was recorded before them.
@@ -34,8 +36,9 @@ void Canvas::DrawQuad(QuadId quad, int x, int y, int alpha) {
     RecordQuadDraw(impl_->batch, texture, x, y, alpha, impl_->frame.width, impl_->frame.height);
     return;
   }
-  DrawQuadTexture(impl_->FrameToDraw(y, texture.drawHeight), texture, x, y, alpha,
-                  impl_->smoothQuads, impl_->scratch, impl_->kernels);
+  DrawQuadTexture(
+      impl_->FrameToDraw(y, texture.drawHeight, x, int64_t{x} + std::max(texture.drawWidth, 0)),
+      texture, x, y, alpha, impl_->smoothQuads, impl_->scratch, impl_->kernels);
 }
 
 void Canvas::Impl::UseCompositor(QuadDrawing how, const DrawKernels& with) {

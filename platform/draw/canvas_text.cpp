@@ -110,7 +110,12 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
                          labelBox.right,
                          labelBox.bottom};
   if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
-    PixelBuffer* pixels = DrawingPixels(y, kept->cellHeight, x, int64_t{x} + kept->cellWidth);
+    // The copy writes the kept part of the cell and no more, on the frame
+    // mostly what is there already (the clock's text a second long). A
+    // filled cell covers what lies beneath, a transparent one is drawn on it.
+    PixelBuffer* pixels =
+        DrawingPixels(kept->top, kept->height, kept->left, int64_t{kept->left} + kept->width,
+                      kept->place.filled ? FrameWrite::kCovers : FrameWrite::kWritesBack);
     if (pixels == nullptr) return;
     if (LabelStillFits(*kept, *pixels)) {
       CopyKeptLabel(*kept, *pixels);

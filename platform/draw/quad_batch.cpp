@@ -211,7 +211,7 @@ bool RepeatsMemo(const QuadBatch& batch, const PixelBuffer& frame) {
          std::equal(batch.draws.begin(), batch.draws.end(), batch.memo.draws.begin(), SameDraw);
 }
 
-void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& touched);
+void PutOffRestore(BatchMemo& memo, const PixelBuffer& frame);
 
 CoverRect RectOf(const QuadDraw& d) {
   return {d.frameX, d.frameX + d.width, d.frameY, d.frameY + d.height};
@@ -263,49 +263,73 @@ void DrawInside(const QuadDraw& d, const CoverRect& r, PixelBuffer& frame) {
 // each damaged rectangle from the clear up through every draw that reaches
 // into it, in the batch's order. The memo then holds this batch's result.
 void CompositeDamage(QuadBatch& batch, PixelBuffer& frame, const std::vector<CoverRect>& damage,
-                     std::vector<uint8_t>& touched) {
+                     FrameDamage& frameDamage) {
   BatchMemo& memo = batch.memo;
-  RestoreFromMemo(memo, frame, touched);
+  PutOffRestore(memo, frame);
   for (const CoverRect& r : damage) {
     const int left = std::max(r.left, 0), right = std::min(r.right, frame.width);
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, frame.height);
     if (left >= right || top >= bottom) continue;
     const CoverRect inside{left, right, top, bottom};
+    frameDamage.Add(left, top, right, bottom);
     for (int y = top; y < bottom; ++y) FillRow(frame.Row(y) + left, right - left, batch.clearPixel);
     for (const QuadDraw& d : batch.draws)
       if (d.frameX < right && d.frameX + d.width > left && d.frameY < bottom &&
           d.frameY + d.height > top)
         DrawInside(d, inside, frame);
-    for (int y = top; y < bottom; ++y) {
+    for (int y = top; y < bottom; ++y)
       CopyRow(memo.frame.Row(y) + left, frame.Row(y) + left, right - left);
-      touched[static_cast<size_t>(y)] = 1;
-    }
   }
   memo.draws.swap(batch.draws);
 }
 
-// Puts the parts of rows drawn on since back from the memo.
-void RestoreFromMemo(BatchMemo& memo, PixelBuffer& frame, std::vector<uint8_t>& touched) {
+// The parts of rows drawn on since are to be put back from the memo, as
+// rectangles of rows alike. They are put back only when something reads or
+// draws over them (PutBackKept): most are covered whole by what is drawn
+// next (the status panel's picture), and need no copy at all.
+void PutOffRestore(BatchMemo& memo, const PixelBuffer& frame) {
+  CoverRect run{0, 0, 0, 0};
+  const auto close = [&] {
+    if (run.left < run.right && run.top < run.bottom) memo.putBack.push_back(run);
+    run = CoverRect{0, 0, 0, 0};
+  };
   for (int y = 0; y < frame.height; ++y) {
     const auto row = static_cast<size_t>(y);
-    if (!memo.dirty[row]) continue;
-    const int64_t left = std::clamp<int64_t>(memo.dirtyLeft[row], 0, frame.width);
-    const int64_t right = std::clamp<int64_t>(memo.dirtyRight[row], 0, frame.width);
-    if (left < right)
-      CopyRow(frame.Row(y) + left, memo.frame.Row(y) + left, static_cast<int>(right - left));
+    if (!memo.dirty[row]) {
+      close();
+      continue;
+    }
+    const int left = static_cast<int>(std::clamp<int64_t>(memo.dirtyLeft[row], 0, frame.width));
+    const int right = static_cast<int>(std::clamp<int64_t>(memo.dirtyRight[row], 0, frame.width));
     memo.dirty[row] = 0;
-    touched[row] = 1;
+    if (run.bottom == y && run.left == left && run.right == right) {
+      ++run.bottom;
+      continue;
+    }
+    close();
+    run = CoverRect{left, right, y, y + 1};
   }
+  close();
 }
 
-// The rows a composited batch writes: all of them under a clear, else those
-// of its draws.
-void MarkBatchRows(const QuadBatch& batch, std::vector<uint8_t>& touched) {
+// Puts back the part `r` of a rectangle still to be put back. What is
+// drawn over it next is mostly drawn as it was (the panel's texts, the
+// pointer at rest), so it is looked at again rather than counted as damage.
+void PutBackPart(BatchMemo& memo, PixelBuffer& frame, FrameDamage& damage, const CoverRect& r) {
+  damage.LookAgain(frame, r.left, r.top, r.right, r.bottom);
+  for (int y = r.top; y < r.bottom; ++y)
+    CopyRow(frame.Row(y) + r.left, memo.frame.Row(y) + r.left, r.right - r.left);
+}
+
+// What a composited batch writes: all of the frame under a clear, else the
+// rectangles of its draws.
+void MarkBatchDamage(const QuadBatch& batch, FrameDamage& damage) {
   if (batch.clearPending) {
-    std::fill(touched.begin(), touched.end(), uint8_t{1});
+    damage.AddAll();
     return;
   }
-  for (const QuadDraw& d : batch.draws) SetRows(touched, d.frameY, d.height);
+  for (const QuadDraw& d : batch.draws)
+    damage.Add(d.frameX, d.frameY, int64_t{d.frameX} + d.width, int64_t{d.frameY} + d.height);
 }
 
 // After compositing: a batch over a cleared frame becomes the memo's
@@ -317,7 +341,11 @@ void UpdateMemo(QuadBatch& batch, const PixelBuffer& frame, bool repeated, bool 
   BatchMemo& memo = batch.memo;
   if (!batch.clearPending || batch.draws.empty()) {
     if (batch.draws.empty()) MarkFrameRows(batch, 0, frame.height);
-    for (const QuadDraw& d : batch.draws) MarkFrameRows(batch, d.frameY, d.height);
+    // The bands store back what they started from beside the draws, so only
+    // the draws' own rectangles differ from the memo: the panel's icon
+    // leaves the map's rows beside the panel as they were.
+    for (const QuadDraw& d : batch.draws)
+      MarkFrameRows(batch, d.frameY, d.height, d.frameX, int64_t{d.frameX} + d.width);
     return;
   }
   memo.dirty.assign(static_cast<size_t>(frame.height), 0);
@@ -388,8 +416,8 @@ void PlanBatch(QuadBatch& batch, int bands, const PixelBuffer& frame) {
 }
 
 // Chooses a kept plan that holds for the batch, or plans the batch afresh
-// in place of the plan used longest ago.
-void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame, int bands) {
+// in place of the plan used longest ago; true when a kept one holds.
+bool ChoosePlan(QuadBatch& batch, const PixelBuffer& frame, int bands) {
   ++batch.batchesPlanned;
   size_t oldest = 0;
   for (size_t p = 0; p < batch.plans.size(); ++p) {
@@ -397,22 +425,17 @@ void ChoosePlan(QuadBatch& batch, const PixelBuffer& frame, int bands) {
     if (PlanHolds(plan, batch, bands)) {
       plan.lastUsed = batch.batchesPlanned;
       batch.planInUse = p;
-      return;
+      return true;
     }
     if (plan.lastUsed < batch.plans[oldest].lastUsed) oldest = p;
   }
   batch.plans[oldest].lastUsed = batch.batchesPlanned;
   batch.planInUse = oldest;
   PlanBatch(batch, bands, frame);
+  return false;
 }
 
 }  // namespace
-
-void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count) {
-  const int64_t begin = std::max<int64_t>(first, 0);
-  const int64_t end = std::min<int64_t>(first + count, static_cast<int64_t>(rows.size()));
-  for (int64_t y = begin; y < end; ++y) rows[static_cast<size_t>(y)] = 1;
-}
 
 void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left, int64_t right) {
   BatchMemo& memo = batch.memo;
@@ -429,6 +452,41 @@ void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left,
       memo.dirtyRight[row] = std::max(memo.dirtyRight[row], right);
     }
   }
+}
+
+void PutBackKept(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage, int64_t left,
+                 int64_t top, int64_t right, int64_t bottom, bool covered) {
+  std::vector<CoverRect>& pending = batch.memo.putBack;
+  if (pending.empty()) return;
+  const auto clip = [](int64_t v, int size) {
+    return static_cast<int>(std::clamp<int64_t>(v, 0, size));
+  };
+  const CoverRect area{clip(left, frame.width), clip(right, frame.width), clip(top, frame.height),
+                       clip(bottom, frame.height)};
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  // The rectangles around the area stay to be put back, up to four of each.
+  std::vector<CoverRect>& left_over = batch.putBackScratch;
+  left_over.clear();
+  for (const CoverRect& p : pending) {
+    const CoverRect inside{std::max(p.left, area.left), std::min(p.right, area.right),
+                           std::max(p.top, area.top), std::min(p.bottom, area.bottom)};
+    if (inside.left >= inside.right || inside.top >= inside.bottom) {
+      left_over.push_back(p);
+      continue;
+    }
+    if (!covered) PutBackPart(batch.memo, frame, damage, inside);
+    if (p.top < inside.top) left_over.push_back({p.left, p.right, p.top, inside.top});
+    if (inside.bottom < p.bottom) left_over.push_back({p.left, p.right, inside.bottom, p.bottom});
+    if (p.left < inside.left) left_over.push_back({p.left, inside.left, inside.top, inside.bottom});
+    if (inside.right < p.right)
+      left_over.push_back({inside.right, p.right, inside.top, inside.bottom});
+  }
+  pending.swap(left_over);
+}
+
+void PutBackAllKept(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
+  for (const CoverRect& p : batch.memo.putBack) PutBackPart(batch.memo, frame, damage, p);
+  batch.memo.putBack.clear();
 }
 
 void ForgetBatchMemo(QuadBatch& batch) {
@@ -464,12 +522,28 @@ void RecordFrameClear(QuadBatch& batch, uint32_t pixel) {
   batch.clearPixel = pixel;
 }
 
-void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched) {
+void SettleFrame(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
+  SettleBatch(batch, frame, damage);
+  PutBackAllKept(batch, frame, damage);
+}
+
+void SettleBatch(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
   if (!batch.Pending()) return;
-  touched.resize(static_cast<size_t>(frame.height));
+  damage.Fit(frame.width, frame.height);
+  // What is still to be put back goes back before the batch reads or
+  // writes the frame, or replaces the memo: all of it under a clear, else
+  // where the bands of the batch's draws reach.
+  if (batch.clearPending) {
+    PutBackAllKept(batch, frame, damage);
+  } else {
+    for (const QuadDraw& d : batch.draws)
+      PutBackKept(batch, frame, damage, d.frameX, int64_t{d.frameY / kBandRows} * kBandRows,
+                  int64_t{d.frameX} + d.width,
+                  (int64_t{d.frameY} + d.height + kBandRows - 1) / kBandRows * kBandRows, false);
+  }
   const bool repeated = RepeatsMemo(batch, frame);
   if (repeated && batch.memo.stored) {
-    RestoreFromMemo(batch.memo, frame, touched);
+    PutOffRestore(batch.memo, frame);
     batch.draws.clear();
     batch.clearPending = false;
     return;
@@ -477,15 +551,21 @@ void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& tou
   // Without kept fields every field is composited, as in a map's first frames.
   const bool damageable = !repeated && batch.keepStacks && FindDamage(batch, frame, batch.damage);
   if (damageable && batch.memo.stored) {
-    CompositeDamage(batch, frame, batch.damage, touched);
+    CompositeDamage(batch, frame, batch.damage, damage);
     batch.draws.clear();
     batch.clearPending = false;
     return;
   }
-  MarkBatchRows(batch, touched);
   const int width = frame.width;
   const int bands = (frame.height + kBandRows - 1) / kBandRows;
-  ChoosePlan(batch, frame, bands);
+  // A clear under draws laid out as in a batch before (a texture remade, the
+  // second frame of a map, a menu) mostly gives the pixels it replaces; only
+  // those that come out different are sent. Where the layout is new (a
+  // scroll, a new map) nearly everything differs, and looking again would
+  // cost a copy and a comparison of the whole frame for nothing.
+  if (ChoosePlan(batch, frame, bands) && batch.clearPending && batch.keepStacks)
+    damage.LookAgain(frame, 0, 0, frame.width, frame.height);
+  MarkBatchDamage(batch, damage);
   const int64_t stride = width + kBandSpare;
   batch.band.resize(static_cast<size_t>(stride) * kBandRows);
   uint32_t* band = batch.band.data();

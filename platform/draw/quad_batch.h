@@ -13,6 +13,7 @@
 #include "platform/draw/band_cover.h"
 #include "platform/draw/composite_rows.h"
 #include "platform/draw/composite_stack.h"
+#include "platform/draw/frame_damage.h"
 #include "platform/draw/pixel_buffer.h"
 #include "platform/draw/quad_raster.h"
 #include "platform/draw/quad_stacks.h"
@@ -52,6 +53,9 @@ struct BatchMemo {
   std::vector<uint8_t> dirty;  // per frame row: drawn on since the result
   // and between which columns, [dirtyLeft, dirtyRight), unclipped
   std::vector<int64_t> dirtyLeft, dirtyRight;
+  // What a batch that repeated it still has to put back from `frame`
+  // (PutBackKept): the frame holds something else there until then.
+  std::vector<CoverRect> putBack;
 };
 
 // What the compositor's plan depends on in a recorded draw.
@@ -113,6 +117,7 @@ struct QuadBatch {
   std::vector<StackLayer> stackLayers;
   std::vector<CompositeStack> stackList;
   std::vector<CoverRect> damage;  // against the memo's batch
+  std::vector<CoverRect> putBackScratch;
 
   bool Pending() const { return clearPending || !draws.empty(); }
   BatchPlan& Plan() { return plans[planInUse]; }
@@ -129,10 +134,6 @@ void RecordQuadDraw(QuadBatch& batch, const QuadTexture& quad, int x, int y, int
 // the clear would cover them all.
 void RecordFrameClear(QuadBatch& batch, uint32_t pixel);
 
-// Sets the entries of `rows` (one per frame row) for rows [first, first +
-// count), those of them that exist.
-void SetRows(std::vector<uint8_t>& rows, int64_t first, int64_t count);
-
 // Notes that frame rows [first, first + count) are drawn on outside the
 // batch, between columns [left, right) (all of them unless told); every
 // drawing on the frame that is not a recorded quad calls it.
@@ -141,13 +142,25 @@ inline constexpr int64_t kAllColumnsRight = INT64_MAX / 4;
 void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left = kAllColumnsLeft,
                    int64_t right = kAllColumnsRight);
 
+// Puts back from the memo what a batch that repeated it left to put back,
+// inside [left, right) x [top, bottom); where `covered`, the caller is about
+// to write every pixel of the area, and it is not put back but dropped.
+// Every drawing on the frame calls it for what it draws on, and every read
+// of the frame (PutBackAllKept) for all of it.
+void PutBackKept(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage, int64_t left,
+                 int64_t top, int64_t right, int64_t bottom, bool covered);
+void PutBackAllKept(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage);
+
 // Drops the memo and the kept stacks: a texture changed (a new one may take
 // an old one's address), or the drawing mode did.
 void ForgetBatchMemo(QuadBatch& batch);
 
 // Brings the frame up to date with the pending clear and the recorded draws
-// and empties the batch. Cheap when nothing is pending. Sets the entry of
-// `touched` (one per frame row) of every row it may have changed.
-void SettleFrame(QuadBatch& batch, PixelBuffer& frame, std::vector<uint8_t>& touched);
+// and empties the batch. Cheap when nothing is pending. Adds to `damage`
+// what it may have changed.
+void SettleFrame(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage);
+// The same, but what a repeated batch puts back from the memo is left to
+// PutBackKept: for drawing on the frame right after, not for reading it.
+void SettleBatch(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage);
 
 }  // namespace kolvane

@@ -50,12 +50,13 @@ bool ScriptedHost::ReadKeys(KeySnapshot& out) {
   return true;
 }
 
-void ScriptedHost::PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* rows) {
+void ScriptedHost::PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* told) {
   ++presents;
-  if (rows != nullptr) {
-    touched = *rows;
+  toldDamage = told != nullptr;
+  if (told != nullptr) {
+    damage = *told;
   } else {
-    touched.clear();
+    damage.clear();
   }
   if (realSleeps) std::this_thread::sleep_for(std::chrono::milliseconds(kFrameMs));
   if (timers != nullptr) timers->Advance(kFrameMs);

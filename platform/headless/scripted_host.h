@@ -47,9 +47,10 @@ class ScriptedHost : public Host {
 
   // --- What the game did ---
   long presents = 0;
-  // What the last present was told of the rows drawn on since the one
-  // before (Host::PresentFrame); empty when it was told nothing.
-  std::vector<uint8_t> touched;
+  // What the last present was told of where the frame differs from the one
+  // before (Host::PresentFrame), and whether it was told at all.
+  std::vector<DamageRect> damage;
+  bool toldDamage = false;
   long sleptMs = 0;
   int longestSleepMs = 0;
   bool windowOpen = false, screenOpen = false, windowClosed = false;
@@ -73,7 +74,7 @@ class ScriptedHost : public Host {
   bool ReadKeys(KeySnapshot& out) override;
   int PointerX() override { return pointerX; }
   int PointerY() override { return pointerY; }
-  void PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* touched) override;
+  void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) override;
   void Sleep(int milliseconds) override;
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
                           std::string_view filter, int filterIndex) override;

@@ -96,7 +96,7 @@ class SdlHost final : public Host {
   bool ReadKeys(KeySnapshot& keys) override;
   int PointerX() override;
   int PointerY() override;
-  void PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* touched) override;
+  void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) override;
   void Sleep(int milliseconds) override;
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
                           std::string_view filter, int filterIndex) override;
@@ -275,7 +275,7 @@ WindowEvent SdlHost::PollWindowEvent() {
   if (videoStarted_) {
     SDL_Event event;
     while (!QuitSignalArrived() && SDL_PollEvent(&event) != 0) {
-      if (ShowsAnew(event)) screen_.sendEveryRow = true;
+      if (ShowsAnew(event)) screen_.sendEverything = true;
       events_.Push(Translate(event));
     }
   }
@@ -317,9 +317,9 @@ int SdlHost::PointerY() {
 
 // The window's surface has no vertical sync; the pacer's 1/61 s wait alone
 // sets the pace of the frames.
-void SdlHost::PresentFrame(const PixelBuffer& frame, const std::vector<uint8_t>* touched) {
+void SdlHost::PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) {
   pacer_.WaitForNextFrame();
-  if (screenOpen_) ShowFrame(screen_, frame, touched);
+  if (screenOpen_) ShowFrame(screen_, frame, damage);
 }
 
 void SdlHost::Sleep(int milliseconds) {
@@ -335,7 +335,7 @@ bool SdlHost::ServiceWhileDialogOpen() {
   if (QuitSignalArrived()) return true;  // the next poll reports the close
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
-    if (ShowsAnew(event)) screen_.sendEveryRow = true;
+    if (ShowsAnew(event)) screen_.sendEverything = true;
     if (Translate(event) == kCloseRequest) {
       events_.Push(kCloseRequest);
       return true;

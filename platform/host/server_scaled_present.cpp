@@ -8,6 +8,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kolvane {
@@ -168,19 +169,24 @@ WindowPixels ServerFramePixels(const ServerScaling& s) {
                       s.height};
 }
 
-void ShowScaledBands(ServerScaling& s, const std::vector<RowBand>& bands) {
-  if (bands.empty()) return;
-  const auto columns = static_cast<unsigned>(s.width);
-  for (const RowBand& band : bands) {
+// The source picture's transform takes window coordinates, so the source
+// rectangle is given where it lands on the window.
+void ShowScaledRects(ServerScaling& s, const std::vector<DamageRect>& rects) {
+  bool sent = false;
+  for (const DamageRect& r : rects) {
+    const int left = std::max(r.left, 0), right = std::min(r.right, s.width);
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, s.height);
+    if (left >= right || top >= bottom) continue;
+    const auto w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
     if (!s.sharedPixmap)
-      XShmPutImage(s.display, s.pixmap, s.gc, s.image, 0, band.first, 0, band.first, columns,
-                   static_cast<unsigned>(band.count), False);
-    const int y = band.first * s.factor;
-    XRenderComposite(s.display, PictOpSrc, s.source, 0, s.target, 0, y, 0, 0, 0, y,
-                     columns * static_cast<unsigned>(s.factor),
-                     static_cast<unsigned>(band.count * s.factor));
+      XShmPutImage(s.display, s.pixmap, s.gc, s.image, left, top, left, top, w, h, False);
+    const int x = left * s.factor, y = top * s.factor;
+    const auto factor = static_cast<unsigned>(s.factor);
+    XRenderComposite(s.display, PictOpSrc, s.source, 0, s.target, x, y, 0, 0, x, y, w * factor,
+                     h * factor);
+    sent = true;
   }
-  XSync(s.display, False);
+  if (sent) XSync(s.display, False);
 }
 
 bool ReadsSharedMemory(const ServerScaling& s) {

@@ -1,5 +1,5 @@
-// The scaled present done by the X server: the 800 x 600 frame's changed rows
-// go into a shared-memory pixmap and the server enlarges them onto the window
+// The scaled present done by the X server: the 800 x 600 frame's damage
+// goes into a shared-memory pixmap and the server enlarges them onto the window
 // with the RENDER extension (a scale transform, nearest filter). Only the
 // frame's own pixels cross to the server, a quarter of the scaled picture at
 // a factor of 2, and the game's process does no scaling. Without RENDER or
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/draw/frame_damage.h"
 #include "platform/host/frame_upload.h"
 
 struct SDL_Window;
@@ -29,18 +30,19 @@ using ServerScalingHandle = std::unique_ptr<ServerScaling, ServerScalingCloser>;
 // display lacks RENDER or MIT-SHM, refuses the shared memory, or its visual
 // is not 32-bit 0x00RRGGBB. The server reads the frame straight from the
 // shared memory when it offers shared pixmaps and `sharedPixmap` allows it;
-// otherwise each present puts the changed rows into a pixmap of the
+// otherwise each present puts the damage into a pixmap of the
 // server's (the only way on servers without shared pixmaps).
 ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height, int factor,
                                       bool sharedPixmap = true);
 
-// The frame's pixels as the server will read them; rows written here are
-// shown by the next ShowScaledBands.
+// The frame's pixels as the server will read them; pixels written here are
+// shown by the next ShowScaledRects.
 WindowPixels ServerFramePixels(const ServerScaling& scaling);
 
-// Has the server show the frame rows of `bands` scaled on the window, and
-// waits until it has drawn them, so that the shared rows may be rewritten.
-void ShowScaledBands(ServerScaling& scaling, const std::vector<RowBand>& bands);
+// Has the server show the frame rectangles scaled on the window, and waits
+// until it has drawn them, so that the shared pixels may be rewritten. No
+// rectangles, no request.
+void ShowScaledRects(ServerScaling& scaling, const std::vector<DamageRect>& rects);
 
 // Whether the server reads the frame straight from the shared memory (a
 // shared pixmap) rather than from a copy the present puts into a pixmap.

@@ -11,18 +11,34 @@ namespace kolvane {
 namespace {
 
 // A surface whose pixels are not 0x00RRGGBB words (SDL's RGB888, the usual
-// 24-bit X display) is converted whole by SDL and sent whole.
-void ConvertWhole(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface& surface) {
-  const int width = std::min(frame.width, surface.w);
-  const int height = std::min(frame.height, surface.h);
-  if (width <= 0 || height <= 0) return;
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.width * 4,
-                    surface.format->format, surface.pixels, surface.pitch);
-  screen.bands.assign(1, RowBand{0, height});
-  screen.shown.clear();  // nothing to compare with: the next present sends everything too
+// 24-bit X display) takes each rectangle converted by SDL.
+void ConvertRects(const PixelBuffer& from, SDL_Surface& surface,
+                  const std::vector<DamageRect>& rects) {
+  const int bytes = surface.format->BytesPerPixel;
+  for (const DamageRect& r : rects) {
+    const int right = std::min({r.right, from.width, surface.w});
+    const int bottom = std::min({r.bottom, from.height, surface.h});
+    if (r.left >= right || r.top >= bottom) continue;
+    SDL_ConvertPixels(right - r.left, bottom - r.top, SDL_PIXELFORMAT_RGB888,
+                      from.Row(r.top) + r.left, from.width * 4, surface.format->format,
+                      static_cast<uint8_t*>(surface.pixels) + int64_t{r.top} * surface.pitch +
+                          int64_t{r.left} * bytes,
+                      surface.pitch);
+  }
 }
 
-// The scaled picture for a surface that is not 0x00RRGGBB, converted whole.
+// The frame rectangles where they land on the window.
+std::vector<DamageRect> OnWindow(const std::vector<DamageRect>& rects, int factor) {
+  std::vector<DamageRect> scaled;
+  scaled.reserve(rects.size());
+  for (const DamageRect& r : rects)
+    scaled.push_back(
+        DamageRect{r.left * factor, r.top * factor, r.right * factor, r.bottom * factor});
+  return scaled;
+}
+
+// The scaled picture for a surface that is not 0x00RRGGBB, converted where
+// it changed.
 void ConvertScaled(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface& surface) {
   const int factor = screen.scale;
   if (screen.staging.width != frame.width * factor ||
@@ -31,27 +47,29 @@ void ConvertScaled(WindowSurface& screen, const PixelBuffer& frame, SDL_Surface&
   const WindowPixels staging{reinterpret_cast<uint8_t*>(screen.staging.pixels.data()),
                              static_cast<int64_t>(screen.staging.width) * 4, screen.staging.width,
                              screen.staging.height};
-  ScaleChangedRows(frame, staging, factor, true, screen.shown, screen.bands);
-  ConvertWhole(screen, screen.staging, surface);
+  ScaleRects(frame, staging, factor, screen.send);
+  ConvertRects(screen.staging, surface, OnWindow(screen.send, factor));
 }
 
-void SendBands(WindowSurface& screen, int width) {
-  if (screen.bands.empty()) return;
+void SendRects(const WindowSurface& screen) {
   std::vector<SDL_Rect> rects;
-  rects.reserve(screen.bands.size());
-  for (const RowBand& band : screen.bands)
-    rects.push_back(SDL_Rect{0, band.first, width, band.count});
+  rects.reserve(screen.send.size());
+  for (const DamageRect& r : OnWindow(screen.send, screen.scale))
+    rects.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
   SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), static_cast<int>(rects.size()));
 }
 
-// The server keeps the frame as last sent in its pixmap, so only changed
-// frame rows are copied into the shared memory and enlarged by the server.
+// The server keeps the frame as last sent in its pixmap, so only the damage
+// is copied into the shared memory and enlarged by the server.
 void ShowByServer(WindowSurface& screen, const PixelBuffer& frame,
-                  const std::vector<uint8_t>* touched) {
-  CopyChangedRows(frame, ServerFramePixels(*screen.server), screen.sendEveryRow, screen.shown,
-                  screen.bands, touched);
-  ShowScaledBands(*screen.server, screen.bands);
-  screen.sendEveryRow = false;
+                  const std::vector<DamageRect>* damage) {
+  const WindowPixels shared = ServerFramePixels(*screen.server);
+  RectsToSend(damage, screen.sendEverything, std::min(frame.width, shared.width),
+              std::min(frame.height, shared.height), screen.send);
+  if (screen.send.empty()) return;
+  CopyRects(frame, shared, screen.send);
+  ShowScaledRects(*screen.server, screen.send);
+  screen.sendEverything = false;
 }
 
 }  // namespace
@@ -74,35 +92,40 @@ bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, Win
 }
 
 void ShowFrame(WindowSurface& screen, const PixelBuffer& frame,
-               const std::vector<uint8_t>* touched) {
+               const std::vector<DamageRect>* damage) {
   if (screen.window == nullptr || frame.Empty()) return;
   if (screen.server) {
-    ShowByServer(screen, frame, touched);
+    ShowByServer(screen, frame, damage);
     return;
   }
+  // Nothing to send is nothing to ask SDL for, not even the surface.
+  if (damage != nullptr && damage->empty() && !screen.sendEverything) return;
   SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
   if (surface == nullptr) return;
-  if (surface != screen.surface) screen.sendEveryRow = true;
+  if (surface != screen.surface) screen.sendEverything = true;
   screen.surface = surface;
+  const int factor = screen.scale;
+  const WindowPixels pixels{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                            surface->h};
+  RectsToSend(damage, screen.sendEverything, ScaledColumns(frame, pixels, factor),
+              ScaledRows(frame, pixels, factor), screen.send);
+  if (screen.send.empty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const bool scaled = screen.scale > 1;
+  const bool scaled = factor > 1;
   if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
-    const WindowPixels pixels{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w,
-                              surface->h};
     if (scaled) {
-      ScaleChangedRows(frame, pixels, screen.scale, screen.sendEveryRow, screen.shown, screen.bands,
-                       touched);
+      ScaleRects(frame, pixels, factor, screen.send);
     } else {
-      CopyChangedRows(frame, pixels, screen.sendEveryRow, screen.shown, screen.bands, touched);
+      CopyRects(frame, pixels, screen.send);
     }
   } else if (scaled) {
     ConvertScaled(screen, frame, *surface);
   } else {
-    ConvertWhole(screen, frame, *surface);
+    ConvertRects(frame, *surface, screen.send);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SendBands(screen, std::min(frame.width * screen.scale, surface->w));
-  screen.sendEveryRow = false;
+  SendRects(screen);
+  screen.sendEverything = false;
 }
 
 }  // namespace kolvane

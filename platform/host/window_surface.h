@@ -1,6 +1,6 @@
 // Showing the game's frame in an SDL window through the window's own surface:
-// no renderer, no texture, no OpenGL. Only the rows that changed since the
-// previous present are copied and sent to the display. On a scaled X11
+// no renderer, no texture, no OpenGL. Only the frame's damage since the
+// previous present is copied and sent to the display. On a scaled X11
 // desktop the X server enlarges the frame when it can
 // (server_scaled_present.h); otherwise the frame is scaled here into the
 // surface. Used by the SDL host (sdl_host.cpp).
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/frame_damage.h"
 #include "platform/draw/pixel_buffer.h"
 #include "platform/host/frame_upload.h"
 #include "platform/host/server_scaled_present.h"
@@ -21,11 +22,11 @@ namespace kolvane {
 struct WindowSurface {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // as of the last present; SDL may replace it
-  // Set when what the display shows may no longer be what the surface holds
-  // (a new surface, an exposed window): the next present sends every row.
-  bool sendEveryRow = true;
-  std::vector<RowBand> bands;       // reused from present to present
-  std::vector<RowSignature> shown;  // the signatures of the frame rows last sent
+  // Set when what the display shows may no longer be what the frame was at
+  // the last present (a new surface, an exposed window): the next present
+  // sends the whole frame, whatever its damage.
+  bool sendEverything = true;
+  std::vector<DamageRect> send;  // frame rectangles, reused from present to present
   // The desktop's scale: each frame pixel is shown as a scale x scale block.
   int scale = 1;
   PixelBuffer staging;         // the scaled frame, for a surface of another format
@@ -39,8 +40,9 @@ bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, Win
                        std::string& error);
 
 // Copies the frame 1:1, or scaled by `scale` (top-left, clipped to the
-// window), and sends the rows that changed.
+// window), inside the damage rectangles, and sends those; without damage
+// the whole frame. Empty damage sends nothing at all.
 void ShowFrame(WindowSurface& screen, const PixelBuffer& frame,
-               const std::vector<uint8_t>* touched = nullptr);
+               const std::vector<DamageRect>* damage = nullptr);
 
 }  // namespace kolvane

@@ -1,10 +1,12 @@
-// The scaled present on a real X server: whether the server enlarges the
-// frame (RENDER and MIT-SHM) or the process does (either missing), the
-// window shows exactly the picture of the in-process scaling kernel, after a
-// whole frame and after a frame with only some rows changed.
+// The present on a real X server, 1:1 and scaled: whether the server
+// enlarges the frame (RENDER and MIT-SHM) or the process does (either
+// missing), the window shows exactly the picture of the in-process scaling
+// kernel, after a whole frame, after a frame with only some rows changed,
+// and after frames of which only the damage was sent.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -50,9 +52,7 @@ PixelBuffer KernelPicture(const PixelBuffer& frame, int factor) {
   PixelBuffer picture(kWidth * factor, kHeight * factor);
   const WindowPixels pixels{reinterpret_cast<uint8_t*>(picture.pixels.data()),
                             static_cast<int64_t>(picture.width) * 4, picture.width, picture.height};
-  std::vector<RowSignature> shown;
-  std::vector<RowBand> bands;
-  ScaleChangedRows(frame, pixels, factor, true, shown, bands);
+  ScaleRects(frame, pixels, factor, {{0, 0, kWidth, kHeight}});
   return picture;
 }
 
@@ -138,14 +138,48 @@ TEST_P(ScaledPresent, WindowShowsTheKernelsPicture) {
   frame.Row(400)[kWidth - 1] ^= 0x010203u;
   ShowFrame(screen_, frame);
   EXPECT_EQ(Shows(frame), "") << "after a frame with some rows changed";
+
+  // Frames of which only the damage is sent: rectangles of odd sizes at the
+  // edges and corners, overlapping ones, a single pixel, and none at all.
+  // The window must show what a whole present would.
+  const std::vector<std::vector<DamageRect>> frames = {
+      {{0, 0, 1, 1}, {kWidth - 1, kHeight - 1, kWidth, kHeight}},
+      {{13, 7, 250, 9}, {100, 5, 130, 400}, {kWidth - 37, 0, kWidth, kHeight}},
+      {},
+      {{0, kHeight - 3, kWidth, kHeight}, {401, 300, 402, 301}, {399, 299, 403, 303}},
+      {{-20, -20, 45, 60}, {760, 590, 900, 700}},
+  };
+  int round = 0;
+  for (const std::vector<DamageRect>& damage : frames) {
+    const PixelBuffer next = NoisyFrame(static_cast<uint32_t>(1000 + round));
+    for (const DamageRect& r : damage)
+      for (int y = std::max(r.top, 0); y < std::min(r.bottom, kHeight); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, kWidth); ++x)
+          frame.Row(y)[x] = next.Row(y)[x];
+    ShowFrame(screen_, frame, &damage);
+    EXPECT_EQ(Shows(frame), "") << "after damage-only frame " << round;
+    ++round;
+  }
+
+  // No damage sends nothing: a frame changed behind the damage's back
+  // leaves the window as it was.
+  const PixelBuffer shown = frame;
+  const PixelBuffer unseen = NoisyFrame(4242);
+  const std::vector<DamageRect> none;
+  ShowFrame(screen_, unseen, &none);
+  EXPECT_EQ(Shows(shown), "") << "a frame without damage changed the window";
 }
 
 const ScaledCase kCases[] = {
+    {"OneToOne", {}, 1, false},
+    {"OneToOneWithoutSharedMemory", {"-extension", "MIT-SHM"}, 1, false},
+    {"OneToOneWithoutRender", {"-extension", "RENDER"}, 1, false},
     {"ByTheServerTimesTwo", {}, 2, true},
     {"ByTheServerTimesThree", {}, 3, true},
     {"ByTheServerFromACopiedPixmap", {}, 2, true, false},
     {"InTheProcessWithoutRender", {"-extension", "RENDER"}, 2, false},
     {"InTheProcessWithoutSharedMemory", {"-extension", "MIT-SHM"}, 2, false},
+    {"InTheProcessTimesThreeWithoutRender", {"-extension", "RENDER"}, 3, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScaledPresent, ::testing::ValuesIn(kCases),

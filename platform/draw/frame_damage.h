@@ -1,0 +1,69 @@
+// Where the frame may differ from the frame as it was last presented: a few
+// rectangles the present sends, and nothing else. Every drawing on the frame
+// adds the rectangle it writes before it writes (Canvas, quad_batch.cpp).
+// Parts that may be written back with what they held (the rows a kept batch
+// puts back, a kept label copied again, a clear over a map laid out as
+// before) are looked at again instead: what they held is kept aside, and
+// only the pixels that came out different count when the damage is asked
+// for. So a frame drawn as the one before has no damage at all.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/draw/pixel_buffer.h"
+
+namespace kolvane {
+
+// Frame pixels [left, right) x [top, bottom).
+struct DamageRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+
+  bool Empty() const { return right <= left || bottom <= top; }
+  int64_t Area() const { return Empty() ? 0 : int64_t{right - left} * (bottom - top); }
+  bool operator==(const DamageRect&) const = default;
+};
+
+// More rectangles than this are merged, the two that waste least together
+// first: each one is a request to the display server.
+inline constexpr size_t kMostDamageRects = 8;
+
+class FrameDamage {
+ public:
+  FrameDamage() = default;
+  FrameDamage(int width, int height) { Fit(width, height); }
+
+  // Makes it the damage of a frame of this size; a new size damages it all.
+  void Fit(int width, int height);
+
+  // The rectangle will be written (unclipped; what lies off the frame is
+  // left out). Inside the parts looked at again it adds nothing.
+  void Add(int64_t left, int64_t top, int64_t right, int64_t bottom);
+  void AddAll() { Add(0, 0, width_, height_); }
+
+  // Row y, columns [left, right), may be written back with what it holds
+  // now: kept aside, and compared when the damage is asked for.
+  void LookAgain(const PixelBuffer& frame, int y, int64_t left, int64_t right);
+  void LookAgain(const PixelBuffer& frame, int64_t left, int64_t top, int64_t right,
+                 int64_t bottom);
+
+  // The damage: the rectangles added, and those pixels looked at again that
+  // differ now from what was kept aside.
+  const std::vector<DamageRect>& Finish(const PixelBuffer& frame);
+  // After a present: nothing differs from what it showed.
+  void Forget();
+
+ private:
+  void AddRect(DamageRect r);
+  bool LookedAtAgain(const DamageRect& r) const;
+
+  int width_ = 0, height_ = 0;
+  std::vector<DamageRect> rects_;
+  // Per row, the columns [againLeft_, againRight_) looked at again, with
+  // what they held in `before_`; none where left >= right.
+  std::vector<int> againLeft_, againRight_;
+  int againTop_ = 0, againBottom_ = 0;  // the rows that have any
+  PixelBuffer before_;
+};
+
+}  // namespace kolvane
