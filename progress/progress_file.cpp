@@ -59,7 +59,10 @@ std::string ReadLimited(const std::string& path, bool followLinks, std::string& 
 std::string SetAside(const std::string& path) {
   for (int i = 0; i < kSetAsideTries; ++i) {
     std::string aside = path + ".bad";
-    if (i > 0) aside += "." + std::to_string(i);
+    if (i > 0) {
+      aside += '.';  // appended apart: GCC 12 warns falsely on "." + a number
+      aside += std::to_string(i);
+    }
     struct stat info {};
     if (::lstat(aside.c_str(), &info) == 0) continue;
     if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
