@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,8 +40,10 @@ void Callback(void* mixer, Uint8* stream, int bytes) {
 bool ChooseDrivers() {
   const char* named = std::getenv("SDL_AUDIODRIVER");
   if (named != nullptr && named[0] != '\0') return true;
+  const int drivers = SDL_GetNumAudioDrivers();
   std::vector<std::string> available;
-  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) available.emplace_back(SDL_GetAudioDriver(i));
+  available.reserve(static_cast<size_t>(std::max(drivers, 0)));
+  for (int i = 0; i < drivers; ++i) available.emplace_back(SDL_GetAudioDriver(i));
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const char* pulseServer = std::getenv("PULSE_SERVER");
   const std::string list =

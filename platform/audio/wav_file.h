@@ -11,7 +11,7 @@ namespace kolvane {
 
 // A sound file may hold at most this much: 256 KiB on disk, 5 s of sound.
 // The generator's effects are a few KB; a bigger file is not one of them.
-inline constexpr long kMaxSoundFileBytes = 256 * 1024;
+inline constexpr long kMaxSoundFileBytes = 256L * 1024;
 inline constexpr int kMaxSoundSamples = 5 * 22050;
 
 // The bytes of a WAV file of those samples. Called by the generator and by

@@ -48,7 +48,7 @@ uint64_t NextBits(uint64_t& state) {
 }  // namespace
 
 int SampleCount(double seconds) {
-  return static_cast<int>(seconds * kolvane::kSoundRate + 0.5);
+  return static_cast<int>(std::lround(seconds * kolvane::kSoundRate));
 }
 
 double SineOfCycles(double cycles) {
@@ -71,7 +71,8 @@ void AddTone(Samples& out, double at, double f0, double f1, double amplitude, En
     const double frequency = f0 + (f1 - f0) * (t / env.decay);
     cycles += frequency / kolvane::kSoundRate;
     const double wave = SineOfCycles(cycles) + overtone * SineOfCycles(2.0 * cycles);
-    out[static_cast<size_t>(first + i)] += amplitude * EnvelopeAt(env, t) * wave;
+    out[static_cast<size_t>(first) + static_cast<size_t>(i)] +=
+        amplitude * EnvelopeAt(env, t) * wave;
   }
 }
 
@@ -86,7 +87,8 @@ void AddNoise(Samples& out, double at, double amplitude, Envelope env, double sm
     const double t = static_cast<double>(i) / kolvane::kSoundRate;
     const double white = static_cast<double>(NextBits(state) >> 11) / 4503599627370496.0 - 1.0;
     smooth = smoothing * smooth + (1.0 - smoothing) * white;
-    out[static_cast<size_t>(first + i)] += amplitude * EnvelopeAt(env, t) * smooth;
+    out[static_cast<size_t>(first) + static_cast<size_t>(i)] +=
+        amplitude * EnvelopeAt(env, t) * smooth;
   }
 }
 
