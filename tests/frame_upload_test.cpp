@@ -1,7 +1,5 @@
 // Copying the frame into the window's pixels: only the damage is copied,
-// and the window ends up holding exactly the frame. The row signatures'
-// vector form and scalar twin are checked against each other too (the
-// kernels' self-check runs them).
+// and the window ends up holding exactly the frame.
 #include "platform/host/frame_upload.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +7,6 @@
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include "platform/draw/kernel_versions.h"
-#include "platform/draw/row_signature.h"
 
 namespace kolvane {
 namespace {
@@ -128,39 +123,6 @@ TEST(CopyRects, EmptyFrameOrWindowCopiesNothing) {
   EXPECT_EQ(window.At(0, 0), kPadding);
   CopyRects(Numbered(4, 4), WindowPixels{}, {{0, 0, 4, 4}});
   EXPECT_EQ(window.At(0, 0), kPadding);
-}
-
-TEST(RowSignature, EveryVectorBuildAgreesWithTheScalarFormAtEveryWidth) {
-  std::mt19937 random(77);
-  std::vector<uint32_t> row(1000);
-  for (uint32_t& p : row) p = random() & 0xFFFFFFu;
-  for (const auto& build : SignRowVersions()) {
-    if (!CpuRuns(build.isa)) continue;
-    for (int count : {0, 1, 15, 16, 17, 48, 63, 64, 65, 127, 128, 200, 799, 800, 1000}) {
-      RowSignature signature;
-      build.run(row.data(), count, signature);
-      EXPECT_EQ(signature, SignRowScalar(row.data(), count))
-          << VectorIsaName(build.isa) << " " << count;
-    }
-  }
-}
-
-TEST(RowSignature, OneChangedPixelAnywhereInARowChangesIt) {
-  std::mt19937 random(78);
-  for (int width : {800, 37}) {
-    std::vector<uint32_t> row(static_cast<size_t>(width));
-    for (uint32_t& p : row) p = random() & 0xFFFFFFu;
-    const RowSignature before = SignRowVector(row.data(), width);
-    int missed = 0;
-    for (int x = 0; x < width; ++x)
-      for (uint32_t flip : {1u, 0x80u, 0x10000u, 0x800000u, 0x5A5A5Au}) {
-        row[static_cast<size_t>(x)] ^= flip;
-        missed += SignRowVector(row.data(), width) == before;
-        missed += SignRowScalar(row.data(), width) == before;
-        row[static_cast<size_t>(x)] ^= flip;
-      }
-    EXPECT_EQ(missed, 0) << width;
-  }
 }
 
 }  // namespace

@@ -114,12 +114,6 @@ const WrongBuild kWrongBuilds[] = {
          Baseline().compositeStack(all.data(), count);
        };
      }},
-    {"a row signature leaves out the last columns",
-     [](DrawKernels& k) {
-       k.signRow = [](const uint32_t* row, int n, RowSignature& signature) {
-         Baseline().signRow(row, n - n % 16 + (n < 16 ? n : 0), signature);
-       };
-     }},
 };
 
 void PrintTo(const WrongBuild& build, std::ostream* out) {

@@ -14,7 +14,6 @@ DrawKernels KernelsOf(VectorIsa build) {
       .blendRowPerPixel = VersionFor(BlendRowPerPixelVersions(), build),
       .compositeLayer = VersionFor(CompositeLayerVersions(), build),
       .compositeStack = VersionFor(CompositeStackVersions(), build),
-      .signRow = VersionFor(SignRowVersions(), build),
   };
 }
 

@@ -1,5 +1,5 @@
 // Every vector kernel of one build (kernel_versions.h), side by side: what
-// the canvas draws with and the present signs rows with. The build is chosen
+// the canvas draws with. The build is chosen
 // once for all of them (kernel_selfcheck.h), so a frame never mixes builds.
 #pragma once
 
@@ -7,7 +7,6 @@
 #include "platform/draw/composite_stack.h"
 #include "platform/draw/kernel_versions.h"
 #include "platform/draw/pixel_rows.h"
-#include "platform/draw/row_signature.h"
 
 namespace kolvane {
 
@@ -21,7 +20,6 @@ struct DrawKernels {
   BlendRowPerPixelKernel blendRowPerPixel = BlendRowPerPixelScalar;
   CompositeKernel compositeLayer = CompositeLayerScalar;
   StackKernel compositeStack = CompositeStackScalar;
-  SignRowKernel signRow = SignRowScalarInto;
 };
 
 // The kernels of `build`: the scalar twins for kScalar (the default value

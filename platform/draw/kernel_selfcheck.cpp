@@ -164,18 +164,6 @@ void DrawStacks(const DrawKernels& k, const Texture& t, std::vector<uint32_t>& s
   }
 }
 
-// Row signatures across the widths where the kernel's groups of 16 and 64
-// columns begin and end.
-void SignRows(const DrawKernels& k, std::vector<uint32_t>& scene) {
-  SceneNoise noise;
-  const std::vector<uint32_t> row = Pixels(noise, 200);
-  for (int count : {1, 15, 16, 17, 63, 64, 65, 129, 200}) {
-    RowSignature signature{};
-    k.signRow(row.data(), count, signature);
-    scene.insert(scene.end(), std::begin(signature.lanes), std::end(signature.lanes));
-  }
-}
-
 void SayOnStderr(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -205,7 +193,6 @@ std::vector<uint32_t> DrawCheckScene(const DrawKernels& kernels) {
   DrawBlocks(kernels, scene);
   DrawLayers(kernels, texture, scene);
   DrawStacks(kernels, texture, scene);
-  SignRows(kernels, scene);
   return scene;
 }
 

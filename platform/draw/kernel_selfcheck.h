@@ -37,9 +37,8 @@ std::vector<DrawKernels> ShippedVectorBuilds();
 std::optional<VectorIsa> ParseKernelCap(const char* value, const KernelReport& report);
 
 // The fixed scene drawn with `kernels`: the pixels every kernel left in its
-// buffers, spare room after the rows included, and the row signatures, one
-// after another. Its blocks and layers are 1 to 37 pixels wide, so each
-// build ends rows in a partial vector and in a whole one; they take alpha 0,
+// buffers, spare room after the rows included, one after another. Its blocks and layers are 1 to 37
+// pixels wide, so each build ends rows in a partial vector and in a whole one; they take alpha 0,
 // 255 and values between, key colours and key bits, stacks of one to four
 // layers, and every copy of rows (plain, masked, keyed and a stack's).
 // Builds that draw alike give equal scenes.

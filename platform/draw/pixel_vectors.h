@@ -1,5 +1,5 @@
 // Pixels a vector register at a time, for the vector kernels (pixel_rows.cpp,
-// composite_rows.cpp, composite_stack.cpp, row_signature.cpp): GCC's
+// composite_rows.cpp, composite_stack.cpp): GCC's
 // portable vector types at the width of the instruction set each build of a
 // kernel is for, 16 pixels for AVX-512, 8 for AVX2 and 4 for the baseline
 // (SSE2). Include it only in a kernel's .cpp file.
