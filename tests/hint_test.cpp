@@ -163,6 +163,14 @@ TEST(Hint, SaysSoWhenNoWinIsLeft) {
 
 class HintInGame : public ::testing::Test {
  protected:
+  // The start three fields above the fort, on open grass: H's first answer
+  // is the start field's arrow.
+  static LevelFixture ShortRoad() {
+    LevelFixture level;
+    level.object[3][3] = kStart;
+    level.object[3][6] = kFort;
+    return level;
+  }
   void Start(const LevelFixture& level) {
     level.Write(dir.File("level.map"));
     g.StartOn(dir.File("level.map"));
@@ -189,9 +197,7 @@ class HintInGame : public ::testing::Test {
 };
 
 TEST_F(HintInGame, HMarksTheFieldWhileHeldOrForTwoSeconds) {
-  LevelFixture level;
-  level.object[3][3] = kStart;
-  level.object[3][6] = kFort;
+  LevelFixture level = ShortRoad();
   Start(level);
   EXPECT_EQ(g.state().hintUsed, 0);
   Frames(1);
@@ -229,9 +235,7 @@ TEST_F(HintInGame, HMarksTheFieldWhileHeldOrForTwoSeconds) {
 // With the whole map shown, the mark sits on the overview's field at its
 // size, not where the field would lie in the normal view.
 TEST_F(HintInGame, WhileTabIsHeldTheMarkIsOnTheWholeMapsField) {
-  LevelFixture level;
-  level.object[3][3] = kStart;
-  level.object[3][6] = kFort;
+  LevelFixture level = ShortRoad();
   Start(level);
   g.host().Press(kKeyTab);
   g.host().Press(kKeyH);
@@ -247,9 +251,7 @@ TEST_F(HintInGame, WhileTabIsHeldTheMarkIsOnTheWholeMapsField) {
 }
 
 TEST_F(HintInGame, ALostCauseIsSaidAndNoFieldMarked) {
-  LevelFixture level;
-  level.object[3][3] = kStart;
-  level.object[3][6] = kFort;
+  LevelFixture level = ShortRoad();
   for (int x = 2; x <= 4; ++x) level.terrain[x][5] = kWater;
   level.terrain[2][6] = level.terrain[4][6] = level.terrain[3][7] = kWater;
   Start(level);
@@ -267,9 +269,7 @@ TEST_F(HintInGame, AWinWithAHintIsRecordedAsSuch) {
     DrivenGame game;
     TempDir record;
     game.game.progressFolder = record.File("kolvane");
-    LevelFixture level;
-    level.object[3][3] = kStart;
-    level.object[3][6] = kFort;
+    LevelFixture level = ShortRoad();
     level.Write(dir.File("record.map"));
     game.StartOn(dir.File("record.map"));
     if (asked) {
@@ -298,9 +298,7 @@ TEST_F(HintInGame, AWinWithAHintIsRecordedAsSuch) {
 // R with the arrows kept carries the hints that laid them; without them
 // (Shift+R) or on a new level, the game starts unhinted.
 TEST_F(HintInGame, PlayingAgainWithTheArrowsKeepsTheHint) {
-  LevelFixture level;
-  level.object[3][3] = kStart;
-  level.object[3][6] = kFort;
+  LevelFixture level = ShortRoad();
   Start(level);
   g.host().Press(kKeyH);
   Frames(1);
