@@ -300,7 +300,7 @@ class CountingFace : public GlyphSource {
 
 // One frame of the sequence below: the ground, what is drawn under the
 // label's cell, the label, and whether the canvas had to render it (false:
-// it was copied from the frame before).
+// its text in that face was rendered before).
 struct LabelFrame {
   const char* what;
   Colour ground;
@@ -338,37 +338,37 @@ void DrawLabelFrame(Canvas& canvas, const LabelFrame& f) {
   if (f.onSprite) canvas.BlitSprite(kSprite, 100, 100);
 }
 
-// A label drawn again as it was over the same pixels is copied, not
-// rendered; whatever changed, the frame is the one a canvas that never drew
-// before draws.
-TEST(LabelMemo, LabelsDrawnAgainMatchAFreshCanvasAndRenderOnlyWhenSomethingChanged) {
+// A label costs a rendering only for a text or a face the canvas has not
+// rendered lately; whatever changed, the frame is the one a canvas that
+// never drew before draws.
+TEST(LabelMemo, LabelsDrawnAgainMatchAFreshCanvasAndRenderOnlyANewTextOrFace) {
   constexpr Colour kDark = Rgb(0, 0, 60), kLight = Rgb(90, 90, 120);
   constexpr Colour kRed = Rgb(200, 40, 40);
   const LabelFrame frames[] = {
       {"first", kDark, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, true},
       {"again", kDark, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, false},
       {"ground changed", kLight, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false,
-       true},
+       false},
       {"box beneath", kLight, 60, 10, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false,
-       true},
+       false},
       {"box again", kLight, 60, 10, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, false},
-      {"box gone", kLight, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, true},
+      {"box gone", kLight, 0, 0, 16, "Zeit: 95s", 40, 455, kRed, kDrawTransparent, false, false},
       {"text changed", kLight, 0, 0, 16, "Zeit: 94s", 40, 455, kRed, kDrawTransparent, false, true},
-      {"ink changed", kLight, 0, 0, 16, "Zeit: 94s", 40, 455, kInk, kDrawTransparent, false, true},
+      {"ink changed", kLight, 0, 0, 16, "Zeit: 94s", 40, 455, kInk, kDrawTransparent, false, false},
       {"moved a pixel", kLight, 0, 0, 16, "Zeit: 94s", 41, 455, kInk, kDrawTransparent, false,
-       true},
-      {"filled", kLight, 0, 0, 16, "Zeit: 94s", 41, 455, kInk, kDrawFilled, false, true},
+       false},
+      {"filled", kLight, 0, 0, 16, "Zeit: 94s", 41, 455, kInk, kDrawFilled, false, false},
       {"filled, other ground", kDark, 0, 0, 16, "Zeit: 94s", 41, 455, kInk, kDrawFilled, false,
        false},
       {"font replaced", kDark, 0, 0, 20, "Zeit: 94s", 41, 455, kInk, kDrawFilled, false, true},
       {"cut by the edge", kDark, 0, 0, 20, "Zeit: 94s", -7, 590, kInk, kDrawTransparent, false,
-       true},
+       false},
       {"cut, again", kDark, 0, 0, 20, "Zeit: 94s", -7, 590, kInk, kDrawTransparent, false, false},
       {"on a sprite", kDark, 0, 0, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, true},
       {"sprite again", kDark, 0, 0, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, false},
-      {"sprite drawn on", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, true},
-      {"frame, same place", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, true},
-      {"kept in a box", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, true, 30},
+      {"sprite drawn on", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, true, false},
+      {"frame, same place", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, false},
+      {"kept in a box", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, false, 30},
       {"box again", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent, false, false, 30},
       {"box gone: as two frames before", kDark, 0, 30, 20, "PAUSE", 5, 5, kRed, kDrawTransparent,
        false, false},
@@ -385,6 +385,7 @@ TEST(LabelMemo, LabelsDrawnAgainMatchAFreshCanvasAndRenderOnlyWhenSomethingChang
     ASSERT_TRUE(canvas.FontExists(FontId{2})) << "no font found through fontconfig";
     const int before = renders;
     DrawLabelFrame(canvas, f);
+    canvas.Frame();  // the frame's labels are drawn when it is next read
     EXPECT_EQ(renders > before, f.renders) << f.what;
 
     Canvas fresh;

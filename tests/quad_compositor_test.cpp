@@ -467,7 +467,7 @@ struct Compositing {
   QuadDrawing drawing;
   VectorIsa build;
 };
-void RepeatBatches(const Compositing& way);
+void RepeatBatches(const Compositing& way, bool onlyChanges);
 
 std::vector<Compositing> EveryCompositing() {
   std::vector<Compositing> ways = {{QuadDrawing::kCompositedScalar, VectorIsa::kBaseline}};
@@ -481,18 +481,25 @@ TEST(QuadCompositor, RepeatedBatchesGiveEveryFrameAsDrawnAtOnce) {
   // Frames that repeat the one before (the memo), that change a few fields
   // (their damage alone composited, kept plans and kept stacks), that change
   // every field, scroll by the game's step or by odd amounts, change a
-  // texture under the kept stacks, or draw nothing but the clear.
+  // texture under the kept stacks, or draw nothing but the clear; each
+  // drawn whole, and drawn where it changed alone.
   for (const Compositing& way : EveryCompositing()) {
-    SCOPED_TRACE(way.drawing == QuadDrawing::kCompositedScalar ? "scalar"
-                                                               : VectorIsaName(way.build));
-    RepeatBatches(way);
+    for (const bool onlyChanges : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << (way.drawing == QuadDrawing::kCompositedScalar ? "scalar"
+                                                                     : VectorIsaName(way.build))
+                   << (onlyChanges ? ", only changes" : ", whole frames"));
+      RepeatBatches(way, onlyChanges);
+    }
   }
 }
 
-void RepeatBatches(const Compositing& way) {
+void RepeatBatches(const Compositing& way, bool onlyChanges) {
   Canvas direct, composited;
   direct.SetQuadDrawing(QuadDrawing::kDirect);
+  direct.DrawOnlyChanges(false);
   composited.SetQuadDrawing(way.drawing, way.build);
+  composited.DrawOnlyChanges(onlyChanges);
   for (Canvas* c : {&direct, &composited}) {
     MakeSceneQuads(*c);
     c->PutFont(FontId{1}, std::make_unique<StripedFace>());
@@ -570,6 +577,15 @@ void RepeatBatches(const Compositing& way) {
     ++frame;
   }
   EXPECT_GT(emptyDamage, 5);
+  // Drawn only where they changed, most frames are; those that scrolled by
+  // a few pixels were copied across first.
+  const Canvas::FramesDrawn drawn = composited.FramesDrawnSoFar();
+  if (onlyChanges) {
+    EXPECT_GT(drawn.changes, drawn.whole);
+    EXPECT_GT(drawn.moved, 3);
+  } else {
+    EXPECT_EQ(drawn.changes, 0);
+  }
 }
 
 // Per frame row, whether the damage reaches it.

@@ -20,13 +20,13 @@ const Sprite* Canvas::Impl::FindSprite(SpriteId sprite) const {
   return found == sprites.end() ? nullptr : &found->second;
 }
 
-PixelBuffer* Canvas::Impl::DrawingPixels(int64_t first, int64_t rows, int64_t left, int64_t right,
-                                         FrameWrite how) {
-  if (!drawing) return nullptr;
-  if (target.frame) return &FrameToDraw(first, rows, left, right, how);
+PixelBuffer* Canvas::Impl::SpriteToDraw() {
+  if (!drawing || target.frame) return nullptr;
   Sprite* sprite = FindSprite(target.sprite);
   if (sprite == nullptr) return nullptr;
+  if (!recorded.Empty()) SettledFrame();
   if (sprite->pixels.use_count() > 1) UnshareSprite(*sprite);
+  sprite->stamp = NewStamp();
   return sprite->pixels.get();
 }
 
@@ -39,13 +39,16 @@ void Canvas::Impl::UnshareSprite(Sprite& sprite) {
   ForgetBatchMemo(batch);
 }
 
-PixelBuffer& Canvas::Impl::SettledFrame() {
-  SettleFrame(batch, frame, damage);
-  return frame;
+void Canvas::Impl::Record(const RecordedDraw& d) {
+  // A clear covers all that was recorded before it.
+  if (d.kind == DrawKind::kClear) recorded.Clear();
+  recorded.Add(d, frame.width, frame.height);
 }
 
-void Canvas::Impl::SettleBatchOnly() {
-  SettleBatch(batch, frame, damage);
+PixelBuffer& Canvas::Impl::SettledFrame() {
+  DrawRecorded();
+  SettleFrame(batch, frame, damage);
+  return frame;
 }
 
 PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right,
@@ -64,17 +67,20 @@ Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
 }
 Canvas::~Canvas() = default;
 
+// What the frame recorded may show the sprite that goes: it is drawn first.
 void Canvas::MakeSprite(SpriteId sprite, int width, int height, SpriteMode mode) {
+  if (!impl_->recorded.Empty()) impl_->SettledFrame();
   impl_->sprites.erase(sprite);
   if (width <= 0 || height <= 0 || width > kMaxSpriteSide || height > kMaxSpriteSide) return;
-  impl_->sprites[sprite] =
-      Sprite{std::make_shared<PixelBuffer>(width, height), mode, PixelOf(kBlack)};
+  impl_->sprites[sprite] = Sprite{std::make_shared<PixelBuffer>(width, height), mode,
+                                  PixelOf(kBlack), false, impl_->NewStamp()};
   ++impl_->spritesCreated;
 }
 
 void Canvas::PutSprite(SpriteId sprite, PixelBuffer image, SpriteMode mode) {
-  impl_->sprites[sprite] =
-      Sprite{std::make_shared<PixelBuffer>(std::move(image)), mode, PixelOf(kBlack), true};
+  if (!impl_->recorded.Empty()) impl_->SettledFrame();
+  impl_->sprites[sprite] = Sprite{std::make_shared<PixelBuffer>(std::move(image)), mode,
+                                  PixelOf(kBlack), true, impl_->NewStamp()};
   ++impl_->spritesCreated;
 }
 
@@ -87,6 +93,7 @@ int64_t Canvas::PicturePixels() const {
 }
 
 void Canvas::RemoveSprite(SpriteId sprite) {
+  if (!impl_->recorded.Empty()) impl_->SettledFrame();
   impl_->sprites.erase(sprite);
 }
 
@@ -102,22 +109,18 @@ void Canvas::SetSpriteKey(SpriteId sprite, Colour key) {
   if (Sprite* found = impl_->FindSprite(sprite)) found->keyPixel = PixelOf(key);
 }
 
-namespace {
-
-// Draws a whole sprite onto the frame at (x, y), clipped, opaque or keyed.
-void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed,
-              const DrawKernels& kernels) {
+void BlitOnto(PixelBuffer& target, const PixelBuffer& source, uint32_t keyPixel, int64_t x,
+              int64_t y, bool keyed, const DrawKernels& kernels) {
   Span columns, rows;
-  const PixelBuffer& source = *sprite.pixels;
-  if (!ClipSpan(x, source.width, frame.width, columns) ||
-      !ClipSpan(y, source.height, frame.height, rows)) {
+  if (!ClipSpan(x, source.width, target.width, columns) ||
+      !ClipSpan(y, source.height, target.height, rows)) {
     return;
   }
-  const PixelBlock dst{frame.Row(rows.target) + columns.target, frame.width};
+  const PixelBlock dst{target.Row(rows.target) + columns.target, target.width};
   const ConstPixelBlock src{source.Row(static_cast<int>(rows.offset)) + columns.offset,
                             source.width};
   if (keyed) {
-    kernels.copyBlockKeyed(dst, src, columns.count, rows.count, sprite.keyPixel);
+    kernels.copyBlockKeyed(dst, src, columns.count, rows.count, keyPixel);
     return;
   }
   for (int r = 0; r < rows.count; ++r) {
@@ -125,19 +128,26 @@ void BlitOnto(PixelBuffer& frame, const Sprite& sprite, int x, int y, bool keyed
   }
 }
 
-}  // namespace
+void Canvas::Impl::RecordBlit(SpriteId sprite, int x, int y, bool keyed) {
+  const Sprite* found = FindSprite(sprite);
+  if (found == nullptr) return;
+  RecordedDraw d;
+  d.kind = DrawKind::kBlit;
+  d.flags = keyed ? kDrawKeyed : 0;
+  d.pixel = keyed ? found->keyPixel : 0;
+  d.x = x, d.y = y;
+  d.width = found->pixels->width, d.height = found->pixels->height;
+  d.content = found->stamp;
+  d.sprite = found->pixels.get();
+  Record(d);
+}
 
 void Canvas::BlitSprite(SpriteId sprite, int x, int y) {
-  if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width,
-                                FrameWrite::kCovers),
-             *found, x, y, false, impl_->kernels);
+  impl_->RecordBlit(sprite, x, y, false);
 }
 
 void Canvas::BlitSpriteKeyed(SpriteId sprite, int x, int y) {
-  if (const Sprite* found = impl_->FindSprite(sprite))
-    BlitOnto(impl_->FrameToDraw(y, found->pixels->height, x, int64_t{x} + found->pixels->width),
-             *found, x, y, true, impl_->kernels);
+  impl_->RecordBlit(sprite, x, y, true);
 }
 
 bool Canvas::SpritesOverlap(SpriteId s1, int x1, int y1, SpriteId s2, int x2, int y2) const {
@@ -174,16 +184,18 @@ Colour Canvas::SpriteKey(SpriteId sprite) const {
   return found != nullptr ? ColourOf(found->keyPixel) : kBlack;
 }
 
-// Put off until the frame is next touched: a playfield frame is cleared and
-// then covered by its quad batch, which lays the clear into its bands.
+// Recorded like every drawing on the frame: a playfield frame is cleared
+// and then covered by its quad batch, which lays the clear into its bands.
 void Canvas::ClearFrame(Colour colour) {
-  if (impl_->quadDrawing == QuadDrawing::kDirect) {
-    FillRow(impl_->frame.pixels.data(), static_cast<int>(impl_->frame.pixels.size()),
-            PixelOf(colour));
-    impl_->damage.AddAll();
-    return;
-  }
-  RecordFrameClear(impl_->batch, PixelOf(colour));
+  RecordedDraw d;
+  d.kind = DrawKind::kClear;
+  d.pixel = PixelOf(colour);
+  impl_->Record(d);
+}
+
+void Canvas::DrawOnlyChanges(bool only) {
+  impl_->SettledFrame();
+  impl_->onlyChanges = only;
 }
 
 const PixelBuffer& Canvas::Frame() const {
@@ -209,6 +221,9 @@ long Canvas::SpritesCreated() const {
 }
 long Canvas::QuadsCreated() const {
   return impl_->quadsCreated;
+}
+Canvas::FramesDrawn Canvas::FramesDrawnSoFar() const {
+  return impl_->framesDrawn;
 }
 
 }  // namespace kolvane

@@ -112,6 +112,10 @@ class Canvas {
   // unless told otherwise); off, every field is composited in every frame,
   // as in a map's first frames. For benchmarks.
   void KeepFinishedFields(bool keep);
+  // Whether a frame drawn from its clear is compared with the frame before
+  // and only what changed is drawn (on unless told otherwise); off, every
+  // frame is drawn whole. For tests and benchmarks.
+  void DrawOnlyChanges(bool only);
 
   // 2D drawing, between BeginDrawing and EndDrawing; outside such a pair these
   // draw nothing. Each BeginDrawing starts in mode 0. BlitSprite and
@@ -153,6 +157,13 @@ class Canvas {
   // Counts of objects ever created, for leak checks in long runs.
   long SpritesCreated() const;
   long QuadsCreated() const;
+  // How the frames drawn from their clear were drawn: whole, only where they
+  // changed, and of those how many copied a moved view across first. For
+  // tests and benchmarks.
+  struct FramesDrawn {
+    long whole = 0, changes = 0, moved = 0;
+  };
+  FramesDrawn FramesDrawnSoFar() const;
 
  private:
   struct Impl;

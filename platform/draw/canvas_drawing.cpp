@@ -34,8 +34,6 @@ void FillClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h
   }
 }
 
-namespace {
-
 // The box's outermost pixels only: top and bottom rows, left and right columns.
 void OutlineClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h,
                     uint32_t pixel) {
@@ -45,15 +43,20 @@ void OutlineClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_
   FillClipped(target, x + w - 1, y, 1, h, pixel);
 }
 
-}  // namespace
-
-// A filled box covers what lies beneath (the panel's boxes, drawn every
-// frame alike); an outline draws on it.
 void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
+  if (!impl_->drawing || width <= 0 || height <= 0) return;
   const bool outline = (impl_->mode & kDrawOutline) != 0;
-  PixelBuffer* target = impl_->DrawingPixels(y, height, x, int64_t{x} + std::max(width, 0),
-                                             outline ? FrameWrite::kDraws : FrameWrite::kCovers);
-  if (target == nullptr || width <= 0 || height <= 0) return;
+  if (impl_->target.frame) {
+    RecordedDraw d;
+    d.kind = DrawKind::kBox;
+    d.flags = outline ? kDrawBoxLine : 0;
+    d.pixel = PixelOf(colour);
+    d.x = x, d.y = y, d.width = width, d.height = height;
+    impl_->Record(d);
+    return;
+  }
+  PixelBuffer* target = impl_->SpriteToDraw();
+  if (target == nullptr) return;
   if (outline) {
     OutlineClipped(*target, x, y, width, height, PixelOf(colour));
   } else {
@@ -61,25 +64,31 @@ void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
   }
 }
 
+void Canvas::Impl::DrawLineSteps(int64_t x, int64_t y, int64_t dx, int64_t dy, int64_t lastStep,
+                                 Colour colour) {
+  if (!drawing) return;
+  if (target.frame) {
+    RecordedDraw d;
+    d.kind = DrawKind::kLine;
+    d.pixel = PixelOf(colour);
+    d.x = x, d.y = y, d.width = dx, d.height = dy, d.lastStep = lastStep;
+    Record(d);
+    return;
+  }
+  if (PixelBuffer* pixels = SpriteToDraw())
+    RasterLine(*pixels, x, y, dx, dy, lastStep, PixelOf(colour));
+}
+
 void Canvas::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
-  PixelBuffer* target =
-      impl_->DrawingPixels(std::min(y1, y2), std::llabs(static_cast<int64_t>(y2) - y1) + 1,
-                           std::min(x1, x2), int64_t{std::max(x1, x2)} + 1);
-  if (target == nullptr) return;
   const int64_t dx = static_cast<int64_t>(x2) - x1;
   const int64_t dy = static_cast<int64_t>(y2) - y1;
-  RasterLine(*target, x1, y1, dx, dy, std::max(std::llabs(dx), std::llabs(dy)), PixelOf(colour));
+  impl_->DrawLineSteps(x1, y1, dx, dy, std::max(std::llabs(dx), std::llabs(dy)), colour);
 }
 
 void Canvas::DrawLineBy(int x, int y, int dx, int dy, Colour colour) {
-  const int64_t endX = static_cast<int64_t>(x) + dx;
-  PixelBuffer* target =
-      impl_->DrawingPixels(std::min<int64_t>(y, static_cast<int64_t>(y) + dy), std::llabs(dy) + 1,
-                           std::min<int64_t>(x, endX), std::max<int64_t>(x, endX) + 1);
-  if (target == nullptr) return;
   const int64_t steps =
       std::max(std::llabs(static_cast<int64_t>(dx)), std::llabs(static_cast<int64_t>(dy)));
-  RasterLine(*target, x, y, dx, dy, steps - 1, PixelOf(colour));
+  impl_->DrawLineSteps(x, y, dx, dy, steps - 1, colour);
 }
 
 }  // namespace kolvane

@@ -10,6 +10,8 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/draw_kernels.h"
 #include "platform/draw/frame_damage.h"
+#include "platform/draw/frame_diff.h"
+#include "platform/draw/frame_record.h"
 #include "platform/draw/frame_size.h"
 #include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/label_memo.h"
@@ -24,12 +26,7 @@ struct Sprite {
   SpriteMode mode = kPlainSprite;
   uint32_t keyPixel = 0;  // the key colour in pixel layout
   bool fromFile = false;  // made by PutSprite: counts in PicturePixels
-};
-
-// Where labels may draw besides their target (ClipLabels), as
-// [left, right) x [top, bottom); everywhere after BeginDrawing.
-struct LabelBox {
-  int64_t left = 0, top = 0, right = INT64_MAX, bottom = INT64_MAX;
+  uint64_t stamp = 0;     // new whenever its pixels are made or drawn on
 };
 
 // How a drawing writes the area it names: drawn on (read, blended or in
@@ -44,8 +41,11 @@ struct Canvas::Impl {
   std::unordered_map<SpriteId, Sprite> sprites;
   std::unordered_map<QuadId, QuadTexture> quads;
   std::unordered_map<FontId, std::unique_ptr<GlyphSource>> fonts;
+  std::unordered_map<FontId, uint64_t> fontStamps;
+  uint64_t lastStamp = 0;  // the stamps given to sprites, quads and fonts
   // The labels drawn last, to copy when drawn again unchanged.
   LabelMemo labels;
+  MaskMemo masks;
   Canvas::ImageFailureReport imageFailures;  // empty: stderr
 
   // 2D drawing: where it goes between BeginDrawing and EndDrawing (nowhere
@@ -69,6 +69,18 @@ struct Canvas::Impl {
   // Where the frame may differ from it at the last present (Damage).
   FrameDamage damage{kFrameWidth, kFrameHeight};
 
+  // The frame's drawings since it was last brought up to date, and those
+  // that made what it holds, from their clear, to compare them with: a
+  // frame drawn again from its clear draws only what changed.
+  FrameRecord recorded;
+  FrameRecord shown;
+  bool shownKnown = false;  // the frame holds exactly what `shown` draws
+  bool onlyChanges = true;  // off (every frame drawn whole) only to measure or test
+  FrameDiffer differ;
+  FrameChange change;
+  PixelBuffer redrawn;  // one rectangle drawn again, before it is copied in
+  Canvas::FramesDrawn framesDrawn;
+
   long spritesCreated = 0;
   long quadsCreated = 0;
 
@@ -77,25 +89,43 @@ struct Canvas::Impl {
 
   Sprite* FindSprite(SpriteId sprite);
   const Sprite* FindSprite(SpriteId sprite) const;
-  // The pixels 2D drawing goes to now, or nullptr (outside BeginDrawing and
-  // EndDrawing, or on an empty sprite number). Quads that still share the
-  // sprite's pixels get a copy of their own first (UnshareSprite). On the
-  // frame, the drawing touches at most rows [first, first + rows), and in
-  // them at most columns [left, right) (all unless told).
-  PixelBuffer* DrawingPixels(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
-                             int64_t right = kAllColumnsRight, FrameWrite how = FrameWrite::kDraws);
+  uint64_t NewStamp() { return ++lastStamp; }
+  // The sprite 2D drawing goes to now, or nullptr (outside BeginDrawing and
+  // EndDrawing, on the frame, or on an empty sprite number). What the frame
+  // recorded is drawn first, since it may show the sprite as it is now.
+  // Quads that still share the sprite's pixels get a copy of their own
+  // first (UnshareSprite).
+  PixelBuffer* SpriteToDraw();
   void UnshareSprite(Sprite& sprite);
-  // The frame with every pending clear and quad drawn, to read.
+  // Records a drawing on the frame, to be drawn when the frame is next
+  // read (SettledFrame).
+  void Record(const RecordedDraw& d);
+  void RecordBlit(SpriteId sprite, int x, int y, bool keyed);
+  // Steps 0..lastStep of the line from (x, y) towards (x + dx, y + dy), on
+  // the frame or the current sprite.
+  void DrawLineSteps(int64_t x, int64_t y, int64_t dx, int64_t dy, int64_t lastStep, Colour colour);
+  // The frame with everything recorded drawn, to read.
   PixelBuffer& SettledFrame();
-  // The batch composited, what it puts back still left to the drawings.
-  void SettleBatchOnly();
+  // Draws what was recorded: only what changed, when the record begins with
+  // a clear and the frame holds the record before (canvas_replay.cpp).
+  void DrawRecorded();
+  void DrawWhole(const RecordedDraw& d);
+  void DrawChange(const FrameChange& change);
+  void Redraw(const DamageRect& r);
+  void RedrawOne(PixelBuffer& into, const RecordedDraw& d, int64_t ox, int64_t oy);
+  // A quad drawn at once, at the size it had when it was recorded.
+  void DrawQuadAsRecorded(PixelBuffer& into, const RecordedDraw& d, int x, int y);
+  DamageRect MeasureLabel(const RecordedDraw& d, std::string_view utf8);
   // The frame, to draw on in rows [first, first + rows) and columns [left,
   // right) (clipped later), as `how` says.
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
                            int64_t right = kAllColumnsRight, FrameWrite how = FrameWrite::kDraws);
-  // A label in the current font on the current target (canvas_text.cpp).
+  // A label in the current font on the current target (canvas_text.cpp):
+  // recorded on the frame, drawn on a sprite.
   void DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground, uint32_t background,
                      bool filled);
+  // A label drawn on the frame or the current sprite, through the label memo.
+  void DrawLabelNow(bool onFrame, const RecordedDraw& d, std::string_view utf8);
   // Composites quads as `how` says, with `with`'s compositor kernels.
   void UseCompositor(QuadDrawing how, const DrawKernels& with);
 };
@@ -103,5 +133,16 @@ struct Canvas::Impl {
 // Fills the part of the rectangle [x, x + w) x [y, y + h) inside the target:
 // boxes (canvas_drawing.cpp) and the cells behind labels (canvas_text.cpp).
 void FillClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t pixel);
+// Its outermost pixels only.
+void OutlineClipped(PixelBuffer& target, int64_t x, int64_t y, int64_t w, int64_t h,
+                    uint32_t pixel);
+// A whole sprite's pixels at (x, y), clipped, opaque or without its key
+// colour (canvas.cpp).
+void BlitOnto(PixelBuffer& target, const PixelBuffer& source, uint32_t keyPixel, int64_t x,
+              int64_t y, bool keyed, const DrawKernels& kernels);
+// A label's glyphs drawn with its cell at (x, y) on the target, inside `box`
+// (canvas_text.cpp).
+void DrawLabelMask(PixelBuffer& target, const TextMask& mask, const LabelBox& box, int64_t x,
+                   int64_t y, uint32_t foreground, uint32_t background, bool filled);
 
 }  // namespace kolvane

@@ -9,12 +9,13 @@ namespace kolvane {
 
 void Canvas::MakeQuad(QuadId quad, SpriteId sprite) {
   // Recorded draws point at the textures they draw.
-  if (!impl_->batch.draws.empty()) impl_->SettledFrame();
+  if (!impl_->recorded.Empty() || !impl_->batch.draws.empty()) impl_->SettledFrame();
   ForgetBatchMemo(impl_->batch);
   impl_->quads.erase(quad);
   const Sprite* source = impl_->FindSprite(sprite);
   if (source == nullptr || source->mode != kTextureSprite) return;
-  impl_->quads[quad] = MakeQuadTexture(source->pixels, source->keyPixel);
+  QuadTexture& made = impl_->quads[quad] = MakeQuadTexture(source->pixels, source->keyPixel);
+  made.stamp = impl_->NewStamp();
   ++impl_->quadsCreated;
 }
 
@@ -23,26 +24,28 @@ void Canvas::BeginQuads() {
 }
 void Canvas::EndQuads() {
   impl_->inQuads = false;
-  impl_->SettleBatchOnly();
 }
 
-// Scaled quads are drawn at once, after what was recorded before them.
 void Canvas::DrawQuad(QuadId quad, int x, int y, int alpha) {
   if (!impl_->inQuads) return;
   auto found = impl_->quads.find(quad);
   if (found == impl_->quads.end()) return;
-  const QuadTexture& texture = found->second;
-  if (impl_->quadDrawing != QuadDrawing::kDirect && QuadUnscaled(texture)) {
-    RecordQuadDraw(impl_->batch, texture, x, y, alpha, impl_->frame.width, impl_->frame.height);
-    return;
-  }
-  DrawQuadTexture(
-      impl_->FrameToDraw(y, texture.drawHeight, x, int64_t{x} + std::max(texture.drawWidth, 0)),
-      texture, x, y, alpha, impl_->smoothQuads, impl_->scratch, impl_->kernels);
+  QuadTexture& texture = found->second;
+  RecordedDraw d;
+  d.kind = DrawKind::kQuad;
+  // Filtering matters only to a quad drawn at another size than its own.
+  d.flags = impl_->smoothQuads && !QuadUnscaled(texture) ? kDrawSmooth : 0;
+  d.pixel = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
+  d.x = x, d.y = y, d.width = texture.drawWidth, d.height = texture.drawHeight;
+  d.content = texture.stamp;
+  d.quad = &texture;
+  impl_->Record(d);
 }
 
+// Frames drawn another way are not compared with those drawn before.
 void Canvas::Impl::UseCompositor(QuadDrawing how, const DrawKernels& with) {
   SettledFrame();
+  shownKnown = false;
   ForgetBatchMemo(batch);
   quadDrawing = how;
   const bool scalar = how == QuadDrawing::kCompositedScalar;
@@ -69,6 +72,7 @@ const DrawKernels& Canvas::Kernels() const {
 
 void Canvas::KeepFinishedFields(bool keep) {
   impl_->SettledFrame();
+  impl_->shownKnown = false;
   ForgetBatchMemo(impl_->batch);
   impl_->batch.keepStacks = keep;
 }

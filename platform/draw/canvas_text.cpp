@@ -12,9 +12,14 @@
 namespace kolvane {
 
 void Canvas::PutFont(FontId font, std::unique_ptr<GlyphSource> face) {
+  // Recorded labels draw with the face that goes.
+  if (!impl_->recorded.Empty()) impl_->SettledFrame();
   impl_->fonts.erase(font);
+  impl_->fontStamps.erase(font);
   ForgetFontLabels(impl_->labels, font);
-  if (face != nullptr) impl_->fonts[font] = std::move(face);
+  if (face == nullptr) return;
+  impl_->fonts[font] = std::move(face);
+  impl_->fontStamps[font] = impl_->NewStamp();
 }
 
 bool Canvas::FirstNoFontReport() {
@@ -83,55 +88,86 @@ void BlendGlyphs(PixelBuffer& target, const TextMask& mask, const LabelArea& are
 
 }  // namespace
 
-// A label drawn again at the same place over the same pixels is copied from
-// the memo; otherwise it is rendered, blended and kept for the next time.
+void DrawLabelMask(PixelBuffer& target, const TextMask& mask, const LabelBox& box, int64_t x,
+                   int64_t y, uint32_t foreground, uint32_t background, bool filled) {
+  LabelArea area;
+  if (!ClipLabel(box, target, x, y, mask.width, mask.height, area)) return;
+  if (filled) FillArea(target, area, background);
+  BlendGlyphs(target, mask, area, foreground);
+}
+
 void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground,
                                  uint32_t background, bool filled) {
   auto face = fonts.find(font);
   if (!drawing || face == fonts.end()) return;
-  const PixelBuffer* size = target.frame ? &frame : nullptr;
+  RecordedDraw d;
+  d.kind = DrawKind::kLabel;
+  d.flags = filled ? kDrawFilledCell : 0;
+  d.pixel = foreground;
+  d.background = filled ? background : 0;
+  d.x = x, d.y = y;
+  d.content = fontStamps[font];
+  d.font = face->second.get();
+  d.fontId = font;
+  d.box = labelBox;
+  if (target.frame) {
+    recorded.AddLabel(d, utf8);
+    return;
+  }
+  DrawLabelNow(false, d, utf8);
+}
+
+// A label drawn again at the same place over the same pixels is copied from
+// the memo; otherwise it is rendered, blended and kept for the next time.
+void Canvas::Impl::DrawLabelNow(bool onFrame, const RecordedDraw& d, std::string_view utf8) {
+  const PixelBuffer* size = onFrame ? &frame : nullptr;
   if (size == nullptr) {
     const Sprite* sprite = FindSprite(target.sprite);
     if (sprite == nullptr) return;
     size = sprite->pixels.get();
   }
-  const LabelPlace place{target.frame,
-                         target.sprite,
+  const bool filled = (d.flags & kDrawFilledCell) != 0;
+  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+  const LabelPlace place{onFrame,
+                         onFrame ? SpriteId{} : target.sprite,
                          size->width,
                          size->height,
-                         font,
+                         d.fontId,
                          x,
                          y,
-                         foreground,
-                         background,
+                         d.pixel,
+                         d.background,
                          filled,
-                         labelBox.left,
-                         labelBox.top,
-                         labelBox.right,
-                         labelBox.bottom};
+                         d.box.left,
+                         d.box.top,
+                         d.box.right,
+                         d.box.bottom};
+  const auto pixelsFor = [&](int64_t first, int64_t rows, int64_t left, int64_t right,
+                             FrameWrite how) {
+    return onFrame ? &FrameToDraw(first, rows, left, right, how) : SpriteToDraw();
+  };
   if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
     // The copy writes the kept part of the cell and no more, on the frame
     // mostly what is there already (the clock's text a second long). A
     // filled cell covers what lies beneath, a transparent one is drawn on it.
     PixelBuffer* pixels =
-        DrawingPixels(kept->top, kept->height, kept->left, int64_t{kept->left} + kept->width,
-                      kept->place.filled ? FrameWrite::kCovers : FrameWrite::kWritesBack);
+        pixelsFor(kept->top, kept->height, kept->left, int64_t{kept->left} + kept->width,
+                  kept->place.filled ? FrameWrite::kCovers : FrameWrite::kWritesBack);
     if (pixels == nullptr) return;
     if (LabelStillFits(*kept, *pixels)) {
       CopyKeptLabel(*kept, *pixels);
       return;
     }
   }
-  const TextMask& mask = face->second->Render(utf8);
-  PixelBuffer* pixels = DrawingPixels(y, mask.height, x, int64_t{x} + mask.width);
+  const TextMask& mask = RenderedMask(masks, d.content, *d.font, utf8);
+  PixelBuffer* pixels = pixelsFor(y, mask.height, x, int64_t{x} + mask.width, FrameWrite::kDraws);
   LabelArea area;
-  if (pixels == nullptr || !ClipLabel(labelBox, *pixels, x, y, mask.width, mask.height, area))
-    return;
+  if (pixels == nullptr || !ClipLabel(d.box, *pixels, x, y, mask.width, mask.height, area)) return;
   KeptLabel& keeping =
       KeepLabel(labels, place, utf8, mask.width, mask.height, *pixels, area.columns.target,
                 area.rows.target, area.columns.count, area.rows.count);
-  if (filled) FillArea(*pixels, area, background);
-  BlendGlyphs(*pixels, mask, area, foreground);
+  if (filled) FillArea(*pixels, area, d.background);
+  BlendGlyphs(*pixels, mask, area, d.pixel);
   FinishKeptLabel(keeping, *pixels);
 }
 

@@ -170,6 +170,12 @@ const std::vector<DamageRect>& FrameDamage::Finish(const PixelBuffer& frame) {
   return rects_;
 }
 
+int64_t FrameDamage::AddedArea() const {
+  int64_t area = 0;
+  for (const DamageRect& r : rects_) area += r.Area();
+  return area;
+}
+
 void FrameDamage::Forget() {
   rects_.clear();
   for (int y = againTop_; y < againBottom_; ++y)

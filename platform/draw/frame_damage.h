@@ -52,6 +52,10 @@ class FrameDamage {
   const std::vector<DamageRect>& Finish(const PixelBuffer& frame);
   // After a present: nothing differs from what it showed.
   void Forget();
+  // The rectangles added so far, and their pixels together (an overlap
+  // counted twice), without looking again.
+  const std::vector<DamageRect>& Added() const { return rects_; }
+  int64_t AddedArea() const;
 
  private:
   void AddRect(DamageRect r);

@@ -78,4 +78,21 @@ void ForgetFontLabels(LabelMemo& memo, FontId font) {
   memo.next = 0;
 }
 
+const TextMask& RenderedMask(MaskMemo& memo, uint64_t font, GlyphSource& face,
+                             std::string_view text) {
+  for (const KeptMask& kept : memo.masks)
+    if (kept.font == font && kept.text == text) return kept.mask;
+  const TextMask& mask = face.Render(text);
+  if (memo.masks.size() < kKeptMasks) {
+    memo.masks.push_back(KeptMask{font, std::string(text), mask});
+    return memo.masks.back().mask;
+  }
+  KeptMask& slot = memo.masks[memo.next];
+  memo.next = (memo.next + 1) % kKeptMasks;
+  slot.font = font;
+  slot.text.assign(text);
+  slot.mask = mask;
+  return slot.mask;
+}
+
 }  // namespace kolvane

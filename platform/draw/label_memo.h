@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/draw/draw_ids.h"
+#include "platform/draw/glyph_source.h"
 #include "platform/draw/pixel_buffer.h"
 
 namespace kolvane {
@@ -71,5 +72,25 @@ void FinishKeptLabel(KeptLabel& label, const PixelBuffer& target);
 
 // Forgets the labels of one font (replaced or removed).
 void ForgetFontLabels(LabelMemo& memo, FontId font);
+
+// The masks rendered last, by font and text: a label that is measured and
+// then drawn, drawn again elsewhere or over other pixels, is rendered once.
+struct KeptMask {
+  uint64_t font = 0;  // the face's stamp, new whenever a face is put in
+  std::string text;
+  TextMask mask;
+};
+
+struct MaskMemo {
+  std::vector<KeptMask> masks;
+  size_t next = 0;  // the one replaced when the memo is full
+};
+
+inline constexpr size_t kKeptMasks = 8;
+
+// The label's mask in the face stamped `font`, rendered when it is not kept.
+// The reference stays valid until the next call.
+const TextMask& RenderedMask(MaskMemo& memo, uint64_t font, GlyphSource& face,
+                             std::string_view text);
 
 }  // namespace kolvane

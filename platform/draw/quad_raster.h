@@ -41,6 +41,7 @@ struct QuadTexture {
   std::vector<QuadStrip> strips;  // top to bottom
   int drawWidth = 0;              // the size it is drawn at (ResizeQuad)
   int drawHeight = 0;
+  uint64_t stamp = 0;  // new at each MakeQuad, naming what it draws
 
   const PixelBuffer& Pixels() const { return *pixels; }
   bool Keyed() const { return !keyBits.empty(); }

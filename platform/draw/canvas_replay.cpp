@@ -1,0 +1,199 @@
+// Canvas: drawing what the frame recorded. A frame drawn from its clear is
+// compared with the one the frame holds (frame_diff.h): when little changed,
+// only the rectangles that changed are drawn again, each from the clear up
+// with every drawing that touches it, and a view that moved is copied
+// across first. Otherwise, and for drawings over what the frame holds, each
+// drawing goes to the frame as it always did, quads through the compositor.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/draw/canvas.h"
+#include "platform/draw/canvas_impl.h"
+#include "platform/draw/line_raster.h"
+#include "platform/draw/pixel_rows.h"
+
+namespace kolvane {
+
+namespace {
+
+bool Touches(const DamageRect& a, const DamageRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every pixel of the frame from (x - dx, y - dy); what comes from outside it
+// is left as it was, to be drawn again.
+void MoveFrame(PixelBuffer& frame, int64_t dx, int64_t dy) {
+  const int width = frame.width, height = frame.height;
+  const int to = static_cast<int>(std::max<int64_t>(dx, 0));
+  const int from = static_cast<int>(std::max<int64_t>(-dx, 0));
+  const auto count = static_cast<size_t>(width - std::max(to, from));
+  const auto move = [&](int y) {
+    std::memmove(frame.Row(y) + to, frame.Row(static_cast<int>(y - dy)) + from,
+                 count * sizeof(FramePixel));
+  };
+  if (dy > 0) {
+    for (int y = height - 1; y >= dy; --y) move(y);
+  } else {
+    for (int y = 0; y < height + dy; ++y) move(y);
+  }
+}
+
+}  // namespace
+
+DamageRect Canvas::Impl::MeasureLabel(const RecordedDraw& d, std::string_view utf8) {
+  const TextMask& mask = RenderedMask(masks, d.content, *d.font, utf8);
+  return LabelBounds(d, mask.width, mask.height, frame.width, frame.height);
+}
+
+void Canvas::Impl::DrawRecorded() {
+  if (recorded.Empty()) return;
+  const LabelMeasure measure = [this](const RecordedDraw& d, std::string_view utf8) {
+    return MeasureLabel(d, utf8);
+  };
+  const bool fromClear = recorded.FromClear();
+  if (fromClear && shownKnown && onlyChanges &&
+      DiffFrames(recorded, shown, frame.width, frame.height, measure, differ, change)) {
+    DrawChange(change);
+    ++framesDrawn.changes;
+    if (change.dx != 0 || change.dy != 0) ++framesDrawn.moved;
+  } else {
+    for (const RecordedDraw& d : recorded.draws) DrawWhole(d);
+    MeasureLabels(recorded, measure);
+    if (fromClear) ++framesDrawn.whole;
+  }
+  if (fromClear) {
+    std::swap(shown, recorded);
+    shownKnown = true;
+  } else if (shownKnown) {
+    shown.Append(recorded);  // drawn over the frame `shown` made
+  }
+  recorded.Clear();
+}
+
+void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
+  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+  switch (d.kind) {
+    case DrawKind::kClear:
+      if (quadDrawing == QuadDrawing::kDirect) {
+        FillRow(frame.pixels.data(), static_cast<int>(frame.pixels.size()), d.pixel);
+        damage.AddAll();
+      } else {
+        RecordFrameClear(batch, d.pixel);
+      }
+      return;
+    case DrawKind::kQuad:
+      // Scaled quads are drawn at once, after what was recorded before them.
+      if (quadDrawing != QuadDrawing::kDirect && d.width == d.quad->Pixels().width &&
+          d.height == d.quad->Pixels().height) {
+        RecordQuadDraw(batch, *d.quad, x, y, static_cast<int>(d.pixel), frame.width, frame.height);
+      } else {
+        DrawQuadAsRecorded(FrameToDraw(d.y, d.height, d.x, d.x + std::max<int64_t>(d.width, 0)), d,
+                           x, y);
+      }
+      return;
+    case DrawKind::kBlit: {
+      // An opaque blit covers what lies beneath (the panel's picture).
+      const bool keyed = (d.flags & kDrawKeyed) != 0;
+      BlitOnto(FrameToDraw(d.y, d.height, d.x, d.x + d.width,
+                           keyed ? FrameWrite::kDraws : FrameWrite::kCovers),
+               *d.sprite, d.pixel, d.x, d.y, keyed, kernels);
+      return;
+    }
+    case DrawKind::kBox:
+      // A filled box covers what lies beneath (the panel's boxes, drawn every
+      // frame alike); an outline draws on it.
+      if ((d.flags & kDrawBoxLine) != 0) {
+        OutlineClipped(FrameToDraw(d.y, d.height, d.x, d.x + d.width), d.x, d.y, d.width, d.height,
+                       d.pixel);
+      } else {
+        FillClipped(FrameToDraw(d.y, d.height, d.x, d.x + d.width, FrameWrite::kCovers), d.x, d.y,
+                    d.width, d.height, d.pixel);
+      }
+      return;
+    case DrawKind::kLine: {
+      const int64_t endX = d.x + d.width, endY = d.y + d.height;
+      RasterLine(FrameToDraw(std::min(d.y, endY), std::llabs(d.height) + 1, std::min(d.x, endX),
+                             std::max(d.x, endX) + 1),
+                 d.x, d.y, d.width, d.height, d.lastStep, d.pixel);
+      return;
+    }
+    case DrawKind::kLabel:
+      DrawLabelNow(true, d, recorded.TextOf(d));
+      return;
+  }
+}
+
+void Canvas::Impl::DrawChange(const FrameChange& how) {
+  if (how.dx != 0 || how.dy != 0) {
+    MoveFrame(frame, how.dx, how.dy);
+    MarkFrameRows(batch, 0, frame.height);
+    damage.AddAll();
+  }
+  for (const DamageRect& r : how.redraw) Redraw(r);
+}
+
+// The rectangle is drawn on a buffer of its own size, every drawing moved
+// by its corner, so each clips to the rectangle as it clips to the frame.
+void Canvas::Impl::Redraw(const DamageRect& r) {
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return;
+  if (redrawn.width != width || redrawn.height != height) {
+    redrawn.width = width, redrawn.height = height;
+    redrawn.pixels.resize(static_cast<size_t>(width) * height);
+  }
+  FillRow(redrawn.pixels.data(), width * height, recorded.draws.front().pixel);
+  for (size_t i = 1; i < recorded.draws.size(); ++i) {
+    const RecordedDraw& d = recorded.draws[i];
+    if (Touches(d.bounds, r)) RedrawOne(redrawn, d, -r.left, -r.top);
+  }
+  // Mostly what is there already where the rectangle is larger than what
+  // changed: looked at again rather than counted as damage.
+  PixelBuffer& into = FrameToDraw(r.top, height, r.left, r.right, FrameWrite::kWritesBack);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(into.Row(r.top + y) + r.left, redrawn.Row(y),
+                static_cast<size_t>(width) * sizeof(FramePixel));
+}
+
+// The game sizes its one scaled quad again each frame; what was recorded
+// draws at the size it had then.
+void Canvas::Impl::DrawQuadAsRecorded(PixelBuffer& into, const RecordedDraw& d, int x, int y) {
+  QuadTexture& quad = *d.quad;
+  const int width = quad.drawWidth, height = quad.drawHeight;
+  quad.drawWidth = static_cast<int>(d.width), quad.drawHeight = static_cast<int>(d.height);
+  DrawQuadTexture(into, quad, x, y, static_cast<int>(d.pixel), (d.flags & kDrawSmooth) != 0,
+                  scratch, kernels);
+  quad.drawWidth = width, quad.drawHeight = height;
+}
+
+void Canvas::Impl::RedrawOne(PixelBuffer& into, const RecordedDraw& d, int64_t ox, int64_t oy) {
+  const int64_t x = d.x + ox, y = d.y + oy;
+  switch (d.kind) {
+    case DrawKind::kClear:
+      return;
+    case DrawKind::kQuad:
+      DrawQuadAsRecorded(into, d, static_cast<int>(x), static_cast<int>(y));
+      return;
+    case DrawKind::kBlit:
+      BlitOnto(into, *d.sprite, d.pixel, x, y, (d.flags & kDrawKeyed) != 0, kernels);
+      return;
+    case DrawKind::kBox:
+      if ((d.flags & kDrawBoxLine) != 0) {
+        OutlineClipped(into, x, y, d.width, d.height, d.pixel);
+      } else {
+        FillClipped(into, x, y, d.width, d.height, d.pixel);
+      }
+      return;
+    case DrawKind::kLine:
+      RasterLine(into, x, y, d.width, d.height, d.lastStep, d.pixel);
+      return;
+    case DrawKind::kLabel: {
+      const LabelBox box{d.box.left + ox, d.box.top + oy, d.box.right + ox, d.box.bottom + oy};
+      DrawLabelMask(into, RenderedMask(masks, d.content, *d.font, recorded.TextOf(d)), box, x, y,
+                    d.pixel, d.background, (d.flags & kDrawFilledCell) != 0);
+      return;
+    }
+  }
+}
+
+}  // namespace kolvane

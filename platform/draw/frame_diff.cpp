@@ -1,0 +1,174 @@
+#include "platform/draw/frame_diff.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace kolvane {
+
+namespace {
+
+// How far ahead a lost match is looked for: a field that came into view
+// and its few layers, an arrow laid or taken away.
+constexpr size_t kLookAhead = 24;
+
+// Beyond a third of the frame drawn again, the compositor's whole frame,
+// with its kept stacks, is the cheaper.
+constexpr int64_t kMostRedrawnShare = 3;
+
+// A view that moved is looked for only when this many of the map's quads
+// moved alike.
+constexpr int kFewestMoved = 8;
+
+void Measure(RecordedDraw& d, const FrameRecord& record, const LabelMeasure& measure) {
+  if (d.kind != DrawKind::kLabel || d.boundsKnown) return;
+  d.bounds = measure(d, record.TextOf(d));
+  d.boundsKnown = true;
+}
+
+struct Matching {
+  FrameRecord& now;
+  const FrameRecord& was;
+  const LabelMeasure& measure;
+  FrameDamage& redraw;
+  int64_t dx, dy;
+  int64_t limit;
+
+  bool Same(size_t i, size_t j) const {
+    // Labels are drawn where the panel is, which never moves with the view.
+    if ((dx != 0 || dy != 0) && now.draws[i].kind == DrawKind::kLabel) return false;
+    return SameDraw(now.draws[i], now, was.draws[j], was, dx, dy);
+  }
+  void Matched(size_t i, size_t j) {
+    RecordedDraw& d = now.draws[i];
+    if (d.kind == DrawKind::kLabel) d.bounds = was.draws[j].bounds, d.boundsKnown = true;
+  }
+  bool New(size_t i) {
+    RecordedDraw& d = now.draws[i];
+    Measure(d, now, measure);
+    redraw.Add(d.bounds.left, d.bounds.top, d.bounds.right, d.bounds.bottom);
+    return redraw.AddedArea() <= limit;
+  }
+  bool Gone(size_t j) {
+    const DamageRect& b = was.draws[j].bounds;
+    redraw.Add(b.left + dx, b.top + dy, b.right + dx, b.bottom + dy);
+    return redraw.AddedArea() <= limit;
+  }
+  // Matches the two records in order; false once too much is to be drawn.
+  bool Run();
+};
+
+bool Matching::Run() {
+  const size_t n = now.draws.size(), m = was.draws.size();
+  size_t i = 0, j = 0;
+  while (i < n && j < m) {
+    if (Same(i, j)) {
+      Matched(i++, j++);
+      continue;
+    }
+    size_t inserted = 0, removed = 0;
+    for (size_t k = 1; k <= kLookAhead && inserted == 0 && removed == 0; ++k) {
+      if (i + k < n && Same(i + k, j))
+        inserted = k;
+      else if (j + k < m && Same(i, j + k))
+        removed = k;
+    }
+    if (inserted == 0 && removed == 0) inserted = removed = 1;
+    for (; inserted > 0; --inserted)
+      if (!New(i++)) return false;
+    for (; removed > 0; --removed)
+      if (!Gone(j++)) return false;
+  }
+  while (i < n)
+    if (!New(i++)) return false;
+  while (j < m)
+    if (!Gone(j++)) return false;
+  return true;
+}
+
+// The move most of the quads drawn at the same place in both records made,
+// if any did.
+bool GuessMove(const FrameRecord& now, const FrameRecord& was, int64_t& dx, int64_t& dy) {
+  struct Count {
+    int64_t dx = 0, dy = 0;
+    int count = 0;
+  };
+  std::array<Count, 4> counts{};
+  const size_t n = std::min(now.draws.size(), was.draws.size());
+  for (size_t i = 0; i < n; ++i) {
+    const RecordedDraw& a = now.draws[i];
+    const RecordedDraw& b = was.draws[i];
+    if (a.kind != DrawKind::kQuad || b.kind != DrawKind::kQuad || a.content != b.content) continue;
+    const int64_t mx = a.x - b.x, my = a.y - b.y;
+    if (mx == 0 && my == 0) continue;
+    // The most common move, counted as a majority vote among four.
+    Count* slot = nullptr;
+    for (Count& c : counts)
+      if (c.count > 0 && c.dx == mx && c.dy == my) slot = &c;
+    for (Count& c : counts)
+      if (slot == nullptr && c.count == 0) slot = &c, c = Count{mx, my, 0};
+    if (slot == nullptr) {
+      for (Count& c : counts) --c.count;
+      continue;
+    }
+    ++slot->count;
+  }
+  const Count& best =
+      *std::max_element(counts.begin(), counts.end(),
+                        [](const Count& p, const Count& q) { return p.count < q.count; });
+  if (best.count < kFewestMoved) return false;
+  dx = best.dx, dy = best.dy;
+  return true;
+}
+
+// Where nothing of the old frame comes into view.
+void AddUncovered(FrameDamage& redraw, int64_t dx, int64_t dy, int width, int height) {
+  if (dx > 0) redraw.Add(0, 0, dx, height);
+  if (dx < 0) redraw.Add(width + dx, 0, width, height);
+  if (dy > 0) redraw.Add(0, 0, width, dy);
+  if (dy < 0) redraw.Add(0, height + dy, width, height);
+}
+
+bool TryMove(FrameRecord& now, const FrameRecord& was, int width, int height,
+             const LabelMeasure& measure, FrameDamage& redraw, int64_t dx, int64_t dy,
+             int64_t limit) {
+  redraw.Fit(width, height);
+  redraw.Forget();
+  if (std::llabs(dx) >= width || std::llabs(dy) >= height) return false;
+  AddUncovered(redraw, dx, dy, width, height);
+  Matching matching{now, was, measure, redraw, dx, dy, limit};
+  return redraw.AddedArea() <= limit && matching.Run();
+}
+
+}  // namespace
+
+void MeasureLabels(FrameRecord& record, const LabelMeasure& measure) {
+  for (RecordedDraw& d : record.draws) Measure(d, record, measure);
+}
+
+bool DiffFrames(FrameRecord& now, const FrameRecord& was, int width, int height,
+                const LabelMeasure& measure, FrameDiffer& differ, FrameChange& change) {
+  if (!now.FromClear() || !was.FromClear()) return false;
+  if (now.draws.front().pixel != was.draws.front().pixel) return false;
+  const int64_t limit = int64_t{width} * height / kMostRedrawnShare;
+  FrameDamage& redraw = differ.redraw;
+  bool found = TryMove(now, was, width, height, measure, redraw, 0, 0, limit);
+  int64_t dx = 0, dy = 0;
+  if (found) {
+    change.dx = change.dy = 0;
+    change.redraw = redraw.Added();
+  }
+  // A view that moved leaves most of the map unmatched in place.
+  const int64_t inPlace = found ? redraw.AddedArea() : limit + 1;
+  if (inPlace > limit / 4 && GuessMove(now, was, dx, dy) &&
+      TryMove(now, was, width, height, measure, redraw, dx, dy, std::min(inPlace, limit)) &&
+      redraw.AddedArea() < inPlace) {
+    found = true;
+    change.dx = dx, change.dy = dy;
+    change.redraw = redraw.Added();
+  }
+  MeasureLabels(now, measure);
+  return found;
+}
+
+}  // namespace kolvane
