@@ -205,6 +205,7 @@ void GameFrame(Rig& rig, GameSide& side, bool present, Samples& samples) {
   DrawSceneFrame(side.game);
   Canvas& canvas = side.platform.canvas();
   canvas.EndDrawing();
+  canvas.Frame();  // the canvas draws what it recorded when the frame is read
   samples.draw.push_back(WallMs(start));
   if (!present) return;
   rig.host->PresentFrame(canvas.Frame(), &canvas.Damage());

@@ -103,7 +103,7 @@ struct GameRig : HeadlessPlatform {
   }
 };
 
-// The game three times: as it plays, compositing every field in every
+// The game three times: as it plays, compositing every field of every
 // frame, and scrolling sideways every frame as while the player holds an
 // arrow key; and every yardstick drawing the same scene.
 struct SceneRig : GameRig {
@@ -118,6 +118,7 @@ struct SceneRig : GameRig {
   bool Open(std::string& error) {
     if (!GameRig::Open(error) || !composited.Open(error) || !scrolling.Open(error)) return false;
     composited.platform.canvas().KeepFinishedFields(false);
+    composited.platform.canvas().DrawOnlyChanges(false);
     floorRows = MakeFloorRows(*platform.canvas().SpritePixels(kGrassSprite), kFrameWidth);
     return peer.Open(platform.canvas(), error) && surfaces.Open(platform.canvas(), error);
   }
