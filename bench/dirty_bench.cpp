@@ -23,7 +23,8 @@
 // the largest count seen, which the report holds to 0.
 //
 //   kolvane_bench_dirty   prints "result KEY VALUE" lines; exit 1 when it
-//                         cannot open its windows.
+//                         cannot open its windows. KOLVANE_DIRTY_SCENE=NAME
+//                         runs one scene alone, for a profiler.
 #include <SDL.h>
 
 #include <time.h>
@@ -31,9 +32,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -291,7 +294,11 @@ int Run() {
     std::fprintf(stderr, "dirty bench: %s\n", error.c_str());
     return 1;
   }
-  for (int scene = 0; scene < kScenes; ++scene) RunScene(rig, static_cast<Scene>(scene));
+  // KOLVANE_DIRTY_SCENE=NAME runs that scene alone, to profile it.
+  const char* only = std::getenv("KOLVANE_DIRTY_SCENE");
+  for (int scene = 0; scene < kScenes; ++scene)
+    if (only == nullptr || std::string_view(only) == kSceneNames[scene])
+      RunScene(rig, static_cast<Scene>(scene));
   rig.host->CloseWindow();
   return 0;
 }
