@@ -39,10 +39,14 @@ void Canvas::Impl::UnshareSprite(Sprite& sprite) {
   ForgetBatchMemo(batch);
 }
 
-void Canvas::Impl::Record(const RecordedDraw& d) {
+RecordedDraw& Canvas::Impl::Record(DrawKind kind) {
   // A clear covers all that was recorded before it.
-  if (d.kind == DrawKind::kClear) recorded.Clear();
-  recorded.Add(d, frame.width, frame.height);
+  if (kind == DrawKind::kClear) recorded.Clear();
+  return recorded.Push(kind);
+}
+
+void Canvas::Impl::Recorded(RecordedDraw& d) {
+  recorded.Bound(d, frame.width, frame.height);
 }
 
 PixelBuffer& Canvas::Impl::SettledFrame() {
@@ -131,15 +135,14 @@ void BlitOnto(PixelBuffer& target, const PixelBuffer& source, uint32_t keyPixel,
 void Canvas::Impl::RecordBlit(SpriteId sprite, int x, int y, bool keyed) {
   const Sprite* found = FindSprite(sprite);
   if (found == nullptr) return;
-  RecordedDraw d;
-  d.kind = DrawKind::kBlit;
-  d.flags = keyed ? kDrawKeyed : 0;
-  d.pixel = keyed ? found->keyPixel : 0;
-  d.x = x, d.y = y;
-  d.width = found->pixels->width, d.height = found->pixels->height;
-  d.content = found->stamp;
+  RecordedDraw& d = Record(DrawKind::kBlit);
+  d.key.flags = keyed ? kDrawKeyed : 0;
+  d.key.pixel = keyed ? found->keyPixel : 0;
+  d.key.x = x, d.key.y = y;
+  d.key.width = found->pixels->width, d.key.height = found->pixels->height;
+  d.key.content = found->stamp;
   d.sprite = found->pixels.get();
-  Record(d);
+  Recorded(d);
 }
 
 void Canvas::BlitSprite(SpriteId sprite, int x, int y) {
@@ -187,10 +190,9 @@ Colour Canvas::SpriteKey(SpriteId sprite) const {
 // Recorded like every drawing on the frame: a playfield frame is cleared
 // and then covered by its quad batch, which lays the clear into its bands.
 void Canvas::ClearFrame(Colour colour) {
-  RecordedDraw d;
-  d.kind = DrawKind::kClear;
-  d.pixel = PixelOf(colour);
-  impl_->Record(d);
+  RecordedDraw& d = impl_->Record(DrawKind::kClear);
+  d.key.pixel = PixelOf(colour);
+  impl_->Recorded(d);
 }
 
 void Canvas::DrawOnlyChanges(bool only) {

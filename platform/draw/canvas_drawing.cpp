@@ -47,12 +47,11 @@ void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
   if (!impl_->drawing || width <= 0 || height <= 0) return;
   const bool outline = (impl_->mode & kDrawOutline) != 0;
   if (impl_->target.frame) {
-    RecordedDraw d;
-    d.kind = DrawKind::kBox;
-    d.flags = outline ? kDrawBoxLine : 0;
-    d.pixel = PixelOf(colour);
-    d.x = x, d.y = y, d.width = width, d.height = height;
-    impl_->Record(d);
+    RecordedDraw& d = impl_->Record(DrawKind::kBox);
+    d.key.flags = outline ? kDrawBoxLine : 0;
+    d.key.pixel = PixelOf(colour);
+    d.key.x = x, d.key.y = y, d.key.width = width, d.key.height = height;
+    impl_->Recorded(d);
     return;
   }
   PixelBuffer* target = impl_->SpriteToDraw();
@@ -64,15 +63,16 @@ void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
   }
 }
 
-void Canvas::Impl::DrawLineSteps(int64_t x, int64_t y, int64_t dx, int64_t dy, int64_t lastStep,
+void Canvas::Impl::DrawLineSteps(int x, int y, int64_t dx, int64_t dy, int64_t lastStep,
                                  Colour colour) {
   if (!drawing) return;
   if (target.frame) {
-    RecordedDraw d;
-    d.kind = DrawKind::kLine;
-    d.pixel = PixelOf(colour);
-    d.x = x, d.y = y, d.width = dx, d.height = dy, d.lastStep = lastStep;
-    Record(d);
+    RecordedDraw& d = Record(DrawKind::kLine);
+    d.key.pixel = PixelOf(colour);
+    d.key.x = x, d.key.y = y;
+    DrawExtra& steps = recorded.AddExtra(d);
+    steps.dx = dx, steps.dy = dy, steps.lastStep = lastStep;
+    Recorded(d);
     return;
   }
   if (PixelBuffer* pixels = SpriteToDraw())

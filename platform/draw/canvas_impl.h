@@ -2,6 +2,7 @@
 // (canvas.cpp, canvas_drawing.cpp, canvas_quads.cpp, canvas_text.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <memory>
@@ -40,6 +41,10 @@ struct Canvas::Impl {
   PixelBuffer frame{kFrameWidth, kFrameHeight};
   std::unordered_map<SpriteId, Sprite> sprites;
   std::unordered_map<QuadId, QuadTexture> quads;
+  // The quads numbered below kQuadsByNumber, found without hashing: the game
+  // draws some 700 a frame.
+  static constexpr int kQuadsByNumber = 256;
+  std::array<QuadTexture*, kQuadsByNumber> quadsByNumber{};
   std::unordered_map<FontId, std::unique_ptr<GlyphSource>> fonts;
   std::unordered_map<FontId, uint64_t> fontStamps;
   uint64_t lastStamp = 0;  // the stamps given to sprites, quads and fonts
@@ -87,6 +92,7 @@ struct Canvas::Impl {
   // "No font found" is said once, not per font.
   bool noFontReported = false;
 
+  QuadTexture* FindQuad(QuadId quad);
   Sprite* FindSprite(SpriteId sprite);
   const Sprite* FindSprite(SpriteId sprite) const;
   uint64_t NewStamp() { return ++lastStamp; }
@@ -98,12 +104,14 @@ struct Canvas::Impl {
   PixelBuffer* SpriteToDraw();
   void UnshareSprite(Sprite& sprite);
   // Records a drawing on the frame, to be drawn when the frame is next
-  // read (SettledFrame).
-  void Record(const RecordedDraw& d);
+  // read (SettledFrame): Record adds it, to be filled in, and Recorded
+  // bounds it once it is.
+  RecordedDraw& Record(DrawKind kind);
+  void Recorded(RecordedDraw& d);
   void RecordBlit(SpriteId sprite, int x, int y, bool keyed);
   // Steps 0..lastStep of the line from (x, y) towards (x + dx, y + dy), on
   // the frame or the current sprite.
-  void DrawLineSteps(int64_t x, int64_t y, int64_t dx, int64_t dy, int64_t lastStep, Colour colour);
+  void DrawLineSteps(int x, int y, int64_t dx, int64_t dy, int64_t lastStep, Colour colour);
   // The frame with everything recorded drawn, to read.
   PixelBuffer& SettledFrame();
   // Draws what was recorded: only what changed, when the record begins with
@@ -115,7 +123,7 @@ struct Canvas::Impl {
   void RedrawOne(PixelBuffer& into, const RecordedDraw& d, int64_t ox, int64_t oy);
   // A quad drawn at once, at the size it had when it was recorded.
   void DrawQuadAsRecorded(PixelBuffer& into, const RecordedDraw& d, int x, int y);
-  DamageRect MeasureLabel(const RecordedDraw& d, std::string_view utf8);
+  DamageRect MeasureLabel(const RecordedDraw& d, const FrameRecord& record);
   // The frame, to draw on in rows [first, first + rows) and columns [left,
   // right) (clipped later), as `how` says.
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
@@ -125,7 +133,8 @@ struct Canvas::Impl {
   void DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground, uint32_t background,
                      bool filled);
   // A label drawn on the frame or the current sprite, through the label memo.
-  void DrawLabelNow(bool onFrame, const RecordedDraw& d, std::string_view utf8);
+  void DrawLabelNow(bool onFrame, const DrawKey& key, const DrawExtra& extra,
+                    std::string_view utf8);
   // Composites quads as `how` says, with `with`'s compositor kernels.
   void UseCompositor(QuadDrawing how, const DrawKernels& with);
 };

@@ -12,11 +12,22 @@ void Canvas::MakeQuad(QuadId quad, SpriteId sprite) {
   if (!impl_->recorded.Empty() || !impl_->batch.draws.empty()) impl_->SettledFrame();
   ForgetBatchMemo(impl_->batch);
   impl_->quads.erase(quad);
+  const int number = IdNumber(quad);
+  const bool numbered = number >= 0 && number < Impl::kQuadsByNumber;
+  if (numbered) impl_->quadsByNumber[static_cast<size_t>(number)] = nullptr;
   const Sprite* source = impl_->FindSprite(sprite);
   if (source == nullptr || source->mode != kTextureSprite) return;
   QuadTexture& made = impl_->quads[quad] = MakeQuadTexture(source->pixels, source->keyPixel);
   made.stamp = impl_->NewStamp();
+  if (numbered) impl_->quadsByNumber[static_cast<size_t>(number)] = &made;
   ++impl_->quadsCreated;
+}
+
+QuadTexture* Canvas::Impl::FindQuad(QuadId quad) {
+  const int number = IdNumber(quad);
+  if (number >= 0 && number < kQuadsByNumber) return quadsByNumber[static_cast<size_t>(number)];
+  auto found = quads.find(quad);
+  return found == quads.end() ? nullptr : &found->second;
 }
 
 void Canvas::BeginQuads() {
@@ -28,18 +39,18 @@ void Canvas::EndQuads() {
 
 void Canvas::DrawQuad(QuadId quad, int x, int y, int alpha) {
   if (!impl_->inQuads) return;
-  auto found = impl_->quads.find(quad);
-  if (found == impl_->quads.end()) return;
-  QuadTexture& texture = found->second;
-  RecordedDraw d;
-  d.kind = DrawKind::kQuad;
+  QuadTexture* found = impl_->FindQuad(quad);
+  if (found == nullptr) return;
+  QuadTexture& texture = *found;
+  RecordedDraw& d = impl_->Record(DrawKind::kQuad);
   // Filtering matters only to a quad drawn at another size than its own.
-  d.flags = impl_->smoothQuads && !QuadUnscaled(texture) ? kDrawSmooth : 0;
-  d.pixel = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
-  d.x = x, d.y = y, d.width = texture.drawWidth, d.height = texture.drawHeight;
-  d.content = texture.stamp;
+  d.key.flags = impl_->smoothQuads && !QuadUnscaled(texture) ? kDrawSmooth : 0;
+  d.key.pixel = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
+  d.key.x = x, d.key.y = y;
+  d.key.width = texture.drawWidth, d.key.height = texture.drawHeight;
+  d.key.content = texture.stamp;
   d.quad = &texture;
-  impl_->Record(d);
+  impl_->Recorded(d);
 }
 
 // Frames drawn another way are not compared with those drawn before.

@@ -41,15 +41,16 @@ void MoveFrame(PixelBuffer& frame, int64_t dx, int64_t dy) {
 
 }  // namespace
 
-DamageRect Canvas::Impl::MeasureLabel(const RecordedDraw& d, std::string_view utf8) {
-  const TextMask& mask = RenderedMask(masks, d.content, *d.font, utf8);
-  return LabelBounds(d, mask.width, mask.height, frame.width, frame.height);
+DamageRect Canvas::Impl::MeasureLabel(const RecordedDraw& d, const FrameRecord& record) {
+  const DrawExtra& extra = record.ExtraOf(d);
+  const TextMask& mask = RenderedMask(masks, d.key.content, *extra.font, record.TextOf(d));
+  return LabelBounds(d.key, extra, mask.width, mask.height, frame.width, frame.height);
 }
 
 void Canvas::Impl::DrawRecorded() {
   if (recorded.Empty()) return;
-  const LabelMeasure measure = [this](const RecordedDraw& d, std::string_view utf8) {
-    return MeasureLabel(d, utf8);
+  const LabelMeasure measure = [this](const RecordedDraw& d, const FrameRecord& record) {
+    return MeasureLabel(d, record);
   };
   const bool fromClear = recorded.FromClear();
   if (fromClear && shownKnown && onlyChanges &&
@@ -72,54 +73,55 @@ void Canvas::Impl::DrawRecorded() {
 }
 
 void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
-  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
-  switch (d.kind) {
+  const DrawKey& k = d.key;
+  const int64_t right = int64_t{k.x} + std::max(k.width, 0);
+  switch (k.kind) {
     case DrawKind::kClear:
       if (quadDrawing == QuadDrawing::kDirect) {
-        FillRow(frame.pixels.data(), static_cast<int>(frame.pixels.size()), d.pixel);
+        FillRow(frame.pixels.data(), static_cast<int>(frame.pixels.size()), k.pixel);
         damage.AddAll();
       } else {
-        RecordFrameClear(batch, d.pixel);
+        RecordFrameClear(batch, k.pixel);
       }
       return;
     case DrawKind::kQuad:
       // Scaled quads are drawn at once, after what was recorded before them.
-      if (quadDrawing != QuadDrawing::kDirect && d.width == d.quad->Pixels().width &&
-          d.height == d.quad->Pixels().height) {
-        RecordQuadDraw(batch, *d.quad, x, y, static_cast<int>(d.pixel), frame.width, frame.height);
+      if (quadDrawing != QuadDrawing::kDirect && k.width == d.quad->Pixels().width &&
+          k.height == d.quad->Pixels().height) {
+        RecordQuadDraw(batch, *d.quad, k.x, k.y, static_cast<int>(k.pixel), frame.width,
+                       frame.height);
       } else {
-        DrawQuadAsRecorded(FrameToDraw(d.y, d.height, d.x, d.x + std::max<int64_t>(d.width, 0)), d,
-                           x, y);
+        DrawQuadAsRecorded(FrameToDraw(k.y, k.height, k.x, right), d, k.x, k.y);
       }
       return;
     case DrawKind::kBlit: {
       // An opaque blit covers what lies beneath (the panel's picture).
-      const bool keyed = (d.flags & kDrawKeyed) != 0;
-      BlitOnto(FrameToDraw(d.y, d.height, d.x, d.x + d.width,
-                           keyed ? FrameWrite::kDraws : FrameWrite::kCovers),
-               *d.sprite, d.pixel, d.x, d.y, keyed, kernels);
+      const bool keyed = (k.flags & kDrawKeyed) != 0;
+      BlitOnto(FrameToDraw(k.y, k.height, k.x, right, keyed ? FrameWrite::kDraws : FrameWrite::kCovers),
+               *d.sprite, k.pixel, k.x, k.y, keyed, kernels);
       return;
     }
     case DrawKind::kBox:
       // A filled box covers what lies beneath (the panel's boxes, drawn every
       // frame alike); an outline draws on it.
-      if ((d.flags & kDrawBoxLine) != 0) {
-        OutlineClipped(FrameToDraw(d.y, d.height, d.x, d.x + d.width), d.x, d.y, d.width, d.height,
-                       d.pixel);
+      if ((k.flags & kDrawBoxLine) != 0) {
+        OutlineClipped(FrameToDraw(k.y, k.height, k.x, right), k.x, k.y, k.width, k.height,
+                       k.pixel);
       } else {
-        FillClipped(FrameToDraw(d.y, d.height, d.x, d.x + d.width, FrameWrite::kCovers), d.x, d.y,
-                    d.width, d.height, d.pixel);
+        FillClipped(FrameToDraw(k.y, k.height, k.x, right, FrameWrite::kCovers), k.x, k.y,
+                    k.width, k.height, k.pixel);
       }
       return;
     case DrawKind::kLine: {
-      const int64_t endX = d.x + d.width, endY = d.y + d.height;
-      RasterLine(FrameToDraw(std::min(d.y, endY), std::llabs(d.height) + 1, std::min(d.x, endX),
-                             std::max(d.x, endX) + 1),
-                 d.x, d.y, d.width, d.height, d.lastStep, d.pixel);
+      const DrawExtra& e = recorded.ExtraOf(d);
+      const int64_t endX = k.x + e.dx, endY = k.y + e.dy;
+      RasterLine(FrameToDraw(std::min<int64_t>(k.y, endY), std::llabs(e.dy) + 1,
+                             std::min<int64_t>(k.x, endX), std::max<int64_t>(k.x, endX) + 1),
+                 k.x, k.y, e.dx, e.dy, e.lastStep, k.pixel);
       return;
     }
     case DrawKind::kLabel:
-      DrawLabelNow(true, d, recorded.TextOf(d));
+      DrawLabelNow(true, k, recorded.ExtraOf(d), recorded.TextOf(d));
       return;
   }
 }
@@ -142,7 +144,7 @@ void Canvas::Impl::Redraw(const DamageRect& r) {
     redrawn.width = width, redrawn.height = height;
     redrawn.pixels.resize(static_cast<size_t>(width) * height);
   }
-  FillRow(redrawn.pixels.data(), width * height, recorded.draws.front().pixel);
+  FillRow(redrawn.pixels.data(), width * height, recorded.draws.front().key.pixel);
   for (size_t i = 1; i < recorded.draws.size(); ++i) {
     const RecordedDraw& d = recorded.draws[i];
     if (Touches(d.bounds, r)) RedrawOne(redrawn, d, -r.left, -r.top);
@@ -160,37 +162,41 @@ void Canvas::Impl::Redraw(const DamageRect& r) {
 void Canvas::Impl::DrawQuadAsRecorded(PixelBuffer& into, const RecordedDraw& d, int x, int y) {
   QuadTexture& quad = *d.quad;
   const int width = quad.drawWidth, height = quad.drawHeight;
-  quad.drawWidth = static_cast<int>(d.width), quad.drawHeight = static_cast<int>(d.height);
-  DrawQuadTexture(into, quad, x, y, static_cast<int>(d.pixel), (d.flags & kDrawSmooth) != 0,
-                  scratch, kernels);
+  quad.drawWidth = d.key.width, quad.drawHeight = d.key.height;
+  DrawQuadTexture(into, quad, x, y, static_cast<int>(d.key.pixel),
+                  (d.key.flags & kDrawSmooth) != 0, scratch, kernels);
   quad.drawWidth = width, quad.drawHeight = height;
 }
 
 void Canvas::Impl::RedrawOne(PixelBuffer& into, const RecordedDraw& d, int64_t ox, int64_t oy) {
-  const int64_t x = d.x + ox, y = d.y + oy;
-  switch (d.kind) {
+  const DrawKey& k = d.key;
+  const int64_t x = k.x + ox, y = k.y + oy;
+  switch (k.kind) {
     case DrawKind::kClear:
       return;
     case DrawKind::kQuad:
       DrawQuadAsRecorded(into, d, static_cast<int>(x), static_cast<int>(y));
       return;
     case DrawKind::kBlit:
-      BlitOnto(into, *d.sprite, d.pixel, x, y, (d.flags & kDrawKeyed) != 0, kernels);
+      BlitOnto(into, *d.sprite, k.pixel, x, y, (k.flags & kDrawKeyed) != 0, kernels);
       return;
     case DrawKind::kBox:
-      if ((d.flags & kDrawBoxLine) != 0) {
-        OutlineClipped(into, x, y, d.width, d.height, d.pixel);
+      if ((k.flags & kDrawBoxLine) != 0) {
+        OutlineClipped(into, x, y, k.width, k.height, k.pixel);
       } else {
-        FillClipped(into, x, y, d.width, d.height, d.pixel);
+        FillClipped(into, x, y, k.width, k.height, k.pixel);
       }
       return;
-    case DrawKind::kLine:
-      RasterLine(into, x, y, d.width, d.height, d.lastStep, d.pixel);
+    case DrawKind::kLine: {
+      const DrawExtra& e = recorded.ExtraOf(d);
+      RasterLine(into, x, y, e.dx, e.dy, e.lastStep, k.pixel);
       return;
+    }
     case DrawKind::kLabel: {
-      const LabelBox box{d.box.left + ox, d.box.top + oy, d.box.right + ox, d.box.bottom + oy};
-      DrawLabelMask(into, RenderedMask(masks, d.content, *d.font, recorded.TextOf(d)), box, x, y,
-                    d.pixel, d.background, (d.flags & kDrawFilledCell) != 0);
+      const DrawExtra& e = recorded.ExtraOf(d);
+      const LabelBox box{e.box.left + ox, e.box.top + oy, e.box.right + ox, e.box.bottom + oy};
+      DrawLabelMask(into, RenderedMask(masks, k.content, *e.font, recorded.TextOf(d)), box, x, y,
+                    k.pixel, k.background, (k.flags & kDrawFilledCell) != 0);
       return;
     }
   }

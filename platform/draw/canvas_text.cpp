@@ -100,48 +100,56 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
                                  uint32_t background, bool filled) {
   auto face = fonts.find(font);
   if (!drawing || face == fonts.end()) return;
-  RecordedDraw d;
-  d.kind = DrawKind::kLabel;
-  d.flags = filled ? kDrawFilledCell : 0;
-  d.pixel = foreground;
-  d.background = filled ? background : 0;
-  d.x = x, d.y = y;
-  d.content = fontStamps[font];
-  d.font = face->second.get();
-  d.fontId = font;
-  d.box = labelBox;
-  if (target.frame) {
-    recorded.AddLabel(d, utf8);
+  DrawKey key;
+  key.kind = DrawKind::kLabel;
+  key.flags = filled ? kDrawFilledCell : 0;
+  key.pixel = foreground;
+  key.background = filled ? background : 0;
+  key.x = x, key.y = y;
+  key.content = fontStamps[font];
+  DrawExtra extra;
+  extra.box = labelBox;
+  extra.fontId = font;
+  extra.font = face->second.get();
+  if (!target.frame) {
+    DrawLabelNow(false, key, extra, utf8);
     return;
   }
-  DrawLabelNow(false, d, utf8);
+  RecordedDraw& d = Record(DrawKind::kLabel);
+  d.key = key;
+  DrawExtra& kept = recorded.AddExtra(d);
+  kept = extra;
+  recorded.AddText(kept, utf8);
+  Recorded(d);
 }
 
 // A label drawn again at the same place over the same pixels is copied from
 // the memo; otherwise it is rendered, blended and kept for the next time.
-void Canvas::Impl::DrawLabelNow(bool onFrame, const RecordedDraw& d, std::string_view utf8) {
+void Canvas::Impl::DrawLabelNow(bool onFrame, const DrawKey& key, const DrawExtra& extra,
+                                std::string_view utf8) {
   const PixelBuffer* size = onFrame ? &frame : nullptr;
   if (size == nullptr) {
     const Sprite* sprite = FindSprite(target.sprite);
     if (sprite == nullptr) return;
     size = sprite->pixels.get();
   }
-  const bool filled = (d.flags & kDrawFilledCell) != 0;
-  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+  const bool filled = (key.flags & kDrawFilledCell) != 0;
+  const int x = key.x, y = key.y;
+  const LabelBox& box = extra.box;
   const LabelPlace place{onFrame,
                          onFrame ? SpriteId{} : target.sprite,
                          size->width,
                          size->height,
-                         d.fontId,
+                         extra.fontId,
                          x,
                          y,
-                         d.pixel,
-                         d.background,
+                         key.pixel,
+                         key.background,
                          filled,
-                         d.box.left,
-                         d.box.top,
-                         d.box.right,
-                         d.box.bottom};
+                         box.left,
+                         box.top,
+                         box.right,
+                         box.bottom};
   const auto pixelsFor = [&](int64_t first, int64_t rows, int64_t left, int64_t right,
                              FrameWrite how) {
     return onFrame ? &FrameToDraw(first, rows, left, right, how) : SpriteToDraw();
@@ -159,15 +167,15 @@ void Canvas::Impl::DrawLabelNow(bool onFrame, const RecordedDraw& d, std::string
       return;
     }
   }
-  const TextMask& mask = RenderedMask(masks, d.content, *d.font, utf8);
+  const TextMask& mask = RenderedMask(masks, key.content, *extra.font, utf8);
   PixelBuffer* pixels = pixelsFor(y, mask.height, x, int64_t{x} + mask.width, FrameWrite::kDraws);
   LabelArea area;
-  if (pixels == nullptr || !ClipLabel(d.box, *pixels, x, y, mask.width, mask.height, area)) return;
+  if (pixels == nullptr || !ClipLabel(box, *pixels, x, y, mask.width, mask.height, area)) return;
   KeptLabel& keeping =
       KeepLabel(labels, place, utf8, mask.width, mask.height, *pixels, area.columns.target,
                 area.rows.target, area.columns.count, area.rows.count);
-  if (filled) FillArea(*pixels, area, d.background);
-  BlendGlyphs(*pixels, mask, area, d.pixel);
+  if (filled) FillArea(*pixels, area, key.background);
+  BlendGlyphs(*pixels, mask, area, key.pixel);
   FinishKeptLabel(keeping, *pixels);
 }
 

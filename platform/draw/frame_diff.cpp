@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace kolvane {
 
@@ -21,9 +22,15 @@ constexpr int64_t kMostRedrawnShare = 3;
 constexpr int kFewestMoved = 8;
 
 void Measure(RecordedDraw& d, const FrameRecord& record, const LabelMeasure& measure) {
-  if (d.kind != DrawKind::kLabel || d.boundsKnown) return;
-  d.bounds = measure(d, record.TextOf(d));
+  if (d.key.kind != DrawKind::kLabel || d.boundsKnown) return;
+  d.bounds = measure(d, record);
   d.boundsKnown = true;
+}
+
+// Most drawings of a frame are as they were: compared as bytes, in place.
+inline bool SameInPlace(const RecordedDraw& now, const RecordedDraw& was) {
+  return now.key.kind != DrawKind::kLine && now.key.kind != DrawKind::kLabel &&
+         std::memcmp(&now.key, &was.key, sizeof(DrawKey)) == 0;
 }
 
 struct Matching {
@@ -36,12 +43,12 @@ struct Matching {
 
   bool Same(size_t i, size_t j) const {
     // Labels are drawn where the panel is, which never moves with the view.
-    if ((dx != 0 || dy != 0) && now.draws[i].kind == DrawKind::kLabel) return false;
+    if ((dx != 0 || dy != 0) && now.draws[i].key.kind == DrawKind::kLabel) return false;
     return SameDraw(now.draws[i], now, was.draws[j], was, dx, dy);
   }
   void Matched(size_t i, size_t j) {
     RecordedDraw& d = now.draws[i];
-    if (d.kind == DrawKind::kLabel) d.bounds = was.draws[j].bounds, d.boundsKnown = true;
+    if (d.key.kind == DrawKind::kLabel) d.bounds = was.draws[j].bounds, d.boundsKnown = true;
   }
   bool New(size_t i) {
     RecordedDraw& d = now.draws[i];
@@ -61,8 +68,9 @@ struct Matching {
 bool Matching::Run() {
   const size_t n = now.draws.size(), m = was.draws.size();
   size_t i = 0, j = 0;
+  const bool inPlace = dx == 0 && dy == 0;
   while (i < n && j < m) {
-    if (Same(i, j)) {
+    if ((inPlace && SameInPlace(now.draws[i], was.draws[j])) || Same(i, j)) {
       Matched(i++, j++);
       continue;
     }
@@ -96,10 +104,10 @@ bool GuessMove(const FrameRecord& now, const FrameRecord& was, int64_t& dx, int6
   std::array<Count, 4> counts{};
   const size_t n = std::min(now.draws.size(), was.draws.size());
   for (size_t i = 0; i < n; ++i) {
-    const RecordedDraw& a = now.draws[i];
-    const RecordedDraw& b = was.draws[i];
+    const DrawKey& a = now.draws[i].key;
+    const DrawKey& b = was.draws[i].key;
     if (a.kind != DrawKind::kQuad || b.kind != DrawKind::kQuad || a.content != b.content) continue;
-    const int64_t mx = a.x - b.x, my = a.y - b.y;
+    const int64_t mx = int64_t{a.x} - b.x, my = int64_t{a.y} - b.y;
     if (mx == 0 && my == 0) continue;
     // The most common move, counted as a majority vote among four.
     Count* slot = nullptr;
@@ -149,7 +157,7 @@ void MeasureLabels(FrameRecord& record, const LabelMeasure& measure) {
 bool DiffFrames(FrameRecord& now, const FrameRecord& was, int width, int height,
                 const LabelMeasure& measure, FrameDiffer& differ, FrameChange& change) {
   if (!now.FromClear() || !was.FromClear()) return false;
-  if (now.draws.front().pixel != was.draws.front().pixel) return false;
+  if (now.draws.front().key.pixel != was.draws.front().key.pixel) return false;
   const int64_t limit = int64_t{width} * height / kMostRedrawnShare;
   FrameDamage& redraw = differ.redraw;
   bool found = TryMove(now, was, width, height, measure, redraw, 0, 0, limit);

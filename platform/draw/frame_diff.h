@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "platform/draw/frame_damage.h"
@@ -26,7 +25,7 @@ struct FrameChange {
 };
 
 // A label's bounds, measured by the canvas that has its font.
-using LabelMeasure = std::function<DamageRect(const RecordedDraw&, std::string_view)>;
+using LabelMeasure = std::function<DamageRect(const RecordedDraw&, const FrameRecord&)>;
 
 // Reused from one frame to the next.
 struct FrameDiffer {

@@ -1,6 +1,7 @@
 #include "platform/draw/frame_record.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kolvane {
 
@@ -20,50 +21,71 @@ DamageRect Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom, int
 
 }  // namespace
 
-DamageRect BoundsOf(const RecordedDraw& d, int frameWidth, int frameHeight) {
-  switch (d.kind) {
+void FrameRecord::Bound(RecordedDraw& d, int frameWidth, int frameHeight) const {
+  const DrawKey& k = d.key;
+  d.boundsKnown = true;
+  switch (k.kind) {
     case DrawKind::kClear:
-      return {0, 0, frameWidth, frameHeight};
+      d.bounds = {0, 0, frameWidth, frameHeight};
+      return;
     case DrawKind::kLine: {
       // Every step lies between the two ends, both included.
-      const int64_t endX = d.x + d.width, endY = d.y + d.height;
-      return Clipped(std::min(d.x, endX), std::min(d.y, endY), std::max(d.x, endX) + 1,
-                     std::max(d.y, endY) + 1, frameWidth, frameHeight);
+      const DrawExtra& e = ExtraOf(d);
+      const int64_t endX = k.x + e.dx, endY = k.y + e.dy;
+      d.bounds = Clipped(std::min<int64_t>(k.x, endX), std::min<int64_t>(k.y, endY),
+                         std::max<int64_t>(k.x, endX) + 1, std::max<int64_t>(k.y, endY) + 1,
+                         frameWidth, frameHeight);
+      return;
     }
     case DrawKind::kLabel:
-      return d.bounds;
-    default:
-      return Clipped(d.x, d.y, d.x + std::max<int64_t>(d.width, 0),
-                     d.y + std::max<int64_t>(d.height, 0), frameWidth, frameHeight);
+      d.boundsKnown = false;
+      return;
+    default: {
+      // Quads, blits and boxes, some 700 a frame: a few comparisons each.
+      const int64_t left = std::max(k.x, 0), top = std::max(k.y, 0);
+      const int64_t right = std::min<int64_t>(int64_t{k.x} + std::max(k.width, 0), frameWidth);
+      const int64_t bottom = std::min<int64_t>(int64_t{k.y} + std::max(k.height, 0), frameHeight);
+      if (left < right && top < bottom) {
+        d.bounds = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                    static_cast<int>(bottom)};
+      } else {
+        d.bounds = DamageRect{};
+      }
+      return;
+    }
   }
 }
 
-DamageRect LabelBounds(const RecordedDraw& d, int cellWidth, int cellHeight, int frameWidth,
-                       int frameHeight) {
-  return Clipped(std::max(d.x, d.box.left), std::max(d.y, d.box.top),
-                 std::min(d.x + cellWidth, d.box.right), std::min(d.y + cellHeight, d.box.bottom),
-                 frameWidth, frameHeight);
+DrawExtra& FrameRecord::AddExtra(RecordedDraw& d) {
+  d.extra = static_cast<uint32_t>(extras.size());
+  return extras.emplace_back();
 }
 
-void FrameRecord::Add(RecordedDraw d, int frameWidth, int frameHeight) {
-  d.bounds = BoundsOf(d, frameWidth, frameHeight);
-  d.boundsKnown = true;
-  draws.push_back(d);
-}
-
-void FrameRecord::AddLabel(RecordedDraw d, std::string_view utf8) {
-  d.textAt = static_cast<uint32_t>(text.size());
-  d.textLength = static_cast<uint32_t>(utf8.size());
-  d.boundsKnown = false;
+void FrameRecord::AddText(DrawExtra& e, std::string_view utf8) {
+  e.textAt = static_cast<uint32_t>(text.size());
+  e.textLength = static_cast<uint32_t>(utf8.size());
   text.append(utf8);
-  draws.push_back(d);
+}
+
+DamageRect LabelBounds(const DrawKey& key, const DrawExtra& extra, int cellWidth, int cellHeight,
+                       int frameWidth, int frameHeight) {
+  const LabelBox& box = extra.box;
+  return Clipped(std::max<int64_t>(key.x, box.left), std::max<int64_t>(key.y, box.top),
+                 std::min<int64_t>(int64_t{key.x} + cellWidth, box.right),
+                 std::min<int64_t>(int64_t{key.y} + cellHeight, box.bottom), frameWidth,
+                 frameHeight);
 }
 
 void FrameRecord::Append(const FrameRecord& more) {
-  const auto shift = static_cast<uint32_t>(text.size());
+  const auto extraShift = static_cast<uint32_t>(extras.size());
+  const auto textShift = static_cast<uint32_t>(text.size());
   for (RecordedDraw d : more.draws) {
-    d.textAt += shift;
+    d.extra += extraShift;
     draws.push_back(d);
+  }
+  for (DrawExtra e : more.extras) {
+    e.textAt += textShift;
+    extras.push_back(e);
   }
   text += more.text;
 }
@@ -82,24 +104,30 @@ bool SameBox(const LabelBox& now, const LabelBox& was, int64_t dx, int64_t dy) {
          SameSide(now.top, was.top, dy) && SameSide(now.bottom, was.bottom, dy);
 }
 
+bool SameKeys(const DrawKey& now, const DrawKey& was, int64_t dx, int64_t dy) {
+  if (dx == 0 && dy == 0) return std::memcmp(&now, &was, sizeof(DrawKey)) == 0;
+  if (now.x != was.x + dx || now.y != was.y + dy) return false;
+  DrawKey moved = was;
+  moved.x = now.x, moved.y = now.y;
+  return std::memcmp(&now, &moved, sizeof(DrawKey)) == 0;
+}
+
 }  // namespace
 
 bool SameDraw(const RecordedDraw& now, const FrameRecord& nowRecord, const RecordedDraw& was,
               const FrameRecord& wasRecord, int64_t dx, int64_t dy) {
-  if (now.kind != was.kind || now.pixel != was.pixel || now.flags != was.flags) return false;
-  if (now.kind == DrawKind::kClear) return true;
-  if (now.x != was.x + dx || now.y != was.y + dy || now.width != was.width ||
-      now.height != was.height || now.content != was.content)
-    return false;
-  switch (now.kind) {
-    case DrawKind::kLine:
-      return now.lastStep == was.lastStep;
-    case DrawKind::kLabel:
-      return now.background == was.background && SameBox(now.box, was.box, dx, dy) &&
-             nowRecord.TextOf(now) == wasRecord.TextOf(was);
-    default:
-      return true;
+  if (now.key.kind == DrawKind::kClear)
+    return was.key.kind == DrawKind::kClear && now.key.pixel == was.key.pixel;
+  if (!SameKeys(now.key, was.key, dx, dy)) return false;
+  if (now.key.kind == DrawKind::kLine) {
+    const DrawExtra& a = nowRecord.ExtraOf(now);
+    const DrawExtra& b = wasRecord.ExtraOf(was);
+    return a.dx == b.dx && a.dy == b.dy && a.lastStep == b.lastStep;
   }
+  if (now.key.kind == DrawKind::kLabel)
+    return SameBox(nowRecord.ExtraOf(now).box, wasRecord.ExtraOf(was).box, dx, dy) &&
+           nowRecord.TextOf(now) == wasRecord.TextOf(was);
+  return true;
 }
 
 }  // namespace kolvane

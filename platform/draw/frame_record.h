@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/draw/draw_ids.h"
@@ -21,11 +22,27 @@ namespace kolvane {
 
 enum class DrawKind : uint8_t { kClear, kQuad, kBlit, kBox, kLine, kLabel };
 
-// RecordedDraw::flags.
+// DrawKey::flags.
 inline constexpr uint8_t kDrawKeyed = 1;       // a keyed blit
 inline constexpr uint8_t kDrawBoxLine = 2;     // a box's outline only
 inline constexpr uint8_t kDrawFilledCell = 4;  // a label on its background
 inline constexpr uint8_t kDrawSmooth = 8;      // a scaled quad, bilinear
+
+// What decides a drawing's pixels, but a line's steps and a label's text
+// and box (DrawExtra). Compared as bytes: a frame records some 700 of them.
+struct DrawKey {
+  uint64_t content = 0;  // the stamp of the quad, sprite or font drawn
+  int32_t x = 0, y = 0;
+  int32_t width = 0, height = 0;  // a quad's drawn size, a blit's or a box's
+  // The clear's, box's, line's or label's colour; a quad's alpha; a blit's key.
+  uint32_t pixel = 0;
+  uint32_t background = 0;  // a filled label's
+  DrawKind kind = DrawKind::kClear;
+  uint8_t flags = 0;
+  uint16_t unused = 0;  // zero, as every byte compared must be
+  uint32_t unused2 = 0;
+};
+static_assert(std::has_unique_object_representations_v<DrawKey>);
 
 // Where labels may draw besides their target (Canvas::ClipLabels), as
 // [left, right) x [top, bottom); everywhere after BeginDrawing.
@@ -33,57 +50,63 @@ struct LabelBox {
   int64_t left = 0, top = 0, right = INT64_MAX, bottom = INT64_MAX;
 };
 
+// What lines and labels draw besides their key; a frame has few of them.
+struct DrawExtra {
+  int64_t dx = 0, dy = 0, lastStep = 0;  // a line's steps 0..lastStep towards (dx, dy)
+  LabelBox box;                           // a label's
+  FontId fontId{};
+  GlyphSource* font = nullptr;
+  uint32_t textAt = 0, textLength = 0;
+};
+
 struct RecordedDraw {
-  DrawKind kind = DrawKind::kClear;
-  uint8_t flags = 0;
-  // The clear's, box's, line's or label's colour; a quad's alpha; a blit's key.
-  uint32_t pixel = 0;
-  uint32_t background = 0;  // a filled label's
-  int64_t x = 0, y = 0;
-  // A quad's drawn size, a blit's or a box's size; a line's steps dx, dy.
-  int64_t width = 0, height = 0;
-  int64_t lastStep = 0;  // a line's
-  uint64_t content = 0;  // the stamp of the quad, sprite or font drawn
+  DrawKey key;
   // What draws it, valid while the record waits to be drawn: the canvas
   // draws what is recorded before anything of these changes.
   QuadTexture* quad = nullptr;
   const PixelBuffer* sprite = nullptr;
-  GlyphSource* font = nullptr;
-  LabelBox box;  // a label's
-  FontId fontId{};
-  uint32_t textAt = 0, textLength = 0;
+  uint32_t extra = 0;  // a line's or label's, in FrameRecord::extras
+  bool boundsKnown = false;
   // The frame pixels it may write; known for a label once it is measured.
   DamageRect bounds;
-  bool boundsKnown = false;
 };
 
 struct FrameRecord {
   std::vector<RecordedDraw> draws;
+  std::vector<DrawExtra> extras;
   std::string text;  // the labels' texts, one after another
 
   bool Empty() const { return draws.empty(); }
   // Whether it begins with a clear: then it alone says what the frame holds.
-  bool FromClear() const { return !draws.empty() && draws.front().kind == DrawKind::kClear; }
+  bool FromClear() const { return !draws.empty() && draws.front().key.kind == DrawKind::kClear; }
+  const DrawExtra& ExtraOf(const RecordedDraw& d) const { return extras[d.extra]; }
   std::string_view TextOf(const RecordedDraw& d) const {
-    return std::string_view(text).substr(d.textAt, d.textLength);
+    const DrawExtra& e = ExtraOf(d);
+    return std::string_view(text).substr(e.textAt, e.textLength);
   }
   void Clear() {
     draws.clear();
+    extras.clear();
     text.clear();
   }
-  // Adds the drawing, its bounds taken from its kind and size on a frame of
-  // the given size (but a label's).
-  void Add(RecordedDraw d, int frameWidth, int frameHeight);
-  void AddLabel(RecordedDraw d, std::string_view utf8);
+  // Adds a drawing of this kind, to be filled in; Bound gives it its bounds
+  // on a frame of the given size once it is (but a label's).
+  RecordedDraw& Push(DrawKind kind) {
+    RecordedDraw& d = draws.emplace_back();
+    d.key.kind = kind;
+    return d;
+  }
+  void Bound(RecordedDraw& d, int frameWidth, int frameHeight) const;
+  // Gives a line or a label its extra part.
+  DrawExtra& AddExtra(RecordedDraw& d);
+  void AddText(DrawExtra& e, std::string_view utf8);
   // Adds another record's drawings after these.
   void Append(const FrameRecord& more);
 };
 
-// The frame pixels the drawing may write, clipped to a frame of this size.
-DamageRect BoundsOf(const RecordedDraw& d, int frameWidth, int frameHeight);
-// A label's, from its cell's size.
-DamageRect LabelBounds(const RecordedDraw& d, int cellWidth, int cellHeight, int frameWidth,
-                       int frameHeight);
+// A label's bounds, from its cell's size, on a frame of the given size.
+DamageRect LabelBounds(const DrawKey& key, const DrawExtra& extra, int cellWidth, int cellHeight,
+                       int frameWidth, int frameHeight);
 
 // Whether `now` draws what `was` drew, moved by (dx, dy): the same kind,
 // content, colours and size. A clear is the same wherever the view is.
