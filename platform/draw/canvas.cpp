@@ -24,7 +24,7 @@ PixelBuffer* Canvas::Impl::SpriteToDraw() {
   if (!drawing || target.frame) return nullptr;
   Sprite* sprite = FindSprite(target.sprite);
   if (sprite == nullptr) return nullptr;
-  if (!recorded.Empty()) SettledFrame();
+  if (record.Pending()) SettledFrame();
   if (sprite->pixels.use_count() > 1) UnshareSprite(*sprite);
   sprite->stamp = NewStamp();
   return sprite->pixels.get();
@@ -37,16 +37,6 @@ void Canvas::Impl::UnshareSprite(Sprite& sprite) {
   for (auto& [number, quad] : quads)
     if (quad.pixels == sprite.pixels) quad.pixels = copy;
   ForgetBatchMemo(batch);
-}
-
-RecordedDraw& Canvas::Impl::Record(DrawKind kind) {
-  // A clear covers all that was recorded before it.
-  if (kind == DrawKind::kClear) recorded.Clear();
-  return recorded.Push(kind);
-}
-
-void Canvas::Impl::Recorded(RecordedDraw& d) {
-  recorded.Bound(d, frame.width, frame.height);
 }
 
 PixelBuffer& Canvas::Impl::SettledFrame() {
@@ -73,7 +63,7 @@ Canvas::~Canvas() = default;
 
 // What the frame recorded may show the sprite that goes: it is drawn first.
 void Canvas::MakeSprite(SpriteId sprite, int width, int height, SpriteMode mode) {
-  if (!impl_->recorded.Empty()) impl_->SettledFrame();
+  if (impl_->record.Pending()) impl_->SettledFrame();
   impl_->sprites.erase(sprite);
   if (width <= 0 || height <= 0 || width > kMaxSpriteSide || height > kMaxSpriteSide) return;
   impl_->sprites[sprite] = Sprite{std::make_shared<PixelBuffer>(width, height), mode,
@@ -82,7 +72,7 @@ void Canvas::MakeSprite(SpriteId sprite, int width, int height, SpriteMode mode)
 }
 
 void Canvas::PutSprite(SpriteId sprite, PixelBuffer image, SpriteMode mode) {
-  if (!impl_->recorded.Empty()) impl_->SettledFrame();
+  if (impl_->record.Pending()) impl_->SettledFrame();
   impl_->sprites[sprite] = Sprite{std::make_shared<PixelBuffer>(std::move(image)), mode,
                                   PixelOf(kBlack), true, impl_->NewStamp()};
   ++impl_->spritesCreated;
@@ -97,7 +87,7 @@ int64_t Canvas::PicturePixels() const {
 }
 
 void Canvas::RemoveSprite(SpriteId sprite) {
-  if (!impl_->recorded.Empty()) impl_->SettledFrame();
+  if (impl_->record.Pending()) impl_->SettledFrame();
   impl_->sprites.erase(sprite);
 }
 
@@ -135,14 +125,14 @@ void BlitOnto(PixelBuffer& target, const PixelBuffer& source, uint32_t keyPixel,
 void Canvas::Impl::RecordBlit(SpriteId sprite, int x, int y, bool keyed) {
   const Sprite* found = FindSprite(sprite);
   if (found == nullptr) return;
-  RecordedDraw& d = Record(DrawKind::kBlit);
-  d.key.flags = keyed ? kDrawKeyed : 0;
-  d.key.pixel = keyed ? found->keyPixel : 0;
-  d.key.x = x, d.key.y = y;
-  d.key.width = found->pixels->width, d.key.height = found->pixels->height;
-  d.key.content = found->stamp;
-  d.sprite = found->pixels.get();
-  Recorded(d);
+  DrawKey key;
+  key.kind = DrawKind::kBlit;
+  key.flags = keyed ? kDrawKeyed : 0;
+  key.pixel = keyed ? found->keyPixel : 0;
+  key.x = x, key.y = y;
+  key.width = found->pixels->width, key.height = found->pixels->height;
+  key.content = found->stamp;
+  Record(key, nullptr, found->pixels.get());
 }
 
 void Canvas::BlitSprite(SpriteId sprite, int x, int y) {
@@ -190,14 +180,15 @@ Colour Canvas::SpriteKey(SpriteId sprite) const {
 // Recorded like every drawing on the frame: a playfield frame is cleared
 // and then covered by its quad batch, which lays the clear into its bands.
 void Canvas::ClearFrame(Colour colour) {
-  RecordedDraw& d = impl_->Record(DrawKind::kClear);
-  d.key.pixel = PixelOf(colour);
-  impl_->Recorded(d);
+  DrawKey key;
+  key.kind = DrawKind::kClear;
+  key.pixel = PixelOf(colour);
+  impl_->Record(key);
 }
 
 void Canvas::DrawOnlyChanges(bool only) {
   impl_->SettledFrame();
-  impl_->onlyChanges = only;
+  impl_->record.onlyChanges = only;
 }
 
 const PixelBuffer& Canvas::Frame() const {

@@ -47,11 +47,12 @@ void Canvas::FillBox(int x, int y, int width, int height, Colour colour) {
   if (!impl_->drawing || width <= 0 || height <= 0) return;
   const bool outline = (impl_->mode & kDrawOutline) != 0;
   if (impl_->target.frame) {
-    RecordedDraw& d = impl_->Record(DrawKind::kBox);
-    d.key.flags = outline ? kDrawBoxLine : 0;
-    d.key.pixel = PixelOf(colour);
-    d.key.x = x, d.key.y = y, d.key.width = width, d.key.height = height;
-    impl_->Recorded(d);
+    DrawKey key;
+    key.kind = DrawKind::kBox;
+    key.flags = outline ? kDrawBoxLine : 0;
+    key.pixel = PixelOf(colour);
+    key.x = x, key.y = y, key.width = width, key.height = height;
+    impl_->Record(key);
     return;
   }
   PixelBuffer* target = impl_->SpriteToDraw();
@@ -67,12 +68,13 @@ void Canvas::Impl::DrawLineSteps(int x, int y, int64_t dx, int64_t dy, int64_t l
                                  Colour colour) {
   if (!drawing) return;
   if (target.frame) {
-    RecordedDraw& d = Record(DrawKind::kLine);
-    d.key.pixel = PixelOf(colour);
-    d.key.x = x, d.key.y = y;
-    DrawExtra& steps = recorded.AddExtra(d);
+    DrawKey key;
+    key.kind = DrawKind::kLine;
+    key.pixel = PixelOf(colour);
+    key.x = x, key.y = y;
+    DrawExtra steps;
     steps.dx = dx, steps.dy = dy, steps.lastStep = lastStep;
-    Recorded(d);
+    Record(key, nullptr, nullptr, &steps);
     return;
   }
   if (PixelBuffer* pixels = SpriteToDraw())

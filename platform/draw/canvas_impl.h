@@ -13,6 +13,7 @@
 #include "platform/draw/frame_damage.h"
 #include "platform/draw/frame_diff.h"
 #include "platform/draw/frame_record.h"
+#include "platform/draw/frame_recorder.h"
 #include "platform/draw/frame_size.h"
 #include "platform/draw/kernel_selfcheck.h"
 #include "platform/draw/label_memo.h"
@@ -75,12 +76,9 @@ struct Canvas::Impl {
   FrameDamage damage{kFrameWidth, kFrameHeight};
 
   // The frame's drawings since it was last brought up to date, and those
-  // that made what it holds, from their clear, to compare them with: a
-  // frame drawn again from its clear draws only what changed.
-  FrameRecord recorded;
-  FrameRecord shown;
-  bool shownKnown = false;  // the frame holds exactly what `shown` draws
-  bool onlyChanges = true;  // off (every frame drawn whole) only to measure or test
+  // that made what it holds, to compare them with: a frame drawn again from
+  // its clear draws only what changed.
+  FrameRecorder record;
   FrameDiffer differ;
   FrameChange change;
   PixelBuffer redrawn;  // one rectangle drawn again, before it is copied in
@@ -104,10 +102,12 @@ struct Canvas::Impl {
   PixelBuffer* SpriteToDraw();
   void UnshareSprite(Sprite& sprite);
   // Records a drawing on the frame, to be drawn when the frame is next
-  // read (SettledFrame): Record adds it, to be filled in, and Recorded
-  // bounds it once it is.
-  RecordedDraw& Record(DrawKind kind);
-  void Recorded(RecordedDraw& d);
+  // read (SettledFrame); `extra` and `text` are a line's or a label's.
+  void Record(const DrawKey& key, QuadTexture* quad = nullptr, const PixelBuffer* sprite = nullptr,
+              const DrawExtra* extra = nullptr, std::string_view text = {}) {
+    if (extra == nullptr && key.kind != DrawKind::kClear && RepeatDrawing(record, key)) return;
+    RecordDrawing(record, key, quad, sprite, extra, text, frame.width, frame.height);
+  }
   void RecordBlit(SpriteId sprite, int x, int y, bool keyed);
   // Steps 0..lastStep of the line from (x, y) towards (x + dx, y + dy), on
   // the frame or the current sprite.
@@ -123,7 +123,7 @@ struct Canvas::Impl {
   void RedrawOne(PixelBuffer& into, const RecordedDraw& d, int64_t ox, int64_t oy);
   // A quad drawn at once, at the size it had when it was recorded.
   void DrawQuadAsRecorded(PixelBuffer& into, const RecordedDraw& d, int x, int y);
-  DamageRect MeasureLabel(const RecordedDraw& d, const FrameRecord& record);
+  DamageRect MeasureLabel(const RecordedDraw& d, const FrameRecord& in);
   // The frame, to draw on in rows [first, first + rows) and columns [left,
   // right) (clipped later), as `how` says.
   PixelBuffer& FrameToDraw(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,

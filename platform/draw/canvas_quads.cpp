@@ -9,7 +9,7 @@ namespace kolvane {
 
 void Canvas::MakeQuad(QuadId quad, SpriteId sprite) {
   // Recorded draws point at the textures they draw.
-  if (!impl_->recorded.Empty() || !impl_->batch.draws.empty()) impl_->SettledFrame();
+  if (impl_->record.Pending() || !impl_->batch.draws.empty()) impl_->SettledFrame();
   ForgetBatchMemo(impl_->batch);
   impl_->quads.erase(quad);
   const int number = IdNumber(quad);
@@ -42,21 +42,21 @@ void Canvas::DrawQuad(QuadId quad, int x, int y, int alpha) {
   QuadTexture* found = impl_->FindQuad(quad);
   if (found == nullptr) return;
   QuadTexture& texture = *found;
-  RecordedDraw& d = impl_->Record(DrawKind::kQuad);
+  DrawKey key;
+  key.kind = DrawKind::kQuad;
   // Filtering matters only to a quad drawn at another size than its own.
-  d.key.flags = impl_->smoothQuads && !QuadUnscaled(texture) ? kDrawSmooth : 0;
-  d.key.pixel = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
-  d.key.x = x, d.key.y = y;
-  d.key.width = texture.drawWidth, d.key.height = texture.drawHeight;
-  d.key.content = texture.stamp;
-  d.quad = &texture;
-  impl_->Recorded(d);
+  key.flags = impl_->smoothQuads && !QuadUnscaled(texture) ? kDrawSmooth : 0;
+  key.pixel = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
+  key.x = x, key.y = y;
+  key.width = texture.drawWidth, key.height = texture.drawHeight;
+  key.content = texture.stamp;
+  impl_->Record(key, &texture);
 }
 
 // Frames drawn another way are not compared with those drawn before.
 void Canvas::Impl::UseCompositor(QuadDrawing how, const DrawKernels& with) {
   SettledFrame();
-  shownKnown = false;
+  record.shownKnown = false;
   ForgetBatchMemo(batch);
   quadDrawing = how;
   const bool scalar = how == QuadDrawing::kCompositedScalar;
@@ -83,7 +83,7 @@ const DrawKernels& Canvas::Kernels() const {
 
 void Canvas::KeepFinishedFields(bool keep) {
   impl_->SettledFrame();
-  impl_->shownKnown = false;
+  impl_->record.shownKnown = false;
   ForgetBatchMemo(impl_->batch);
   impl_->batch.keepStacks = keep;
 }

@@ -41,35 +41,44 @@ void MoveFrame(PixelBuffer& frame, int64_t dx, int64_t dy) {
 
 }  // namespace
 
-DamageRect Canvas::Impl::MeasureLabel(const RecordedDraw& d, const FrameRecord& record) {
-  const DrawExtra& extra = record.ExtraOf(d);
-  const TextMask& mask = RenderedMask(masks, d.key.content, *extra.font, record.TextOf(d));
+DamageRect Canvas::Impl::MeasureLabel(const RecordedDraw& d, const FrameRecord& in) {
+  const DrawExtra& extra = in.ExtraOf(d);
+  const TextMask& mask = RenderedMask(masks, d.key.content, *extra.font, in.TextOf(d));
   return LabelBounds(d.key, extra, mask.width, mask.height, frame.width, frame.height);
 }
 
 void Canvas::Impl::DrawRecorded() {
-  if (recorded.Empty()) return;
-  const LabelMeasure measure = [this](const RecordedDraw& d, const FrameRecord& record) {
-    return MeasureLabel(d, record);
+  if (!record.Pending()) return;
+  if (record.RepeatsShown()) {
+    // The frame as it was: nothing to draw, nothing to send.
+    record.repeating = false;
+    ++framesDrawn.changes;
+    return;
+  }
+  const size_t repeated = record.repeating ? record.repeated : 0;
+  WriteOutRepeated(record);
+  FrameRecord& now = record.recorded;
+  const LabelMeasure measure = [this](const RecordedDraw& d, const FrameRecord& in) {
+    return MeasureLabel(d, in);
   };
-  const bool fromClear = recorded.FromClear();
-  if (fromClear && shownKnown && onlyChanges &&
-      DiffFrames(recorded, shown, frame.width, frame.height, measure, differ, change)) {
+  const bool fromClear = now.FromClear();
+  if (fromClear && record.shownKnown && record.onlyChanges &&
+      DiffFrames(now, record.shown, repeated, frame.width, frame.height, measure, differ, change)) {
     DrawChange(change);
     ++framesDrawn.changes;
     if (change.dx != 0 || change.dy != 0) ++framesDrawn.moved;
   } else {
-    for (const RecordedDraw& d : recorded.draws) DrawWhole(d);
-    MeasureLabels(recorded, measure);
+    for (const RecordedDraw& d : now.draws) DrawWhole(d);
+    MeasureLabels(now, measure);
     if (fromClear) ++framesDrawn.whole;
   }
   if (fromClear) {
-    std::swap(shown, recorded);
-    shownKnown = true;
-  } else if (shownKnown) {
-    shown.Append(recorded);  // drawn over the frame `shown` made
+    std::swap(record.shown, now);
+    record.shownKnown = true;
+  } else if (record.shownKnown) {
+    record.shown.Append(now);  // drawn over the frame `shown` made
   }
-  recorded.Clear();
+  now.Clear();
 }
 
 void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
@@ -97,8 +106,9 @@ void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
     case DrawKind::kBlit: {
       // An opaque blit covers what lies beneath (the panel's picture).
       const bool keyed = (k.flags & kDrawKeyed) != 0;
-      BlitOnto(FrameToDraw(k.y, k.height, k.x, right, keyed ? FrameWrite::kDraws : FrameWrite::kCovers),
-               *d.sprite, k.pixel, k.x, k.y, keyed, kernels);
+      BlitOnto(
+          FrameToDraw(k.y, k.height, k.x, right, keyed ? FrameWrite::kDraws : FrameWrite::kCovers),
+          *d.sprite, k.pixel, k.x, k.y, keyed, kernels);
       return;
     }
     case DrawKind::kBox:
@@ -108,12 +118,12 @@ void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
         OutlineClipped(FrameToDraw(k.y, k.height, k.x, right), k.x, k.y, k.width, k.height,
                        k.pixel);
       } else {
-        FillClipped(FrameToDraw(k.y, k.height, k.x, right, FrameWrite::kCovers), k.x, k.y,
-                    k.width, k.height, k.pixel);
+        FillClipped(FrameToDraw(k.y, k.height, k.x, right, FrameWrite::kCovers), k.x, k.y, k.width,
+                    k.height, k.pixel);
       }
       return;
     case DrawKind::kLine: {
-      const DrawExtra& e = recorded.ExtraOf(d);
+      const DrawExtra& e = record.recorded.ExtraOf(d);
       const int64_t endX = k.x + e.dx, endY = k.y + e.dy;
       RasterLine(FrameToDraw(std::min<int64_t>(k.y, endY), std::llabs(e.dy) + 1,
                              std::min<int64_t>(k.x, endX), std::max<int64_t>(k.x, endX) + 1),
@@ -121,7 +131,7 @@ void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
       return;
     }
     case DrawKind::kLabel:
-      DrawLabelNow(true, k, recorded.ExtraOf(d), recorded.TextOf(d));
+      DrawLabelNow(true, k, record.recorded.ExtraOf(d), record.recorded.TextOf(d));
       return;
   }
 }
@@ -144,9 +154,9 @@ void Canvas::Impl::Redraw(const DamageRect& r) {
     redrawn.width = width, redrawn.height = height;
     redrawn.pixels.resize(static_cast<size_t>(width) * height);
   }
-  FillRow(redrawn.pixels.data(), width * height, recorded.draws.front().key.pixel);
-  for (size_t i = 1; i < recorded.draws.size(); ++i) {
-    const RecordedDraw& d = recorded.draws[i];
+  FillRow(redrawn.pixels.data(), width * height, record.recorded.draws.front().key.pixel);
+  for (size_t i = 1; i < record.recorded.draws.size(); ++i) {
+    const RecordedDraw& d = record.recorded.draws[i];
     if (Touches(d.bounds, r)) RedrawOne(redrawn, d, -r.left, -r.top);
   }
   // Mostly what is there already where the rectangle is larger than what
@@ -163,8 +173,8 @@ void Canvas::Impl::DrawQuadAsRecorded(PixelBuffer& into, const RecordedDraw& d, 
   QuadTexture& quad = *d.quad;
   const int width = quad.drawWidth, height = quad.drawHeight;
   quad.drawWidth = d.key.width, quad.drawHeight = d.key.height;
-  DrawQuadTexture(into, quad, x, y, static_cast<int>(d.key.pixel),
-                  (d.key.flags & kDrawSmooth) != 0, scratch, kernels);
+  DrawQuadTexture(into, quad, x, y, static_cast<int>(d.key.pixel), (d.key.flags & kDrawSmooth) != 0,
+                  scratch, kernels);
   quad.drawWidth = width, quad.drawHeight = height;
 }
 
@@ -188,15 +198,15 @@ void Canvas::Impl::RedrawOne(PixelBuffer& into, const RecordedDraw& d, int64_t o
       }
       return;
     case DrawKind::kLine: {
-      const DrawExtra& e = recorded.ExtraOf(d);
+      const DrawExtra& e = record.recorded.ExtraOf(d);
       RasterLine(into, x, y, e.dx, e.dy, e.lastStep, k.pixel);
       return;
     }
     case DrawKind::kLabel: {
-      const DrawExtra& e = recorded.ExtraOf(d);
+      const DrawExtra& e = record.recorded.ExtraOf(d);
       const LabelBox box{e.box.left + ox, e.box.top + oy, e.box.right + ox, e.box.bottom + oy};
-      DrawLabelMask(into, RenderedMask(masks, k.content, *e.font, recorded.TextOf(d)), box, x, y,
-                    k.pixel, k.background, (k.flags & kDrawFilledCell) != 0);
+      DrawLabelMask(into, RenderedMask(masks, k.content, *e.font, record.recorded.TextOf(d)), box,
+                    x, y, k.pixel, e.background, (k.flags & kDrawFilledCell) != 0);
       return;
     }
   }

@@ -13,7 +13,7 @@ namespace kolvane {
 
 void Canvas::PutFont(FontId font, std::unique_ptr<GlyphSource> face) {
   // Recorded labels draw with the face that goes.
-  if (!impl_->recorded.Empty()) impl_->SettledFrame();
+  if (impl_->record.Pending()) impl_->SettledFrame();
   impl_->fonts.erase(font);
   impl_->fontStamps.erase(font);
   ForgetFontLabels(impl_->labels, font);
@@ -104,23 +104,18 @@ void Canvas::Impl::DrawLabelCell(int x, int y, std::string_view utf8, uint32_t f
   key.kind = DrawKind::kLabel;
   key.flags = filled ? kDrawFilledCell : 0;
   key.pixel = foreground;
-  key.background = filled ? background : 0;
   key.x = x, key.y = y;
   key.content = fontStamps[font];
   DrawExtra extra;
   extra.box = labelBox;
+  extra.background = filled ? background : 0;
   extra.fontId = font;
   extra.font = face->second.get();
   if (!target.frame) {
     DrawLabelNow(false, key, extra, utf8);
     return;
   }
-  RecordedDraw& d = Record(DrawKind::kLabel);
-  d.key = key;
-  DrawExtra& kept = recorded.AddExtra(d);
-  kept = extra;
-  recorded.AddText(kept, utf8);
-  Recorded(d);
+  Record(key, nullptr, nullptr, &extra, utf8);
 }
 
 // A label drawn again at the same place over the same pixels is copied from
@@ -144,7 +139,7 @@ void Canvas::Impl::DrawLabelNow(bool onFrame, const DrawKey& key, const DrawExtr
                          x,
                          y,
                          key.pixel,
-                         key.background,
+                         extra.background,
                          filled,
                          box.left,
                          box.top,
@@ -174,7 +169,7 @@ void Canvas::Impl::DrawLabelNow(bool onFrame, const DrawKey& key, const DrawExtr
   KeptLabel& keeping =
       KeepLabel(labels, place, utf8, mask.width, mask.height, *pixels, area.columns.target,
                 area.rows.target, area.columns.count, area.rows.count);
-  if (filled) FillArea(*pixels, area, key.background);
+  if (filled) FillArea(*pixels, area, extra.background);
   BlendGlyphs(*pixels, mask, area, key.pixel);
   FinishKeptLabel(keeping, *pixels);
 }

@@ -30,7 +30,7 @@ void Measure(RecordedDraw& d, const FrameRecord& record, const LabelMeasure& mea
 // Most drawings of a frame are as they were: compared as bytes, in place.
 inline bool SameInPlace(const RecordedDraw& now, const RecordedDraw& was) {
   return now.key.kind != DrawKind::kLine && now.key.kind != DrawKind::kLabel &&
-         std::memcmp(&now.key, &was.key, sizeof(DrawKey)) == 0;
+         SameKey(now.key, was.key);
 }
 
 struct Matching {
@@ -40,6 +40,7 @@ struct Matching {
   FrameDamage& redraw;
   int64_t dx, dy;
   int64_t limit;
+  size_t same;  // drawings known to match in place
 
   bool Same(size_t i, size_t j) const {
     // Labels are drawn where the panel is, which never moves with the view.
@@ -68,6 +69,7 @@ struct Matching {
 bool Matching::Run() {
   const size_t n = now.draws.size(), m = was.draws.size();
   size_t i = 0, j = 0;
+  if (dx == 0 && dy == 0) i = j = std::min({same, n, m});
   const bool inPlace = dx == 0 && dy == 0;
   while (i < n && j < m) {
     if ((inPlace && SameInPlace(now.draws[i], was.draws[j])) || Same(i, j)) {
@@ -137,14 +139,14 @@ void AddUncovered(FrameDamage& redraw, int64_t dx, int64_t dy, int width, int he
   if (dy < 0) redraw.Add(0, height + dy, width, height);
 }
 
-bool TryMove(FrameRecord& now, const FrameRecord& was, int width, int height,
+bool TryMove(FrameRecord& now, const FrameRecord& was, size_t same, int width, int height,
              const LabelMeasure& measure, FrameDamage& redraw, int64_t dx, int64_t dy,
              int64_t limit) {
   redraw.Fit(width, height);
   redraw.Forget();
   if (std::llabs(dx) >= width || std::llabs(dy) >= height) return false;
   AddUncovered(redraw, dx, dy, width, height);
-  Matching matching{now, was, measure, redraw, dx, dy, limit};
+  Matching matching{now, was, measure, redraw, dx, dy, limit, same};
   return redraw.AddedArea() <= limit && matching.Run();
 }
 
@@ -154,13 +156,13 @@ void MeasureLabels(FrameRecord& record, const LabelMeasure& measure) {
   for (RecordedDraw& d : record.draws) Measure(d, record, measure);
 }
 
-bool DiffFrames(FrameRecord& now, const FrameRecord& was, int width, int height,
+bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width, int height,
                 const LabelMeasure& measure, FrameDiffer& differ, FrameChange& change) {
   if (!now.FromClear() || !was.FromClear()) return false;
   if (now.draws.front().key.pixel != was.draws.front().key.pixel) return false;
   const int64_t limit = int64_t{width} * height / kMostRedrawnShare;
   FrameDamage& redraw = differ.redraw;
-  bool found = TryMove(now, was, width, height, measure, redraw, 0, 0, limit);
+  bool found = TryMove(now, was, same, width, height, measure, redraw, 0, 0, limit);
   int64_t dx = 0, dy = 0;
   if (found) {
     change.dx = change.dy = 0;
@@ -169,7 +171,7 @@ bool DiffFrames(FrameRecord& now, const FrameRecord& was, int width, int height,
   // A view that moved leaves most of the map unmatched in place.
   const int64_t inPlace = found ? redraw.AddedArea() : limit + 1;
   if (inPlace > limit / 4 && GuessMove(now, was, dx, dy) &&
-      TryMove(now, was, width, height, measure, redraw, dx, dy, std::min(inPlace, limit)) &&
+      TryMove(now, was, same, width, height, measure, redraw, dx, dy, std::min(inPlace, limit)) &&
       redraw.AddedArea() < inPlace) {
     found = true;
     change.dx = dx, change.dy = dy;

@@ -8,6 +8,7 @@
 // what did not move along is drawn again. Used by Canvas (canvas_replay.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -35,7 +36,8 @@ struct FrameDiffer {
 // Finds how the frame `was` drew becomes `now`, both from their clear;
 // false when so much changed that drawing it whole is cheaper. Labels of
 // `now` get their bounds, from their match or measured.
-bool DiffFrames(FrameRecord& now, const FrameRecord& was, int width, int height,
+// The first `same` drawings of `now` are known to match those of `was`.
+bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width, int height,
                 const LabelMeasure& measure, FrameDiffer& differ, FrameChange& change);
 
 // Gives every label of the record its bounds.

@@ -105,11 +105,11 @@ bool SameBox(const LabelBox& now, const LabelBox& was, int64_t dx, int64_t dy) {
 }
 
 bool SameKeys(const DrawKey& now, const DrawKey& was, int64_t dx, int64_t dy) {
-  if (dx == 0 && dy == 0) return std::memcmp(&now, &was, sizeof(DrawKey)) == 0;
+  if (dx == 0 && dy == 0) return SameKey(now, was);
   if (now.x != was.x + dx || now.y != was.y + dy) return false;
   DrawKey moved = was;
   moved.x = now.x, moved.y = now.y;
-  return std::memcmp(&now, &moved, sizeof(DrawKey)) == 0;
+  return SameKey(now, moved);
 }
 
 }  // namespace
@@ -124,9 +124,12 @@ bool SameDraw(const RecordedDraw& now, const FrameRecord& nowRecord, const Recor
     const DrawExtra& b = wasRecord.ExtraOf(was);
     return a.dx == b.dx && a.dy == b.dy && a.lastStep == b.lastStep;
   }
-  if (now.key.kind == DrawKind::kLabel)
-    return SameBox(nowRecord.ExtraOf(now).box, wasRecord.ExtraOf(was).box, dx, dy) &&
+  if (now.key.kind == DrawKind::kLabel) {
+    const DrawExtra& a = nowRecord.ExtraOf(now);
+    const DrawExtra& b = wasRecord.ExtraOf(was);
+    return a.background == b.background && SameBox(a.box, b.box, dx, dy) &&
            nowRecord.TextOf(now) == wasRecord.TextOf(was);
+  }
   return true;
 }
 

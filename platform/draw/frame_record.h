@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,21 +29,24 @@ inline constexpr uint8_t kDrawBoxLine = 2;     // a box's outline only
 inline constexpr uint8_t kDrawFilledCell = 4;  // a label on its background
 inline constexpr uint8_t kDrawSmooth = 8;      // a scaled quad, bilinear
 
-// What decides a drawing's pixels, but a line's steps and a label's text
-// and box (DrawExtra). Compared as bytes: a frame records some 700 of them.
+// What decides a drawing's pixels, but a line's steps and a label's text,
+// box and background (DrawExtra). Compared as bytes, 32 of them: a busy
+// frame records some 1100 drawings.
 struct DrawKey {
   uint64_t content = 0;  // the stamp of the quad, sprite or font drawn
   int32_t x = 0, y = 0;
   int32_t width = 0, height = 0;  // a quad's drawn size, a blit's or a box's
   // The clear's, box's, line's or label's colour; a quad's alpha; a blit's key.
   uint32_t pixel = 0;
-  uint32_t background = 0;  // a filled label's
   DrawKind kind = DrawKind::kClear;
   uint8_t flags = 0;
   uint16_t unused = 0;  // zero, as every byte compared must be
-  uint32_t unused2 = 0;
 };
-static_assert(std::has_unique_object_representations_v<DrawKey>);
+static_assert(sizeof(DrawKey) == 32 && std::has_unique_object_representations_v<DrawKey>);
+
+inline bool SameKey(const DrawKey& a, const DrawKey& b) {
+  return std::memcmp(&a, &b, sizeof(DrawKey)) == 0;
+}
 
 // Where labels may draw besides their target (Canvas::ClipLabels), as
 // [left, right) x [top, bottom); everywhere after BeginDrawing.
@@ -53,7 +57,8 @@ struct LabelBox {
 // What lines and labels draw besides their key; a frame has few of them.
 struct DrawExtra {
   int64_t dx = 0, dy = 0, lastStep = 0;  // a line's steps 0..lastStep towards (dx, dy)
-  LabelBox box;                           // a label's
+  LabelBox box;                          // a label's
+  uint32_t background = 0;               // a filled label's
   FontId fontId{};
   GlyphSource* font = nullptr;
   uint32_t textAt = 0, textLength = 0;
