@@ -55,7 +55,6 @@ void Canvas::Impl::DrawRecorded() {
     ++framesDrawn.changes;
     return;
   }
-  const size_t repeated = record.repeating ? record.repeated : 0;
   WriteOutRepeated(record);
   FrameRecord& now = record.recorded;
   const LabelMeasure measure = [this](const RecordedDraw& d, const FrameRecord& in) {
@@ -63,7 +62,8 @@ void Canvas::Impl::DrawRecorded() {
   };
   const bool fromClear = now.FromClear();
   if (fromClear && record.shownKnown && record.onlyChanges &&
-      DiffFrames(now, record.shown, repeated, frame.width, frame.height, measure, differ, change)) {
+      DiffFrames(now, record.shown, record.sameAsShown, frame.width, frame.height, measure, differ,
+                 change)) {
     DrawChange(change);
     ++framesDrawn.changes;
     if (change.dx != 0 || change.dy != 0) ++framesDrawn.moved;

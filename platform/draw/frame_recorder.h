@@ -21,6 +21,8 @@ struct FrameRecorder {
   // and of their extras, it repeated so far; `recorded` stays empty.
   bool repeating = false;
   size_t repeated = 0, repeatedExtras = 0;
+  // How many of the first drawings of `recorded` are those of `shown`.
+  size_t sameAsShown = 0;
 
   // Whether anything was drawn since the frame was last brought up to date.
   bool Pending() const { return repeating || !recorded.Empty(); }
@@ -47,8 +49,7 @@ void RecordDrawing(FrameRecorder& r, const DrawKey& key, QuadTexture* quad,
                    int frameWidth, int frameHeight);
 
 // Gives `recorded` the drawings the frame repeated of `shown` so far, to
-// draw or compare them as any others; the first `r.repeated` of them match
-// `shown`'s first ones.
+// draw or compare them as any others; `sameAsShown` says how many.
 void WriteOutRepeated(FrameRecorder& r);
 
 }  // namespace kolvane
