@@ -211,7 +211,7 @@ void GameFrame(Rig& rig, GameSide& side, bool present, Samples& samples) {
   canvas.Frame();  // the canvas draws what it recorded when the frame is read
   samples.draw.push_back(WallMs(start));
   if (!present) return;
-  rig.host->PresentFrame(canvas.Frame(), &canvas.Damage());
+  rig.host->PresentFrame(canvas.Frame(), &canvas.Damage(), canvas.Moved());
   canvas.ForgetDamage();
   samples.e2e.push_back(ThreadCpuMs() - cpu);
 }

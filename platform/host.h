@@ -44,9 +44,16 @@ class Host {
   // shows the frame. The frame itself is left untouched. `damage`, when
   // given, holds the rectangles outside which the frame holds what it held at
   // the previous present (Canvas::Damage): only those are sent, and nothing
-  // at all when it is empty. Without it the whole frame is sent.
-  virtual void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) = 0;
-  void PresentFrame(const PixelBuffer& frame) { PresentFrame(frame, nullptr); }
+  // at all when it is empty. Without it the whole frame is sent. `move`,
+  // when given, says the frame moved across before the rest of its damage
+  // (Canvas::Moved): a host that can move what it shows sends only what
+  // came after; any other sends the damage.
+  virtual void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage,
+                            const FrameMove* move) = 0;
+  void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) {
+    PresentFrame(frame, damage, nullptr);
+  }
+  void PresentFrame(const PixelBuffer& frame) { PresentFrame(frame, nullptr, nullptr); }
   virtual void Sleep(int milliseconds) = 0;
 
   // Modal open-file dialog; the full path, or empty when cancelled or failed.

@@ -64,7 +64,7 @@ class Platform : private KeysAndPointer,
   void PresentFrame() override {
     canvas_.EndDrawing();
     const PixelBuffer& frame = canvas_.Frame();
-    host_.PresentFrame(frame, &canvas_.Damage());
+    host_.PresentFrame(frame, &canvas_.Damage(), canvas_.Moved());
     canvas_.ForgetDamage();
     sound_->Service();
   }

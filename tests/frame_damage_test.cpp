@@ -118,5 +118,49 @@ TEST(FrameDamage, PixelsLookedAtAgainCountOnlyWhereTheyChanged) {
   EXPECT_EQ(damage.Finish(frame), (std::vector<DamageRect>{{15, 15, 25, 18}}));
 }
 
+// A move is told apart only when nothing else changed since the last
+// present; what is drawn after it is what a present that moves its picture
+// sends, and the damage stays the whole frame for any other present.
+TEST(FrameDamage, AMoveAloneIsToldWithWhatCameAfterIt) {
+  struct Case {
+    const char* what;
+    bool drawnBefore;   // a rectangle drawn before the move
+    bool lookedBefore;  // a row looked at again before the move
+    bool movedTwice;
+    bool told;
+  };
+  const Case cases[] = {
+      {"a move alone", false, false, false, true},
+      {"drawn on before", true, false, false, false},
+      {"looked at before", false, true, false, false},
+      {"two moves", false, false, true, false},
+  };
+  const PixelBuffer frame(200, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameDamage damage(200, 100);
+    damage.Forget();
+    if (c.drawnBefore) damage.Add(10, 10, 20, 20);
+    if (c.lookedBefore) damage.LookAgain(frame, 5, 0, 50);
+    damage.Move(-5, 2);
+    if (c.movedTwice) damage.Move(3, 0);
+    damage.Add(195, 0, 200, 100);
+    damage.LookAgain(frame, 40, 60, 70, 80);
+    const std::vector<DamageRect>& rects = damage.Finish(frame);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], (DamageRect{0, 0, 200, 100}));
+    const FrameMove* move = damage.Moved();
+    ASSERT_EQ(move != nullptr, c.told);
+    if (move != nullptr) {
+      EXPECT_EQ(move->dx, -5);
+      EXPECT_EQ(move->dy, 2);
+      EXPECT_EQ(move->after, (std::vector<DamageRect>{{195, 0, 200, 100}, {40, 60, 70, 80}}));
+    }
+    damage.Forget();
+    EXPECT_EQ(damage.Moved(), nullptr);
+    EXPECT_TRUE(damage.Finish(frame).empty());
+  }
+}
+
 }  // namespace
 }  // namespace kolvane

@@ -529,15 +529,36 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
                       pick({0, 0, 0, 1}) == 1, pick({-1, -1, -1, 8, 77})},
                      pick({0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 4, 5})});
   // What the window shows of each canvas: the frame before, patched with
-  // each present's damage alone.
+  // each present's damage alone; and for the composited canvas, what a
+  // window that moves what it shows does with the frame's moves.
   PixelBuffer shownDirect(kFrameWidth, kFrameHeight), shownComposited(kFrameWidth, kFrameHeight);
-  const auto present = [](Canvas& c, PixelBuffer& shown) {
+  PixelBuffer shownMoving(kFrameWidth, kFrameHeight);
+  const auto patch = [](const PixelBuffer& now, const std::vector<DamageRect>& rects,
+                        PixelBuffer& shown) {
+    for (const DamageRect& r : rects)
+      for (int y = r.top; y < r.bottom; ++y)
+        std::copy(now.Row(y) + r.left, now.Row(y) + r.right, shown.Row(y) + r.left);
+  };
+  int moves = 0;
+  const auto present = [&](Canvas& c, PixelBuffer& shown, PixelBuffer* moving) {
     const PixelBuffer& now = c.Frame();
     const std::vector<DamageRect> damage = c.Damage();
     EXPECT_LE(damage.size(), kMostDamageRects);
-    for (const DamageRect& r : damage)
-      for (int y = r.top; y < r.bottom; ++y)
-        std::copy(now.Row(y) + r.left, now.Row(y) + r.right, shown.Row(y) + r.left);
+    patch(now, damage, shown);
+    if (moving != nullptr) {
+      if (const FrameMove* move = c.Moved()) {
+        const PixelBuffer before = *moving;
+        for (int y = 0; y < now.height; ++y)
+          for (int x = 0; x < now.width; ++x) {
+            const int sx = x - move->dx, sy = y - move->dy;
+            if (before.Contains(sx, sy)) moving->Row(y)[x] = before.Row(sy)[sx];
+          }
+        patch(now, move->after, *moving);
+        ++moves;
+      } else {
+        patch(now, damage, *moving);
+      }
+    }
     c.ForgetDamage();
     return damage;
   };
@@ -564,9 +585,10 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
       }
     }
     ASSERT_EQ(composited.Frame().pixels, direct.Frame().pixels);
-    present(direct, shownDirect);
-    const std::vector<DamageRect> damage = present(composited, shownComposited);
+    present(direct, shownDirect, nullptr);
+    const std::vector<DamageRect> damage = present(composited, shownComposited, &shownMoving);
     ASSERT_EQ(shownComposited.pixels, composited.Frame().pixels) << "pixels outside the damage";
+    ASSERT_EQ(shownMoving.pixels, composited.Frame().pixels) << "pixels outside a move's strips";
     ASSERT_EQ(shownDirect.pixels, direct.Frame().pixels) << "pixels outside the damage, direct";
     // The same picture again, or nothing drawn, is no damage at all.
     if (again) {
@@ -583,6 +605,7 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
   if (onlyChanges) {
     EXPECT_GT(drawn.changes, drawn.whole);
     EXPECT_GT(drawn.moved, 3);
+    EXPECT_EQ(moves, drawn.moved);
   } else {
     EXPECT_EQ(drawn.changes, 0);
   }

@@ -199,6 +199,11 @@ const std::vector<DamageRect>& Canvas::Damage() const {
   return impl_->damage.Finish(impl_->SettledFrame());
 }
 
+const FrameMove* Canvas::Moved() const {
+  impl_->SettledFrame();
+  return impl_->damage.Moved();
+}
+
 void Canvas::ForgetDamage() {
   impl_->damage.Forget();
 }

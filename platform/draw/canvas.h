@@ -151,6 +151,10 @@ class Canvas {
   // ForgetDamage (all of it since the canvas was made); empty when nothing
   // drawn since came out different. The present sends only these.
   const std::vector<DamageRect>& Damage() const;
+  // When the frame moved across since the last ForgetDamage before anything
+  // else changed in it (the view scrolled): the move and what was drawn
+  // after it, for a present that can move what it shows; nullptr otherwise.
+  const FrameMove* Moved() const;
   void ForgetDamage();
   Colour PixelAt(int x, int y) const;  // frame pixel, for tests and tools
 

@@ -140,7 +140,7 @@ void Canvas::Impl::DrawChange(const FrameChange& how) {
   if (how.dx != 0 || how.dy != 0) {
     MoveFrame(frame, how.dx, how.dy);
     MarkFrameRows(batch, 0, frame.height);
-    damage.AddAll();
+    damage.Move(static_cast<int>(how.dx), static_cast<int>(how.dy));
   }
   for (const DamageRect& r : how.redraw) Redraw(r);
 }

@@ -48,6 +48,7 @@ void FrameDamage::Fit(int width, int height) {
   againTop_ = againBottom_ = 0;
   before_ = PixelBuffer{};
   rects_.clear();
+  moved_ = false;
   AddAll();
 }
 
@@ -63,32 +64,45 @@ bool FrameDamage::LookedAtAgain(const DamageRect& r) const {
 void FrameDamage::Add(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   const DamageRect r{Clip(left, width_), Clip(top, height_), Clip(right, width_),
                      Clip(bottom, height_)};
-  if (r.Empty() || LookedAtAgain(r)) return;
+  if (r.Empty()) return;
+  if (moved_) AddTo(move_.after, r);
+  if (LookedAtAgain(r)) return;
   AddRect(r);
 }
 
+void FrameDamage::Move(int dx, int dy) {
+  const bool alone = !moved_ && rects_.empty() && againTop_ >= againBottom_;
+  AddAll();
+  moved_ = alone;
+  if (alone) move_.dx = dx, move_.dy = dy, move_.after.clear();
+}
+
 void FrameDamage::AddRect(DamageRect r) {
+  AddTo(rects_, r);
+}
+
+void FrameDamage::AddTo(std::vector<DamageRect>& rects, DamageRect r) {
   for (bool merged = true; merged;) {
     merged = false;
-    for (size_t i = 0; i < rects_.size(); ++i) {
-      if (Waste(rects_[i], r) <= kMergeSlack) {
-        r = Union(rects_[i], r);
-        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = 0; i < rects.size(); ++i) {
+      if (Waste(rects[i], r) <= kMergeSlack) {
+        r = Union(rects[i], r);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
         merged = true;
         break;
       }
     }
   }
-  rects_.push_back(r);
-  while (rects_.size() > kMostDamageRects) {
+  rects.push_back(r);
+  while (rects.size() > kMostDamageRects) {
     size_t bestI = 0, bestJ = 1;
     int64_t best = INT64_MAX;
-    for (size_t i = 0; i < rects_.size(); ++i)
-      for (size_t j = i + 1; j < rects_.size(); ++j)
-        if (const int64_t waste = Waste(rects_[i], rects_[j]); waste < best)
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j)
+        if (const int64_t waste = Waste(rects[i], rects[j]); waste < best)
           best = waste, bestI = i, bestJ = j;
-    rects_[bestI] = Union(rects_[bestI], rects_[bestJ]);
-    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    rects[bestI] = Union(rects[bestI], rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
   }
 }
 
@@ -130,6 +144,7 @@ void FrameDamage::LookAgain(const PixelBuffer& frame, int64_t left, int64_t top,
   const DamageRect area{Clip(left, width_), Clip(top, height_), Clip(right, width_),
                         Clip(bottom, height_)};
   if (area.Empty()) return;
+  if (moved_) AddTo(move_.after, area);  // after a move, what is written counts whole
   for (const DamageRect& r : rects_)
     if (r.left <= area.left && area.right <= r.right && r.top <= area.top &&
         area.bottom <= r.bottom)
@@ -178,6 +193,8 @@ int64_t FrameDamage::AddedArea() const {
 
 void FrameDamage::Forget() {
   rects_.clear();
+  moved_ = false;
+  move_.after.clear();
   for (int y = againTop_; y < againBottom_; ++y)
     againLeft_[static_cast<size_t>(y)] = againRight_[static_cast<size_t>(y)] = 0;
   againTop_ = againBottom_ = 0;

@@ -24,6 +24,15 @@ struct DamageRect {
   bool operator==(const DamageRect&) const = default;
 };
 
+// The frame moved across since the last present, before the rest of its
+// damage: every pixel from (x - dx, y - dy), then `after` drawn anew. A
+// present that can move what it shows sends only `after`; any other sends
+// the damage, which then is the whole frame.
+struct FrameMove {
+  int dx = 0, dy = 0;
+  std::vector<DamageRect> after;
+};
+
 // More rectangles than this are merged, the two that waste least together
 // first: each one is a request to the display server.
 inline constexpr size_t kMostDamageRects = 8;
@@ -40,6 +49,13 @@ class FrameDamage {
   // left out). Inside the parts looked at again it adds nothing.
   void Add(int64_t left, int64_t top, int64_t right, int64_t bottom);
   void AddAll() { Add(0, 0, width_, height_); }
+  // Every pixel moves to (x + dx, y + dy). The whole frame is damage; when
+  // nothing else changed since the last present, the move and what is drawn
+  // after it are kept apart too (Moved).
+  void Move(int dx, int dy);
+  // The move and what came after it, when the damage since the last present
+  // began with a move and held no other; nullptr otherwise.
+  const FrameMove* Moved() const { return moved_ ? &move_ : nullptr; }
 
   // Row y, columns [left, right), may be written back with what it holds
   // now: kept aside, and compared when the damage is asked for.
@@ -59,10 +75,13 @@ class FrameDamage {
 
  private:
   void AddRect(DamageRect r);
+  static void AddTo(std::vector<DamageRect>& rects, DamageRect r);
   bool LookedAtAgain(const DamageRect& r) const;
 
   int width_ = 0, height_ = 0;
   std::vector<DamageRect> rects_;
+  bool moved_ = false;
+  FrameMove move_;
   // Per row, the columns [againLeft_, againRight_) looked at again, with
   // what they held in `before_`; none where left >= right.
   std::vector<int> againLeft_, againRight_;

@@ -50,7 +50,8 @@ bool ScriptedHost::ReadKeys(KeySnapshot& out) {
   return true;
 }
 
-void ScriptedHost::PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* told) {
+void ScriptedHost::PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* told,
+                                const FrameMove*) {
   ++presents;
   toldDamage = told != nullptr;
   if (told != nullptr) {

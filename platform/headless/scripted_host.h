@@ -74,7 +74,9 @@ class ScriptedHost : public Host {
   bool ReadKeys(KeySnapshot& out) override;
   int PointerX() override { return pointerX; }
   int PointerY() override { return pointerY; }
-  void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) override;
+  using Host::PresentFrame;
+  void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage,
+                    const FrameMove* move) override;
   void Sleep(int milliseconds) override;
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
                           std::string_view filter, int filterIndex) override;

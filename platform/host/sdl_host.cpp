@@ -96,7 +96,9 @@ class SdlHost final : public Host {
   bool ReadKeys(KeySnapshot& keys) override;
   int PointerX() override;
   int PointerY() override;
-  void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) override;
+  using Host::PresentFrame;
+  void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage,
+                    const FrameMove* move) override;
   void Sleep(int milliseconds) override;
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
                           std::string_view filter, int filterIndex) override;
@@ -317,9 +319,10 @@ int SdlHost::PointerY() {
 
 // The window's surface has no vertical sync; the pacer's 1/61 s wait alone
 // sets the pace of the frames.
-void SdlHost::PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage) {
+void SdlHost::PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage,
+                           const FrameMove* move) {
   pacer_.WaitForNextFrame();
-  if (screenOpen_) ShowFrame(screen_, frame, damage);
+  if (screenOpen_) ShowFrame(screen_, frame, damage, move);
 }
 
 void SdlHost::Sleep(int milliseconds) {

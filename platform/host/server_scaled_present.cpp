@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace kolvane {
 
@@ -21,7 +22,7 @@ struct ServerScaling {
   XImage* image = nullptr;
   bool sharedPixmap = false;  // the pixmap is the shared memory itself
   Pixmap pixmap = 0;
-  GC gc = nullptr;  // for putting rows into a pixmap of its own
+  GC gc = nullptr;  // for moving the pixmap's pixels and putting rows into it
   Picture source = 0, target = 0;
 };
 
@@ -88,11 +89,14 @@ bool CreatePixmap(ServerScaling& s, Window window, int depth, bool sharedPixmap)
     s.pixmap = XShmCreatePixmap(s.display, window, s.shm.shmaddr, &s.shm, w, h,
                                 static_cast<unsigned>(depth));
     s.sharedPixmap = s.pixmap != 0 && ServerAccepted(s.display);
-    if (s.sharedPixmap) return true;
-    if (s.pixmap != 0) XFreePixmap(s.display, s.pixmap);
+    if (!s.sharedPixmap && s.pixmap != 0) XFreePixmap(s.display, s.pixmap);
   }
-  s.pixmap = XCreatePixmap(s.display, window, w, h, static_cast<unsigned>(depth));
-  s.gc = XCreateGC(s.display, s.pixmap, 0, nullptr);
+  if (!s.sharedPixmap)
+    s.pixmap = XCreatePixmap(s.display, window, w, h, static_cast<unsigned>(depth));
+  // A pixmap's own pixels are always there to copy: no exposures to ask for.
+  XGCValues values{};
+  values.graphics_exposures = False;
+  s.gc = XCreateGC(s.display, s.pixmap, GCGraphicsExposures, &values);
   return ServerAccepted(s.display);
 }
 
@@ -108,6 +112,7 @@ bool CreatePictures(ServerScaling& s, Window window, Visual* visual) {
   if (format == nullptr) return false;
   s.target = XRenderCreatePicture(s.display, window, format, 0, nullptr);
   s.source = XRenderCreatePicture(s.display, s.pixmap, format, 0, nullptr);
+  if (s.factor == 1) return ServerAccepted(s.display);  // a plain copy, no transform
   XTransform scale{};
   scale.matrix[0][0] = XDoubleToFixed(1.0 / s.factor);
   scale.matrix[1][1] = XDoubleToFixed(1.0 / s.factor);
@@ -149,7 +154,7 @@ ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height,
                                       bool sharedPixmap) {
   Display* display = nullptr;
   Window id = 0;
-  if (factor < 2 || width <= 0 || height <= 0 || !X11WindowOf(window, display, id) ||
+  if (factor < 1 || width <= 0 || height <= 0 || !X11WindowOf(window, display, id) ||
       !HasExtensions(display))
     return nullptr;
   XWindowAttributes attributes;
@@ -169,24 +174,65 @@ WindowPixels ServerFramePixels(const ServerScaling& s) {
                       s.height};
 }
 
+namespace {
+
+// The frame rectangle, clipped to the frame; false when nothing is left.
+bool ClipToFrame(const ServerScaling& s, const DamageRect& r, DamageRect& clipped) {
+  clipped = {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, s.width),
+             std::min(r.bottom, s.height)};
+  return !clipped.Empty();
+}
+
+void PutRect(ServerScaling& s, const DamageRect& r) {
+  if (s.sharedPixmap) return;  // the server reads the shared memory itself
+  XShmPutImage(s.display, s.pixmap, s.gc, s.image, r.left, r.top, r.left, r.top,
+               static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top),
+               False);
+}
+
 // The source picture's transform takes window coordinates, so the source
 // rectangle is given where it lands on the window.
+void CompositeRect(ServerScaling& s, const DamageRect& r) {
+  const int x = r.left * s.factor, y = r.top * s.factor;
+  const auto factor = static_cast<unsigned>(s.factor);
+  XRenderComposite(s.display, PictOpSrc, s.source, 0, s.target, x, y, 0, 0, x, y,
+                   static_cast<unsigned>(r.right - r.left) * factor,
+                   static_cast<unsigned>(r.bottom - r.top) * factor);
+}
+
+}  // namespace
+
 void ShowScaledRects(ServerScaling& s, const std::vector<DamageRect>& rects) {
   bool sent = false;
-  for (const DamageRect& r : rects) {
-    const int left = std::max(r.left, 0), right = std::min(r.right, s.width);
-    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, s.height);
-    if (left >= right || top >= bottom) continue;
-    const auto w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
-    if (!s.sharedPixmap)
-      XShmPutImage(s.display, s.pixmap, s.gc, s.image, left, top, left, top, w, h, False);
-    const int x = left * s.factor, y = top * s.factor;
-    const auto factor = static_cast<unsigned>(s.factor);
-    XRenderComposite(s.display, PictOpSrc, s.source, 0, s.target, x, y, 0, 0, x, y, w * factor,
-                     h * factor);
+  DamageRect r;
+  for (const DamageRect& rect : rects) {
+    if (!ClipToFrame(s, rect, r)) continue;
+    PutRect(s, r);
+    CompositeRect(s, r);
     sent = true;
   }
   if (sent) XSync(s.display, False);
+}
+
+void MoveServerFrame(ServerScaling& s, int dx, int dy) {
+  const int width = s.width - std::abs(dx), height = s.height - std::abs(dy);
+  if (width <= 0 || height <= 0) return;
+  // The protocol copies overlapping parts of one drawable as if through a
+  // buffer, whichever way they move.
+  XCopyArea(s.display, s.pixmap, s.pixmap, s.gc, std::max(-dx, 0), std::max(-dy, 0),
+            static_cast<unsigned>(width), static_cast<unsigned>(height), std::max(dx, 0),
+            std::max(dy, 0));
+  // The shared memory is the pixmap: the server has moved it before the
+  // game writes the strip that came into view.
+  if (s.sharedPixmap) XSync(s.display, False);
+}
+
+void ShowWholeFrameWith(ServerScaling& s, const std::vector<DamageRect>& rects) {
+  DamageRect r;
+  for (const DamageRect& rect : rects)
+    if (ClipToFrame(s, rect, r)) PutRect(s, r);
+  CompositeRect(s, DamageRect{0, 0, s.width, s.height});
+  XSync(s.display, False);
 }
 
 bool ReadsSharedMemory(const ServerScaling& s) {

@@ -1,11 +1,14 @@
-// The scaled present done by the X server: the 800 x 600 frame's damage
-// goes into a shared-memory pixmap and the server enlarges them onto the window
-// with the RENDER extension (a scale transform, nearest filter). Only the
-// frame's own pixels cross to the server, a quarter of the scaled picture at
-// a factor of 2, and the game's process does no scaling. Without RENDER or
-// MIT-SHM (a remote display, Xwayland without them) it cannot be opened, and
-// the window surface scales in the process instead (frame_scale.h). Used by
-// the window surface's present (window_surface.cpp).
+// The present done by the X server: the 800 x 600 frame's damage goes into
+// a shared-memory pixmap and the server copies it onto the window with the
+// RENDER extension, enlarged when the desktop is scaled (a scale transform,
+// nearest filter). Only the frame's own pixels cross to the server, a
+// quarter of the scaled picture at a factor of 2, and the game's process
+// does no scaling. The server keeps the frame, so a view that scrolled is
+// moved across there and only the strip that came into view is sent.
+// Without RENDER or MIT-SHM (a remote display, Xwayland without them) it
+// cannot be opened, and the window surface presents and scales in the
+// process instead (frame_scale.h). Used by the window surface's present
+// (window_surface.cpp).
 #pragma once
 
 #include <memory>
@@ -25,8 +28,8 @@ struct ServerScalingCloser {
 };
 using ServerScalingHandle = std::unique_ptr<ServerScaling, ServerScalingCloser>;
 
-// Sets up the server's scaling of a `width` x `height` frame by `factor` on
-// the window's X11 display; nullptr when the window is not on X11, the
+// Sets up the server's present of a `width` x `height` frame, scaled by
+// `factor` (1 or more), on the window's X11 display; nullptr when the window is not on X11, the
 // display lacks RENDER or MIT-SHM, refuses the shared memory, or its visual
 // is not 32-bit 0x00RRGGBB. The server reads the frame straight from the
 // shared memory when it offers shared pixmaps and `sharedPixmap` allows it;
@@ -43,6 +46,15 @@ WindowPixels ServerFramePixels(const ServerScaling& scaling);
 // until it has drawn them, so that the shared pixels may be rewritten. No
 // rectangles, no request.
 void ShowScaledRects(ServerScaling& scaling, const std::vector<DamageRect>& rects);
+
+// Moves the frame the server keeps across: every pixel from (x - dx, y - dy),
+// what comes from outside the frame left to the rectangles sent after. Then
+// the frame's pixels may be rewritten.
+void MoveServerFrame(ServerScaling& scaling, int dx, int dy);
+
+// Has the server take the frame rectangles and show the whole frame, as
+// after a move, and waits as ShowScaledRects does.
+void ShowWholeFrameWith(ServerScaling& scaling, const std::vector<DamageRect>& rects);
 
 // Whether the server reads the frame straight from the shared memory (a
 // shared pixmap) rather than from a copy the present puts into a pixmap.

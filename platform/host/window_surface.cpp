@@ -60,12 +60,21 @@ void SendRects(const WindowSurface& screen) {
 }
 
 // The server keeps the frame as last sent in its pixmap, so only the damage
-// is copied into the shared memory and enlarged by the server.
+// is copied into the shared memory and shown by the server; after a move,
+// what the server keeps is moved across and only what came after is sent.
 void ShowByServer(WindowSurface& screen, const PixelBuffer& frame,
-                  const std::vector<DamageRect>* damage) {
+                  const std::vector<DamageRect>* damage, const FrameMove* move) {
   const WindowPixels shared = ServerFramePixels(*screen.server);
-  RectsToSend(damage, screen.sendEverything, std::min(frame.width, shared.width),
-              std::min(frame.height, shared.height), screen.send);
+  const int width = std::min(frame.width, shared.width);
+  const int height = std::min(frame.height, shared.height);
+  if (move != nullptr && damage != nullptr && !screen.sendEverything) {
+    MoveServerFrame(*screen.server, move->dx, move->dy);
+    RectsToSend(&move->after, false, width, height, screen.send);
+    CopyRects(frame, shared, screen.send);
+    ShowWholeFrameWith(*screen.server, screen.send);
+    return;
+  }
+  RectsToSend(damage, screen.sendEverything, width, height, screen.send);
   if (screen.send.empty()) return;
   CopyRects(frame, shared, screen.send);
   ShowScaledRects(*screen.server, screen.send);
@@ -87,15 +96,15 @@ bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, Win
   screen.window = window;
   screen.surface = surface;
   screen.scale = std::max(scale, 1);
-  if (screen.scale > 1) screen.server = OpenServerScaling(window, width, height, screen.scale);
+  screen.server = OpenServerScaling(window, width, height, screen.scale);
   return true;
 }
 
 void ShowFrame(WindowSurface& screen, const PixelBuffer& frame,
-               const std::vector<DamageRect>* damage) {
+               const std::vector<DamageRect>* damage, const FrameMove* move) {
   if (screen.window == nullptr || frame.Empty()) return;
   if (screen.server) {
-    ShowByServer(screen, frame, damage);
+    ShowByServer(screen, frame, damage, move);
     return;
   }
   // Nothing to send is nothing to ask SDL for, not even the surface.

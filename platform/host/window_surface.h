@@ -1,9 +1,10 @@
-// Showing the game's frame in an SDL window through the window's own surface:
-// no renderer, no texture, no OpenGL. Only the frame's damage since the
-// previous present is copied and sent to the display. On a scaled X11
-// desktop the X server enlarges the frame when it can
-// (server_scaled_present.h); otherwise the frame is scaled here into the
-// surface. Used by the SDL host (sdl_host.cpp).
+// Showing the game's frame in an SDL window: no renderer, no texture, no
+// OpenGL. Only the frame's damage since the previous present is copied and
+// sent to the display. On X11 the server keeps the frame, shows it and
+// enlarges it on a scaled desktop, and moves it across when the view
+// scrolled (server_scaled_present.h); elsewhere the frame goes through the
+// window's own surface, scaled here when it must be. Used by the SDL host
+// (sdl_host.cpp).
 #pragma once
 
 #include <string>
@@ -30,7 +31,7 @@ struct WindowSurface {
   // The desktop's scale: each frame pixel is shown as a scale x scale block.
   int scale = 1;
   PixelBuffer staging;         // the scaled frame, for a surface of another format
-  ServerScalingHandle server;  // set when the X server does the scaling
+  ServerScalingHandle server;  // set when the X server keeps and shows the frame
 };
 
 // Sets up presenting a `width` x `height` frame into the window, scaled by
@@ -41,8 +42,10 @@ bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, Win
 
 // Copies the frame 1:1, or scaled by `scale` (top-left, clipped to the
 // window), inside the damage rectangles, and sends those; without damage
-// the whole frame. Empty damage sends nothing at all.
+// the whole frame. Empty damage sends nothing at all. After a move
+// (Canvas::Moved), the server moves what it shows and only what came after
+// is sent; without the server the damage is.
 void ShowFrame(WindowSurface& screen, const PixelBuffer& frame,
-               const std::vector<DamageRect>* damage = nullptr);
+               const std::vector<DamageRect>* damage = nullptr, const FrameMove* move = nullptr);
 
 }  // namespace kolvane

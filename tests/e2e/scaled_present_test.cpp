@@ -1,8 +1,9 @@
-// The present on a real X server, 1:1 and scaled: whether the server
-// enlarges the frame (RENDER and MIT-SHM) or the process does (either
+// The present on a real X server, 1:1 and scaled: whether the server keeps
+// and enlarges the frame (RENDER and MIT-SHM) or the process does (either
 // missing), the window shows exactly the picture of the in-process scaling
 // kernel, after a whole frame, after a frame with only some rows changed,
-// and after frames of which only the damage was sent.
+// after frames of which only the damage was sent, and after frames that
+// moved across (the view scrolled) with only what came after sent.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -168,10 +169,40 @@ TEST_P(ScaledPresent, WindowShowsTheKernelsPicture) {
   const std::vector<DamageRect> none;
   ShowFrame(screen_, unseen, &none);
   EXPECT_EQ(Shows(shown), "") << "a frame without damage changed the window";
+
+  // The view scrolled: the frame moved across, a strip came into view and a
+  // rectangle changed after the move. The whole frame is the damage, and
+  // the move says only the strip and the rectangle are new.
+  const struct { int dx, dy; } moves[] = {{-5, 0}, {7, -3}, {0, 50}, {-kWidth + 1, 0}, {3, 2}};
+  frame = shown;
+  int moveNumber = 0;
+  for (const auto& m : moves) {
+    const PixelBuffer fresh = NoisyFrame(static_cast<uint32_t>(5000 + moveNumber));
+    PixelBuffer moved(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const int sx = x - m.dx, sy = y - m.dy;
+        const bool kept = sx >= 0 && sx < kWidth && sy >= 0 && sy < kHeight;
+        moved.Row(y)[x] = kept ? frame.Row(sy)[sx] : fresh.Row(y)[x];
+      }
+    FrameMove move{m.dx, m.dy, {}};
+    if (m.dx > 0) move.after.push_back({0, 0, m.dx, kHeight});
+    if (m.dx < 0) move.after.push_back({kWidth + m.dx, 0, kWidth, kHeight});
+    if (m.dy > 0) move.after.push_back({0, 0, kWidth, m.dy});
+    if (m.dy < 0) move.after.push_back({0, kHeight + m.dy, kWidth, kHeight});
+    move.after.push_back({300, 200, 340, 263});
+    for (int y = 200; y < 263; ++y) std::copy_n(fresh.Row(y) + 300, 40, moved.Row(y) + 300);
+    frame = moved;
+    const std::vector<DamageRect> all = {{0, 0, kWidth, kHeight}};
+    ShowFrame(screen_, frame, &all, &move);
+    EXPECT_EQ(Shows(frame), "") << "after move " << moveNumber << " by " << m.dx << "," << m.dy;
+    ++moveNumber;
+  }
 }
 
 const ScaledCase kCases[] = {
-    {"OneToOne", {}, 1, false},
+    {"OneToOne", {}, 1, true},
+    {"OneToOneFromACopiedPixmap", {}, 1, true, false},
     {"OneToOneWithoutSharedMemory", {"-extension", "MIT-SHM"}, 1, false},
     {"OneToOneWithoutRender", {"-extension", "RENDER"}, 1, false},
     {"ByTheServerTimesTwo", {}, 2, true},
