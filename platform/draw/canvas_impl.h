@@ -81,7 +81,8 @@ struct Canvas::Impl {
   FrameRecorder record;
   FrameDiffer differ;
   FrameChange change;
-  PixelBuffer redrawn;  // one rectangle drawn again, before it is copied in
+  PixelBuffer redrawn;         // one rectangle drawn again, before it is copied in
+  std::vector<size_t> covers;  // the drawings that hide what lies beneath, there
   Canvas::FramesDrawn framesDrawn;
 
   long spritesCreated = 0;

@@ -21,6 +21,40 @@ bool Touches(const DamageRect& a, const DamageRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Whether the drawing writes every pixel of its bounds, whatever lay
+// beneath: a filled box, a blit without key, a quad at its own size with
+// neither key pixels nor transparency.
+bool Opaque(const RecordedDraw& d) {
+  const DrawKey& k = d.key;
+  switch (k.kind) {
+    case DrawKind::kBox:
+      return (k.flags & kDrawBoxLine) == 0;
+    case DrawKind::kBlit:
+      return (k.flags & kDrawKeyed) == 0;
+    case DrawKind::kQuad:
+      return k.pixel == 255 && !d.quad->Keyed() && k.width == d.quad->Pixels().width &&
+             k.height == d.quad->Pixels().height;
+    default:
+      return false;
+  }
+}
+
+bool Inside(const DamageRect& a, const DamageRect& b) {
+  return b.left <= a.left && b.top <= a.top && a.right <= b.right && a.bottom <= b.bottom;
+}
+
+// Whether an opaque drawing after drawing i (`covers`, by index) hides all
+// of what drawing i shows inside the rectangle: the map beneath the panel.
+bool HiddenLater(const std::vector<RecordedDraw>& draws, const std::vector<size_t>& covers,
+                 size_t i, const DamageRect& r) {
+  const DamageRect& b = draws[i].bounds;
+  const DamageRect shown{std::max(b.left, r.left), std::max(b.top, r.top),
+                         std::min(b.right, r.right), std::min(b.bottom, r.bottom)};
+  for (auto c = covers.rbegin(); c != covers.rend() && *c > i; ++c)
+    if (Inside(shown, draws[*c].bounds)) return true;
+  return false;
+}
+
 // Every pixel of the frame from (x - dx, y - dy); what comes from outside it
 // is left as it was, to be drawn again.
 void MoveFrame(PixelBuffer& frame, int64_t dx, int64_t dy) {
@@ -150,14 +184,21 @@ void Canvas::Impl::DrawChange(const FrameChange& how) {
 void Canvas::Impl::Redraw(const DamageRect& r) {
   const int width = r.right - r.left, height = r.bottom - r.top;
   if (width <= 0 || height <= 0) return;
-  if (redrawn.width != width || redrawn.height != height) {
-    redrawn.width = width, redrawn.height = height;
+  // The buffer keeps the room of the largest rectangle yet: rectangles of
+  // three sizes take turns every frame, and each new size would be filled
+  // with zeros first.
+  redrawn.width = width, redrawn.height = height;
+  if (redrawn.pixels.size() < static_cast<size_t>(width) * height)
     redrawn.pixels.resize(static_cast<size_t>(width) * height);
-  }
   FillRow(redrawn.pixels.data(), width * height, record.recorded.draws.front().key.pixel);
-  for (size_t i = 1; i < record.recorded.draws.size(); ++i) {
-    const RecordedDraw& d = record.recorded.draws[i];
-    if (Touches(d.bounds, r)) RedrawOne(redrawn, d, -r.left, -r.top);
+  const std::vector<RecordedDraw>& draws = record.recorded.draws;
+  covers.clear();
+  for (size_t i = 1; i < draws.size(); ++i)
+    if (Touches(draws[i].bounds, r) && Opaque(draws[i])) covers.push_back(i);
+  for (size_t i = 1; i < draws.size(); ++i) {
+    const RecordedDraw& d = draws[i];
+    if (Touches(d.bounds, r) && !HiddenLater(draws, covers, i, r))
+      RedrawOne(redrawn, d, -r.left, -r.top);
   }
   // Mostly what is there already where the rectangle is larger than what
   // changed: looked at again rather than counted as damage.

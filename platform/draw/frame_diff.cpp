@@ -43,8 +43,16 @@ struct Matching {
   size_t same;  // drawings known to match in place
 
   bool Same(size_t i, size_t j) const {
+    const DrawKey& a = now.draws[i].key;
+    const DrawKey& b = was.draws[j].key;
+    // Most pairs looked at while a match is lost differ here already.
+    if (a.kind != b.kind || a.content != b.content || a.pixel != b.pixel) return false;
+    if (a.kind == DrawKind::kClear) return true;
+    if (a.x != b.x + dx || a.y != b.y + dy) return false;
+    if (a.kind != DrawKind::kLine && a.kind != DrawKind::kLabel)
+      return a.width == b.width && a.height == b.height && a.flags == b.flags;
     // Labels are drawn where the panel is, which never moves with the view.
-    if ((dx != 0 || dy != 0) && now.draws[i].key.kind == DrawKind::kLabel) return false;
+    if ((dx != 0 || dy != 0) && a.kind == DrawKind::kLabel) return false;
     return SameDraw(now.draws[i], now, was.draws[j], was, dx, dy);
   }
   void Matched(size_t i, size_t j) {
@@ -162,21 +170,23 @@ bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width
   if (now.draws.front().key.pixel != was.draws.front().key.pixel) return false;
   const int64_t limit = int64_t{width} * height / kMostRedrawnShare;
   FrameDamage& redraw = differ.redraw;
-  bool found = TryMove(now, was, same, width, height, measure, redraw, 0, 0, limit);
-  int64_t dx = 0, dy = 0;
-  if (found) {
-    change.dx = change.dy = 0;
-    change.redraw = redraw.Added();
-  }
-  // A view that moved leaves most of the map unmatched in place.
-  const int64_t inPlace = found ? redraw.AddedArea() : limit + 1;
-  if (inPlace > limit / 4 && GuessMove(now, was, dx, dy) &&
-      TryMove(now, was, same, width, height, measure, redraw, dx, dy, std::min(inPlace, limit)) &&
-      redraw.AddedArea() < inPlace) {
+  bool found = false;
+  int64_t best = limit + 1;
+  const auto take = [&](int64_t dx, int64_t dy) {
     found = true;
+    best = redraw.AddedArea();
     change.dx = dx, change.dy = dy;
     change.redraw = redraw.Added();
-  }
+  };
+  // A view that moved is tried first: in place, its map would match nowhere.
+  int64_t dx = 0, dy = 0;
+  if (GuessMove(now, was, dx, dy) &&
+      TryMove(now, was, same, width, height, measure, redraw, dx, dy, limit))
+    take(dx, dy);
+  if (best > limit / 4 &&
+      TryMove(now, was, same, width, height, measure, redraw, 0, 0, std::min(best, limit)) &&
+      redraw.AddedArea() < best)
+    take(0, 0);
   MeasureLabels(now, measure);
   return found;
 }
