@@ -705,10 +705,10 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
     SettleFrame(batch, frame, damage);
   };
   composite();
-  EXPECT_FALSE(batch.memo.stored);                           // a first batch may never come again
+  EXPECT_FALSE(batch.memo.Stored());                         // a first batch may never come again
   EXPECT_EQ(RowsDamagedCount(damage, frame), frame.height);  // the clear
   composite();
-  ASSERT_TRUE(batch.memo.stored);
+  ASSERT_TRUE(batch.memo.Stored());
   frame.Row(30)[1] = 0xFFFFFFu;  // drawn on and marked
   MarkFrameRows(batch, 30, 1);
   frame.Row(31)[1] = 0xFFFFFFu;  // drawn on behind the batch's back
@@ -722,7 +722,7 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
   EXPECT_EQ(frame.Row(31)[1], 0xFFFFFFu);  // every drawing must mark its rows
   EXPECT_EQ(frame.Row(10)[10], 0x336699u);
   ForgetBatchMemo(batch);
-  EXPECT_FALSE(batch.memo.stored);
+  EXPECT_FALSE(batch.memo.Stored());
   composite();
   EXPECT_EQ(frame.Row(31)[1], 0x000001u);  // composited afresh
 }
@@ -767,7 +767,7 @@ TEST(BatchMemo, ABatchThatDiffersInAFewDrawsCompositesOnlyTheirRectangles) {
   const auto rowsTouched = [&] { return std::count(touched.begin(), touched.end(), 1); };
   composite(allA, 200);
   composite(allA, 200);
-  ASSERT_TRUE(batch.memo.stored);
+  ASSERT_TRUE(batch.memo.Stored());
   frame.Row(10)[3] = 0xABCDEFu;  // drawn on over the map, and marked
   MarkFrameRows(batch, 10, 1);
   composite(oneTurned, 200);
