@@ -25,7 +25,8 @@ inline constexpr int64_t kAllColumnsRight = INT64_MAX / 4;
 
 class BatchMemo {
  public:
-  // Whether the memo holds the pixels of its batch's result.
+  // Whether the memo holds the pixels of its batch's result; SettleBatch
+  // leaves a batch to the memo only then.
   bool Stored() const { return stored_; }
 
   // Whether `batch` is the memo's batch again: the same draws over the same

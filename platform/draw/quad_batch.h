@@ -27,11 +27,11 @@ namespace kolvane {
 // The recorded batch and the kernels are bases rather than members, so
 // that the canvas reads the draws and sets the kernels by their own names.
 struct QuadBatch : RecordedBatch, BatchKernels {
-  BatchMemo memo;
-  BatchPlanner planner;
+  BatchMemo memo;        // the last batch over a clear, and its pixels
+  BatchPlanner planner;  // the plans of the last few layouts
   StackCache keptStacks;
   bool keepStacks = true;  // off (nor damage alone composited) only to measure or test compositing
-  BandScratch bands;
+  BandScratch bands;       // the band compositing's buffers
 };
 
 // Records an unscaled quad drawn at (x, y) onto a frame of the given size;

@@ -29,6 +29,7 @@ struct RecordedBatch {
   bool clearPending = false;    // the frame is cleared to clearPixel first
   uint32_t clearPixel = 0;
 
+  // Whether settling has anything to composite (SettleBatch).
   bool Pending() const { return clearPending || !draws.empty(); }
 };
 
