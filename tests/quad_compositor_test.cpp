@@ -11,9 +11,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/band_cover.h"
+#include "platform/draw/batch_planner.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/composite_rows.h"
 #include "platform/draw/frame_damage.h"
@@ -22,6 +24,7 @@
 #include "platform/draw/pixel_rows.h"
 #include "platform/draw/quad_batch.h"
 #include "platform/draw/quad_raster.h"
+#include "platform/draw/recorded_batch.h"
 
 namespace kolvane {
 namespace {
@@ -732,6 +735,127 @@ TEST(BatchPlans, APlanIsKeptOnlyForBatchesThatBeginAsItsBatchDid) {
   }
 }
 
+// A quad placed on the frame, and a batch of them as RecordQuadDraw clips
+// them onto a 200 x 100 frame.
+struct PlacedQuad {
+  const QuadTexture* quad;
+  int x;
+  int y;
+  int alpha;
+};
+
+RecordedBatch Recorded(const std::vector<PlacedQuad>& quads, bool clear) {
+  QuadBatch batch;
+  if (clear) RecordFrameClear(batch, 0);
+  for (const PlacedQuad& q : quads) RecordQuadDraw(batch, *q.quad, q.x, q.y, q.alpha, 200, 100);
+  return RecordedBatch{std::move(batch.draws), batch.clearPending, batch.clearPixel};
+}
+
+TEST(BatchPlans, AKeptPlanHoldsForABatchLaidOutAlikeWhateverItsDrawsShow) {
+  // A field (an opaque 50 x 50 bottom and a keyed layer over its rows 10 to
+  // 30) and a small opaque quad beside it, too narrow for a stack.
+  const QuadTexture bottom = MakeQuadTexture(Noise(50, 50, 1, 0xFFFFFFFFu), 0);
+  const QuadTexture layer = MakeQuadTexture(Noise(50, 20, 2, 3), 0);
+  const QuadTexture otherLayer = MakeQuadTexture(Noise(50, 20, 3, 5), 0);
+  const QuadTexture solidLayer = MakeQuadTexture(Noise(50, 20, 4, 0xFFFFFFFFu), 0);
+  const QuadTexture small = MakeQuadTexture(Noise(10, 10, 5, 0xFFFFFFFFu), 0);
+  const std::vector<PlacedQuad> planned = {
+      {&bottom, 0, 0, 255}, {&layer, 0, 10, 200}, {&small, 100, 40, 255}};
+  struct Case {
+    const char* name;
+    std::vector<PlacedQuad> quads;
+    bool clear;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"the same draws", planned, true, true},
+      {"another layer texture of the same size",
+       {{&bottom, 0, 0, 255}, {&otherLayer, 0, 10, 200}, {&small, 100, 40, 255}},
+       true,
+       true},
+      {"the layer lower inside its field",
+       {{&bottom, 0, 0, 255}, {&layer, 0, 30, 200}, {&small, 100, 40, 255}},
+       true,
+       true},
+      {"the layer at another see-through alpha",
+       {{&bottom, 0, 0, 255}, {&layer, 0, 10, 90}, {&small, 100, 40, 255}},
+       true,
+       true},
+      {"the layer reaching out of its field",
+       {{&bottom, 0, 0, 255}, {&layer, 0, 35, 200}, {&small, 100, 40, 255}},
+       true,
+       false},
+      {"an opaque layer",
+       {{&bottom, 0, 0, 255}, {&solidLayer, 0, 10, 255}, {&small, 100, 40, 255}},
+       true,
+       false},
+      {"the field moved",
+       {{&bottom, 50, 0, 255}, {&layer, 50, 10, 200}, {&small, 100, 40, 255}},
+       true,
+       false},
+      {"the small quad moved",
+       {{&bottom, 0, 0, 255}, {&layer, 0, 10, 200}, {&small, 110, 40, 255}},
+       true,
+       false},
+      {"the small quad see-through",
+       {{&bottom, 0, 0, 255}, {&layer, 0, 10, 200}, {&small, 100, 40, 128}},
+       true,
+       false},
+      {"one draw more",
+       {{&bottom, 0, 0, 255}, {&layer, 0, 10, 200}, {&small, 100, 40, 255}, {&small, 150, 40, 255}},
+       true,
+       false},
+      {"without the clear", planned, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchPlanner planner;
+    ASSERT_FALSE(planner.Choose(Recorded(planned, true), 200, 100));
+    EXPECT_EQ(planner.Choose(Recorded(c.quads, c.clear), 200, 100), c.holds);
+  }
+}
+
+TEST(BatchPlans, TheLastFewLayoutsKeepTheirPlansAndANewOneReplacesTheOldest) {
+  // Layouts that differ in where one small quad lies.
+  const QuadTexture small = MakeQuadTexture(Noise(10, 10, 5, 0xFFFFFFFFu), 0);
+  const auto layout = [&](size_t n) {
+    return Recorded({{&small, static_cast<int>(n) * 12, 0, 255}}, true);
+  };
+  BatchPlanner planner;
+  for (size_t n = 0; n < kPlansKept; ++n) EXPECT_FALSE(planner.Choose(layout(n), 200, 100)) << n;
+  for (size_t n = 0; n < kPlansKept; ++n) EXPECT_TRUE(planner.Choose(layout(n), 200, 100)) << n;
+  EXPECT_FALSE(planner.Choose(layout(kPlansKept), 200, 100));  // in place of layout 0's
+  for (size_t n = 1; n <= kPlansKept; ++n) EXPECT_TRUE(planner.Choose(layout(n), 200, 100)) << n;
+  EXPECT_FALSE(planner.Choose(layout(0), 200, 100));
+}
+
+TEST(BatchPlans, BandsLayWhatNoStackTakesAndStoreAllButTheStacks) {
+  // A row of four fields over rows [0, 50) and a small quad over rows
+  // [60, 70), which bands 7 and 8 (rows [56, 72)) lay.
+  const QuadTexture bottom = MakeQuadTexture(Noise(50, 50, 1, 0xFFFFFFFFu), 0);
+  const QuadTexture layer = MakeQuadTexture(Noise(50, 20, 2, 3), 0);
+  const QuadTexture small = MakeQuadTexture(Noise(10, 10, 5, 0xFFFFFFFFu), 0);
+  std::vector<PlacedQuad> quads;
+  for (int f = 0; f < 4; ++f) quads.push_back({&bottom, f * 50, 0, 255});
+  for (int f = 0; f < 4; ++f) quads.push_back({&layer, f * 50, 10, 200});
+  quads.push_back({&small, 100, 60, 255});
+  BatchPlanner planner;
+  planner.Choose(Recorded(quads, true), 200, 100);
+  EXPECT_EQ(planner.Stacks().starts.size(), 5u);  // four stacks
+  for (int b = 0; b < BandCount(100); ++b) {
+    SCOPED_TRACE(b);
+    const bool laysSmall = b == 7 || b == 8;
+    EXPECT_EQ(planner.Band(b).draws, laysSmall ? std::vector<int>{8} : std::vector<int>{});
+  }
+  // Under the clear, band 7 starts from it around the small quad and is
+  // stored whole; band 0 lies under the fields' stacks alone.
+  EXPECT_EQ(planner.Band(7).start,
+            (std::vector<CoverRect>{{0, 100, 56, 64}, {100, 110, 56, 60}, {110, 200, 56, 64}}));
+  EXPECT_EQ(planner.Band(7).store, (std::vector<CoverRect>{{0, 200, 56, 64}}));
+  EXPECT_TRUE(planner.Band(0).start.empty());
+  EXPECT_TRUE(planner.Band(0).store.empty());
+}
+
 TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
   OneQuadBatch one;
   const QuadTexture& quad = one.quad;
@@ -744,10 +868,10 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
     SettleFrame(batch, frame, damage);
   };
   composite();
-  EXPECT_FALSE(batch.memo.stored);                           // a first batch may never come again
+  EXPECT_FALSE(batch.memo.Stored());                         // a first batch may never come again
   EXPECT_EQ(RowsDamagedCount(damage, frame), frame.height);  // the clear
   composite();
-  ASSERT_TRUE(batch.memo.stored);
+  ASSERT_TRUE(batch.memo.Stored());
   frame.Row(30)[1] = 0xFFFFFFu;  // drawn on and marked
   MarkFrameRows(batch, 30, 1);
   frame.Row(31)[1] = 0xFFFFFFu;  // drawn on behind the batch's back
@@ -761,7 +885,7 @@ TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
   EXPECT_EQ(frame.Row(31)[1], 0xFFFFFFu);  // every drawing must mark its rows
   EXPECT_EQ(frame.Row(10)[10], 0x336699u);
   ForgetBatchMemo(batch);
-  EXPECT_FALSE(batch.memo.stored);
+  EXPECT_FALSE(batch.memo.Stored());
   composite();
   EXPECT_EQ(frame.Row(31)[1], 0x000001u);  // composited afresh
 }
@@ -806,7 +930,7 @@ TEST(BatchMemo, ABatchThatDiffersInAFewDrawsCompositesOnlyTheirRectangles) {
   const auto rowsTouched = [&] { return std::count(touched.begin(), touched.end(), 1); };
   composite(allA, 200);
   composite(allA, 200);
-  ASSERT_TRUE(batch.memo.stored);
+  ASSERT_TRUE(batch.memo.Stored());
   frame.Row(10)[3] = 0xABCDEFu;  // drawn on over the map, and marked
   MarkFrameRows(batch, 10, 1);
   composite(oneTurned, 200);

@@ -1,5 +1,5 @@
 // Which parts of a band of frame rows a set of opaque rectangles leaves
-// uncovered: the quad compositor (quad_batch.cpp) starts a band from the
+// uncovered: the quad compositor (batch_planner.cpp) starts a band from the
 // clear or the frame, and stores it, only there, since nothing beneath the
 // covered parts shows. A band that straddles the edge between two rows of
 // map fields is covered by the two fields together, and a band holding the

@@ -3,7 +3,7 @@
 // no key pixels, so the stack alone decides every pixel of the rectangle.
 // Its layers are combined in registers, a vector of pixels at a time, and each
 // frame pixel is stored once, with no band buffer between the layers. Used
-// by the quad compositor (quad_batch.cpp).
+// by the quad compositor (band_compositing.cpp).
 //
 // Layers above the bottom follow the per-pixel rule of composite_rows.h:
 // where the key bit is set, the pixel becomes the texture's pixel at alpha

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/draw/composite_stack.h"
-#include "platform/draw/quad_batch.h"
+#include "platform/draw/recorded_batch.h"
 
 namespace kolvane {
 

@@ -5,7 +5,7 @@
 // is then composited on its own, straight into the frame, and the band
 // buffer leaves its rectangle alone. Quads drawn before the stack's bottom
 // and reaching into its rectangle never show there; the rest of them is
-// drawn as usual. Used by the quad compositor (quad_batch.cpp).
+// drawn as usual. Used by the quad compositor (batch_planner.cpp).
 #pragma once
 
 #include <cstdint>

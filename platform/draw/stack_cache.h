@@ -5,7 +5,7 @@
 // after frame, scrolled or not. A stack seen in two batches running is kept
 // after it is composited the second time; from then on it is copied, until
 // it has gone unused for a few batches. Copying gives every pixel exactly as
-// compositing would. Used by the quad compositor (quad_batch.cpp).
+// compositing would. Used by the quad compositor (band_compositing.cpp).
 #pragma once
 
 #include <array>
