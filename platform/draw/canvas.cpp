@@ -1,5 +1,6 @@
 // Canvas: the frame and the numbered sprites. Quads, 2D drawing and text are
-// in canvas_quads.cpp, canvas_drawing.cpp and canvas_text.cpp.
+// in canvas_quads.cpp, canvas_drawing.cpp and canvas_text.cpp; drawing what
+// the frame recorded in canvas_replay.cpp.
 #include "platform/draw/canvas.h"
 
 #include <algorithm>

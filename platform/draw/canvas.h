@@ -4,7 +4,11 @@
 // draw and read pixels headless.
 //
 // Everything clips to its target. Drawing with an empty (missing) sprite, quad
-// or font draws nothing. Called by the game through Platform (platform.h).
+// or font draws nothing. Drawings on the frame are recorded and drawn when
+// the frame is next read (Frame, Damage, PixelAt) or something they show
+// changes, with the same pixels as drawing each at once; a frame drawn from
+// its clear as the one before draws only what changed (canvas_replay.cpp).
+// Called by the game through Platform (platform.h).
 #pragma once
 
 #include <functional>
@@ -88,9 +92,8 @@ class Canvas {
   // only between BeginQuads and EndQuads, key pixels left out, blended as
   // alpha * quad + (1 - alpha) * picture, rounded to nearest. A quad keeps a
   // copy of its sprite's pixels and key colour as they were at MakeQuad.
-  // Quads at their own size are composited when the batch ends (or when
-  // anything else draws on or reads the frame), with the same result as
-  // drawing each at once.
+  // Quads at their own size are composited together, with the same result
+  // as drawing each at once.
   void MakeQuad(QuadId quad, SpriteId sprite);
   void BeginQuads();
   void EndQuads();

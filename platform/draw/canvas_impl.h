@@ -1,5 +1,6 @@
 // The canvas's state, shared by the files that implement Canvas
-// (canvas.cpp, canvas_drawing.cpp, canvas_quads.cpp, canvas_text.cpp).
+// (canvas.cpp, canvas_drawing.cpp, canvas_quads.cpp, canvas_replay.cpp,
+// canvas_text.cpp).
 #pragma once
 
 #include <array>

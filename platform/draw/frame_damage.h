@@ -5,7 +5,9 @@
 // rows a kept batch puts back, a kept label copied again, a clear over a map
 // laid out as before) are looked at again instead: what they held is kept
 // aside, and only the pixels that came out different count when the damage
-// is asked for. So a frame drawn as the one before has no damage at all.
+// is asked for. So a frame drawn as the one before has no damage at all. A
+// view that scrolled is a move (Move), kept apart for a present that can
+// move what it shows.
 #pragma once
 
 #include <cstdint>

@@ -29,7 +29,7 @@ struct QuadStrip {
 // A quad's pixels as its sprite had them when the quad was made. Later
 // drawing on the sprite leaves the quad alone: the sprite and the quad share
 // one buffer until the sprite is drawn on, which then gives the sprite a copy
-// of its own (Canvas::Impl::DrawingPixels). The game finishes drawing on its
+// of its own (Canvas::Impl::SpriteToDraw). The game finishes drawing on its
 // sprites before it makes their quads, so they are never copied.
 //
 // The key colour is kept as one bit per pixel, set where the pixel is drawn;
