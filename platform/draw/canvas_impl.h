@@ -82,8 +82,10 @@ struct Canvas::Impl {
   FrameRecorder record;
   FrameDiffer differ;
   FrameChange change;
-  PixelBuffer redrawn;         // one rectangle drawn again, before it is copied in
-  std::vector<size_t> covers;  // the drawings that hide what lies beneath, there
+  PixelBuffer redrawn;  // one rectangle drawn again, before it is copied in
+  // The drawings that reach into it, and those of them that hide what lies
+  // beneath them there.
+  std::vector<size_t> touching, covers;
   Canvas::FramesDrawn framesDrawn;
 
   long spritesCreated = 0;

@@ -192,17 +192,18 @@ void Canvas::Impl::Redraw(const DamageRect& r) {
     redrawn.pixels.resize(static_cast<size_t>(width) * height);
   FillRow(redrawn.pixels.data(), width * height, record.recorded.draws.front().key.pixel);
   const std::vector<RecordedDraw>& draws = record.recorded.draws;
+  touching.clear();
   covers.clear();
-  for (size_t i = 1; i < draws.size(); ++i)
-    if (Touches(draws[i].bounds, r) && Opaque(draws[i])) covers.push_back(i);
   for (size_t i = 1; i < draws.size(); ++i) {
-    const RecordedDraw& d = draws[i];
-    if (Touches(d.bounds, r) && !HiddenLater(draws, covers, i, r))
-      RedrawOne(redrawn, d, -r.left, -r.top);
+    if (!Touches(draws[i].bounds, r)) continue;
+    touching.push_back(i);
+    if (Opaque(draws[i])) covers.push_back(i);
   }
-  // Mostly what is there already where the rectangle is larger than what
-  // changed: looked at again rather than counted as damage.
-  PixelBuffer& into = FrameToDraw(r.top, height, r.left, r.right, FrameWrite::kWritesBack);
+  for (const size_t i : touching)
+    if (!HiddenLater(draws, covers, i, r)) RedrawOne(redrawn, draws[i], -r.left, -r.top);
+  // Drawn again because something in it changed: all of it is damage, with
+  // no copy kept aside to compare.
+  PixelBuffer& into = FrameToDraw(r.top, height, r.left, r.right, FrameWrite::kDraws);
   for (int y = 0; y < height; ++y)
     std::memcpy(into.Row(r.top + y) + r.left, redrawn.Row(y),
                 static_cast<size_t>(width) * sizeof(FramePixel));

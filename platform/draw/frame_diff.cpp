@@ -105,15 +105,16 @@ bool Matching::Run() {
 }
 
 // The move most of the quads drawn at the same place in both records made,
-// if any did.
-bool GuessMove(const FrameRecord& now, const FrameRecord& was, int64_t& dx, int64_t& dy) {
+// if any did; the first `same` drawings are known not to have moved.
+bool GuessMove(const FrameRecord& now, const FrameRecord& was, size_t same, int64_t& dx,
+               int64_t& dy) {
   struct Count {
     int64_t dx = 0, dy = 0;
     int count = 0;
   };
   std::array<Count, 4> counts{};
   const size_t n = std::min(now.draws.size(), was.draws.size());
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = same; i < n; ++i) {
     const DrawKey& a = now.draws[i].key;
     const DrawKey& b = was.draws[i].key;
     if (a.kind != DrawKind::kQuad || b.kind != DrawKind::kQuad || a.content != b.content) continue;
@@ -160,8 +161,8 @@ bool TryMove(FrameRecord& now, const FrameRecord& was, size_t same, int width, i
 
 }  // namespace
 
-void MeasureLabels(FrameRecord& record, const LabelMeasure& measure) {
-  for (RecordedDraw& d : record.draws) Measure(d, record, measure);
+void MeasureLabels(FrameRecord& record, const LabelMeasure& measure, size_t from) {
+  for (size_t i = from; i < record.draws.size(); ++i) Measure(record.draws[i], record, measure);
 }
 
 bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width, int height,
@@ -180,14 +181,14 @@ bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width
   };
   // A view that moved is tried first: in place, its map would match nowhere.
   int64_t dx = 0, dy = 0;
-  if (GuessMove(now, was, dx, dy) &&
+  if (GuessMove(now, was, same, dx, dy) &&
       TryMove(now, was, same, width, height, measure, redraw, dx, dy, limit))
     take(dx, dy);
   if (best > limit / 4 &&
       TryMove(now, was, same, width, height, measure, redraw, 0, 0, std::min(best, limit)) &&
       redraw.AddedArea() < best)
     take(0, 0);
-  MeasureLabels(now, measure);
+  MeasureLabels(now, measure, same);  // those repeated were measured before
   return found;
 }
 

@@ -40,7 +40,7 @@ struct FrameDiffer {
 bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width, int height,
                 const LabelMeasure& measure, FrameDiffer& differ, FrameChange& change);
 
-// Gives every label of the record its bounds.
-void MeasureLabels(FrameRecord& record, const LabelMeasure& measure);
+// Gives every label of the record from drawing `from` on its bounds.
+void MeasureLabels(FrameRecord& record, const LabelMeasure& measure, size_t from = 0);
 
 }  // namespace kolvane
