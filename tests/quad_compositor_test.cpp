@@ -509,9 +509,10 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
   }
   struct Step {
     MapChange map;
-    int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite drawn on,
-                // 3 a frame with nothing drawn but the clear, 4 the frame before
-                // drawn again, 5 nothing drawn at all
+    int event;  // 0 nothing, 1 the arrow quad remade, 2 the arrow sprite and a
+                // blitted one drawn on and the keyed blit's key changed, 3 a frame
+                // with nothing drawn but the clear, 4 the frame before drawn
+                // again, 5 nothing drawn at all
   };
   std::vector<Step> steps = {
       {{130, 0}, 0},      {{130, 0}, 0},          {{130, 0, 3}, 0},         {{130, 0, 4}, 0},
@@ -571,13 +572,20 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "frame " << frame << " event " << step.event);
     const bool again = (step.event == 4 && showsGameFrame) || step.event == 5;
-    if (step.event < 3) map = step.map, pointer = frame % 5;
+    // A sprite drawn on leaves the map and the pointer where they were, so
+    // that only what its blits show changes.
+    if (step.event < 2) map = step.map, pointer = frame % 5;
     if (step.event != 5) showsGameFrame = step.event != 3;
     for (Canvas* c : {&direct, &composited}) {
       if (step.event == 2) {
         c->BeginDrawing(c->SpriteTarget(SpriteId{kArrow50}));
         c->FillBox(15, 20 + frame, 10, 3, Rgb(240, 240, 10));
         c->EndDrawing();
+        // Blits draw their sprite as it is now: drawn on, or keyed anew.
+        c->BeginDrawing(c->SpriteTarget(SpriteId{kOdd63x5}));
+        c->FillBox(frame % 60, 1, 3, 3, Rgb(10, 200, 240));
+        c->EndDrawing();
+        c->SetSpriteKey(SpriteId{kObject50}, frame % 2 == 0 ? kBlack : Rgb(0, 0, 2));
       }
       if (step.event == 1) c->MakeQuad(QuadId{kArrow50}, SpriteId{kArrow50});
       if (step.event == 3) {

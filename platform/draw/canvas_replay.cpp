@@ -17,6 +17,8 @@ namespace kolvane {
 
 namespace {
 
+constexpr size_t kMostShownDraws = 16384;
+
 bool Touches(const DamageRect& a, const DamageRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -111,6 +113,12 @@ void Canvas::Impl::DrawRecorded() {
     record.shownKnown = true;
   } else if (record.shownKnown) {
     record.shown.Append(now);  // drawn over the frame `shown` made
+    // Frames that never clear would pile up here: past a few busy frames'
+    // worth the record is let go, and the next clear draws its frame whole.
+    if (record.shown.draws.size() > kMostShownDraws) {
+      record.shownKnown = false;
+      record.shown.Clear();
+    }
   }
   now.Clear();
 }
