@@ -49,7 +49,7 @@ bool Inside(const DamageRect& a, const DamageRect& b) {
 // of what drawing i shows inside the rectangle: the map beneath the panel.
 bool HiddenLater(const std::vector<RecordedDraw>& draws, const std::vector<size_t>& covers,
                  size_t i, const DamageRect& r) {
-  const DamageRect& b = draws[i].bounds;
+  const DamageRect b = draws[i].bounds;
   const DamageRect shown{std::max(b.left, r.left), std::max(b.top, r.top),
                          std::min(b.right, r.right), std::min(b.bottom, r.bottom)};
   for (auto c = covers.rbegin(); c != covers.rend() && *c > i; ++c)

@@ -66,7 +66,7 @@ struct Matching {
     return redraw.AddedArea() <= limit;
   }
   bool Gone(size_t j) {
-    const DamageRect& b = was.draws[j].bounds;
+    const DamageRect b = was.draws[j].bounds;
     redraw.Add(b.left + dx, b.top + dy, b.right + dx, b.bottom + dy);
     return redraw.AddedArea() <= limit;
   }

@@ -64,17 +64,38 @@ struct DrawExtra {
   uint32_t textAt = 0, textLength = 0;
 };
 
+// A rectangle of frame pixels in 16 bits a side, as the record keeps it:
+// the record is read through every frame, and each byte less is one less
+// to bring back into the caches after the frame's sleep.
+struct SmallRect {
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+
+  SmallRect() = default;
+  SmallRect(int l, int t, int r, int b)
+      : left(static_cast<int16_t>(l)),
+        top(static_cast<int16_t>(t)),
+        right(static_cast<int16_t>(r)),
+        bottom(static_cast<int16_t>(b)) {}
+  SmallRect(const DamageRect& r) : SmallRect(r.left, r.top, r.right, r.bottom) {}  // NOLINT
+  operator DamageRect() const { return {left, top, right, bottom}; }               // NOLINT
+};
+
 struct RecordedDraw {
   DrawKey key;
   // What draws it, valid while the record waits to be drawn: the canvas
-  // draws what is recorded before anything of these changes.
-  QuadTexture* quad = nullptr;
-  const PixelBuffer* sprite = nullptr;
+  // draws what is recorded before anything of these changes. A quad's
+  // texture or a blit's sprite, as its kind says.
+  union {
+    QuadTexture* quad = nullptr;
+    const PixelBuffer* sprite;
+  };
   uint32_t extra = 0;  // a line's or label's, in FrameRecord::extras
   bool boundsKnown = false;
-  // The frame pixels it may write; known for a label once it is measured.
-  DamageRect bounds;
+  // The frame pixels it may write, on frames of up to 32767 pixels a side;
+  // known for a label once it is measured.
+  SmallRect bounds;
 };
+static_assert(sizeof(RecordedDraw) == 56);
 
 struct FrameRecord {
   std::vector<RecordedDraw> draws;

@@ -47,8 +47,11 @@ void RecordDrawing(FrameRecorder& r, const DrawKey& key, QuadTexture* quad,
   }
   RecordedDraw& d = r.recorded.Push(key.kind);
   d.key = key;
-  d.quad = quad;
-  d.sprite = sprite;
+  if (quad != nullptr) {
+    d.quad = quad;
+  } else {
+    d.sprite = sprite;
+  }
   if (extra != nullptr) {
     DrawExtra& kept = r.recorded.AddExtra(d);
     kept = *extra;
