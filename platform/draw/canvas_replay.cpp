@@ -123,9 +123,10 @@ void Canvas::Impl::DrawRecorded() {
   now.Clear();
 }
 
+// Quads at their own size go to the compositor, labels through the label
+// memo; the rest is drawn at once, as a rectangle drawn again draws it.
 void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
   const DrawKey& k = d.key;
-  const int64_t right = int64_t{k.x} + std::max(k.width, 0);
   switch (k.kind) {
     case DrawKind::kClear:
       if (quadDrawing == QuadDrawing::kDirect) {
@@ -135,47 +136,28 @@ void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
         RecordFrameClear(batch, k.pixel);
       }
       return;
+    case DrawKind::kLabel:
+      DrawLabelNow(true, k, record.recorded.ExtraOf(d), record.recorded.TextOf(d));
+      return;
     case DrawKind::kQuad:
       // Scaled quads are drawn at once, after what was recorded before them.
       if (quadDrawing != QuadDrawing::kDirect && k.width == d.quad->Pixels().width &&
           k.height == d.quad->Pixels().height) {
         RecordQuadDraw(batch, *d.quad, k.x, k.y, static_cast<int>(k.pixel), frame.width,
                        frame.height);
-      } else {
-        DrawQuadAsRecorded(FrameToDraw(k.y, k.height, k.x, right), d, k.x, k.y);
+        return;
       }
-      return;
-    case DrawKind::kBlit: {
-      // An opaque blit covers what lies beneath (the panel's picture).
-      const bool keyed = (k.flags & kDrawKeyed) != 0;
-      BlitOnto(
-          FrameToDraw(k.y, k.height, k.x, right, keyed ? FrameWrite::kDraws : FrameWrite::kCovers),
-          *d.sprite, k.pixel, k.x, k.y, keyed, kernels);
-      return;
-    }
-    case DrawKind::kBox:
-      // A filled box covers what lies beneath (the panel's boxes, drawn every
-      // frame alike); an outline draws on it.
-      if ((k.flags & kDrawBoxLine) != 0) {
-        OutlineClipped(FrameToDraw(k.y, k.height, k.x, right), k.x, k.y, k.width, k.height,
-                       k.pixel);
-      } else {
-        FillClipped(FrameToDraw(k.y, k.height, k.x, right, FrameWrite::kCovers), k.x, k.y, k.width,
-                    k.height, k.pixel);
-      }
-      return;
-    case DrawKind::kLine: {
-      const DrawExtra& e = record.recorded.ExtraOf(d);
-      const int64_t endX = k.x + e.dx, endY = k.y + e.dy;
-      RasterLine(FrameToDraw(std::min<int64_t>(k.y, endY), std::llabs(e.dy) + 1,
-                             std::min<int64_t>(k.x, endX), std::max<int64_t>(k.x, endX) + 1),
-                 k.x, k.y, e.dx, e.dy, e.lastStep, k.pixel);
-      return;
-    }
-    case DrawKind::kLabel:
-      DrawLabelNow(true, k, record.recorded.ExtraOf(d), record.recorded.TextOf(d));
-      return;
+      break;
+    default:
+      break;
   }
+  // An opaque blit or a filled box covers what lies beneath (the panel's
+  // picture and boxes, drawn every frame alike); the rest draws on it.
+  const bool writesAll = k.kind != DrawKind::kQuad && Opaque(d);
+  const DamageRect b = d.bounds;
+  RedrawOne(FrameToDraw(b.top, b.bottom - b.top, b.left, b.right,
+                        writesAll ? FrameWrite::kCovers : FrameWrite::kDraws),
+            d, 0, 0);
 }
 
 void Canvas::Impl::DrawChange(const FrameChange& how) {

@@ -114,23 +114,22 @@ bool SameKeys(const DrawKey& now, const DrawKey& was, int64_t dx, int64_t dy) {
 
 }  // namespace
 
+bool SameExtras(DrawKind kind, const DrawExtra& now, std::string_view nowText, const DrawExtra& was,
+                std::string_view wasText, int64_t dx, int64_t dy) {
+  if (kind == DrawKind::kLine)
+    return now.dx == was.dx && now.dy == was.dy && now.lastStep == was.lastStep;
+  return now.background == was.background && SameBox(now.box, was.box, dx, dy) &&
+         nowText == wasText;
+}
+
 bool SameDraw(const RecordedDraw& now, const FrameRecord& nowRecord, const RecordedDraw& was,
               const FrameRecord& wasRecord, int64_t dx, int64_t dy) {
   if (now.key.kind == DrawKind::kClear)
     return was.key.kind == DrawKind::kClear && now.key.pixel == was.key.pixel;
   if (!SameKeys(now.key, was.key, dx, dy)) return false;
-  if (now.key.kind == DrawKind::kLine) {
-    const DrawExtra& a = nowRecord.ExtraOf(now);
-    const DrawExtra& b = wasRecord.ExtraOf(was);
-    return a.dx == b.dx && a.dy == b.dy && a.lastStep == b.lastStep;
-  }
-  if (now.key.kind == DrawKind::kLabel) {
-    const DrawExtra& a = nowRecord.ExtraOf(now);
-    const DrawExtra& b = wasRecord.ExtraOf(was);
-    return a.background == b.background && SameBox(a.box, b.box, dx, dy) &&
-           nowRecord.TextOf(now) == wasRecord.TextOf(was);
-  }
-  return true;
+  if (now.key.kind != DrawKind::kLine && now.key.kind != DrawKind::kLabel) return true;
+  return SameExtras(now.key.kind, nowRecord.ExtraOf(now), nowRecord.TextOf(now),
+                    wasRecord.ExtraOf(was), wasRecord.TextOf(was), dx, dy);
 }
 
 }  // namespace kolvane

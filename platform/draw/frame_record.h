@@ -134,6 +134,11 @@ struct FrameRecord {
 DamageRect LabelBounds(const DrawKey& key, const DrawExtra& extra, int cellWidth, int cellHeight,
                        int frameWidth, int frameHeight);
 
+// Whether a line's steps, or a label's text, box and background, are the
+// same in two drawings of this kind, the second moved by (dx, dy).
+bool SameExtras(DrawKind kind, const DrawExtra& now, std::string_view nowText, const DrawExtra& was,
+                std::string_view wasText, int64_t dx, int64_t dy);
+
 // Whether `now` draws what `was` drew, moved by (dx, dy): the same kind,
 // content, colours and size. A clear is the same wherever the view is.
 bool SameDraw(const RecordedDraw& now, const FrameRecord& nowRecord, const RecordedDraw& was,

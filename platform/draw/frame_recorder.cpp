@@ -1,15 +1,10 @@
 #include "platform/draw/frame_recorder.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kolvane {
 
 namespace {
-
-bool SameBoxes(const LabelBox& a, const LabelBox& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 // Whether the drawing is `was`, a drawing of `shown`, again.
 bool Repeats(const FrameRecord& shown, const RecordedDraw& was, const DrawKey& key,
@@ -17,12 +12,8 @@ bool Repeats(const FrameRecord& shown, const RecordedDraw& was, const DrawKey& k
   if (key.kind == DrawKind::kClear)
     return was.key.kind == DrawKind::kClear && was.key.pixel == key.pixel;
   if (!SameKey(key, was.key)) return false;
-  if (extra == nullptr) return true;
-  const DrawExtra& old = shown.ExtraOf(was);
-  if (key.kind == DrawKind::kLine)
-    return old.dx == extra->dx && old.dy == extra->dy && old.lastStep == extra->lastStep;
-  return old.background == extra->background && SameBoxes(old.box, extra->box) &&
-         shown.TextOf(was) == text;
+  return extra == nullptr ||
+         SameExtras(key.kind, *extra, text, shown.ExtraOf(was), shown.TextOf(was), 0, 0);
 }
 
 }  // namespace
