@@ -481,8 +481,8 @@ std::vector<Compositing> EveryCompositing() {
 }
 
 TEST(QuadCompositor, RepeatedBatchesGiveEveryFrameAsDrawnAtOnce) {
-  // Frames that repeat the one before (the memo), that change a few fields
-  // (their damage alone composited, kept plans and kept stacks), that change
+  // Frames that repeat the one before, that change a few fields (drawn
+  // again alone, kept plans and kept stacks), that change
   // every field, scroll by the game's step or by odd amounts, change a
   // texture under the kept stacks, or draw nothing but the clear; each
   // drawn whole, and drawn where it changed alone.
@@ -622,22 +622,9 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
   }
 }
 
-// Per frame row, whether the damage reaches it.
-std::vector<uint8_t> RowsDamaged(FrameDamage& damage, const PixelBuffer& frame) {
-  std::vector<uint8_t> rows(static_cast<size_t>(frame.height), 0);
-  for (const DamageRect& r : damage.Finish(frame))
-    for (int y = r.top; y < r.bottom; ++y) rows[static_cast<size_t>(y)] = 1;
-  return rows;
-}
-
-long RowsDamagedCount(FrameDamage& damage, const PixelBuffer& frame) {
-  const std::vector<uint8_t> rows = RowsDamaged(damage, frame);
-  return std::count(rows.begin(), rows.end(), 1);
-}
-
 // Fields of a 4 x 2 grid on a 200 x 100 frame: an opaque bottom and a keyed
-// layer each; `layer` chooses the layer's texture per field. The clear
-// colour, which no field shows, keeps the memo out when a grid is repeated.
+// layer each; `layer` chooses the layer's texture per field, over a clear
+// of the given colour that no field shows.
 void CompositeGrid(QuadBatch& batch, PixelBuffer& frame, const QuadTexture& bottom,
                    const std::vector<const QuadTexture*>& layer, uint32_t clear = 0) {
   FrameDamage damage;
@@ -647,7 +634,7 @@ void CompositeGrid(QuadBatch& batch, PixelBuffer& frame, const QuadTexture& bott
   for (int f = 0; f < 8; ++f)
     RecordQuadDraw(batch, *layer[static_cast<size_t>(f)], f % 4 * 50, f / 4 * 50, 200, frame.width,
                    frame.height);
-  SettleFrame(batch, frame, damage);
+  SettleBatch(batch, frame, damage);
 }
 
 std::shared_ptr<PixelBuffer> Noise(int w, int h, uint32_t seed, uint32_t keyEvery) {
@@ -702,7 +689,7 @@ TEST(KeptStacks, AreKeptFromTheirSecondBatchCopiedAfterAndForgotten) {
   EXPECT_EQ(frame.pixels, expected(allA));
   EXPECT_EQ(keptCount(), 1);
   EXPECT_EQ(batch.keptStacks.keptPixels, 50u * 50);
-  ForgetBatchMemo(batch);  // a texture changed
+  ForgetKeptBatch(batch);  // a texture changed
   EXPECT_TRUE(batch.keptStacks.stacks.empty());
   EXPECT_EQ(batch.keptStacks.keptPixels, 0u);
   CompositeGrid(batch, frame, bottom, turned);
@@ -736,7 +723,7 @@ TEST(BatchPlans, APlanIsKeptOnlyForBatchesThatBeginAsItsBatchDid) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), 0x111111u);
     if (clear) RecordFrameClear(batch, 0x000002u);
     RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
-    SettleFrame(batch, frame, damage);
+    SettleBatch(batch, frame, damage);
     EXPECT_EQ(frame.Row(10)[10], 0x336699u);
     EXPECT_EQ(frame.Row(30)[50], clear ? 0x000002u : 0x111111u);
     EXPECT_EQ(frame.Row(10)[50], clear ? 0x000002u : 0x111111u);
@@ -864,43 +851,10 @@ TEST(BatchPlans, BandsLayWhatNoStackTakesAndStoreAllButTheStacks) {
   EXPECT_TRUE(planner.Band(0).store.empty());
 }
 
-TEST(BatchMemo, IsStoredWhenABatchRepeatsAndPutsBackOnlyMarkedRows) {
-  OneQuadBatch one;
-  const QuadTexture& quad = one.quad;
-  PixelBuffer& frame = one.frame;
-  QuadBatch& batch = one.batch;
-  FrameDamage& damage = one.damage;
-  const auto composite = [&] {
-    RecordFrameClear(batch, 0x000001u);
-    RecordQuadDraw(batch, quad, 5, 5, 255, frame.width, frame.height);
-    SettleFrame(batch, frame, damage);
-  };
-  composite();
-  EXPECT_FALSE(batch.memo.Stored());                         // a first batch may never come again
-  EXPECT_EQ(RowsDamagedCount(damage, frame), frame.height);  // the clear
-  composite();
-  ASSERT_TRUE(batch.memo.Stored());
-  frame.Row(30)[1] = 0xFFFFFFu;  // drawn on and marked
-  MarkFrameRows(batch, 30, 1);
-  frame.Row(31)[1] = 0xFFFFFFu;  // drawn on behind the batch's back
-  damage.Forget();
-  composite();
-  EXPECT_EQ(frame.Row(30)[1], 0x000001u);
-  // Putting row 30 back is the only change the settling made.
-  const std::vector<uint8_t> touched = RowsDamaged(damage, frame);
-  EXPECT_EQ(std::count(touched.begin(), touched.end(), 1), 1);
-  EXPECT_EQ(touched[30], 1);
-  EXPECT_EQ(frame.Row(31)[1], 0xFFFFFFu);  // every drawing must mark its rows
-  EXPECT_EQ(frame.Row(10)[10], 0x336699u);
-  ForgetBatchMemo(batch);
-  EXPECT_FALSE(batch.memo.Stored());
-  composite();
-  EXPECT_EQ(frame.Row(31)[1], 0x000001u);  // composited afresh
-}
-
-TEST(BatchMemo, ABatchThatDiffersInAFewDrawsCompositesOnlyTheirRectangles) {
-  // The 4 x 2 grid on 200 x 100: an eighth of its 20,000 pixels is 2,500, so
-  // one field changed is damage, two are not.
+// Batches that change a field, turn it back or change one draw's alpha,
+// composited one after another with the plans and stacks the ones before
+// kept, give what a compositor that never composited before gives.
+TEST(QuadCompositor, BatchesAfterOthersGiveWhatAFreshCompositorGives) {
   const QuadTexture bottom = MakeQuadTexture(Noise(50, 50, 1, 0xFFFFFFFFu), 0);
   const QuadTexture a = MakeQuadTexture(Noise(50, 50, 2, 3), 0);
   const QuadTexture b = MakeQuadTexture(Noise(50, 50, 3, 5), 0);
@@ -918,7 +872,7 @@ TEST(BatchMemo, ABatchThatDiffersInAFewDrawsCompositesOnlyTheirRectangles) {
     for (int f = 0; f < 8; ++f)
       RecordQuadDraw(batch, *layer[static_cast<size_t>(f)], f % 4 * 50, f / 4 * 50,
                      f == 2 ? alpha2 : 200, frame.width, frame.height);
-    SettleFrame(batch, frame, damage);
+    SettleBatch(batch, frame, damage);
   };
   const auto expected = [&](const std::vector<const QuadTexture*>& layer, int alpha2) {
     QuadBatch fresh;
@@ -930,33 +884,20 @@ TEST(BatchMemo, ABatchThatDiffersInAFewDrawsCompositesOnlyTheirRectangles) {
   QuadBatch batch;
   PixelBuffer frame(200, 100);
   FrameDamage damage;
-  std::vector<uint8_t> touched;
   const auto composite = [&](const std::vector<const QuadTexture*>& layer, int alpha2) {
     draw(batch, frame, damage, layer, alpha2);
-    touched = RowsDamaged(damage, frame);
   };
-  const auto rowsTouched = [&] { return std::count(touched.begin(), touched.end(), 1); };
   composite(allA, 200);
   composite(allA, 200);
-  ASSERT_TRUE(batch.memo.Stored());
-  frame.Row(10)[3] = 0xABCDEFu;  // drawn on over the map, and marked
-  MarkFrameRows(batch, 10, 1);
+  frame.Row(10)[3] = 0xABCDEFu;  // drawn on over the map: the next clear covers it
   composite(oneTurned, 200);
   EXPECT_EQ(frame.pixels, expected(oneTurned, 200));
-  EXPECT_EQ(rowsTouched(), 51);  // the field's rows and the one put back
-  EXPECT_EQ(touched[10], 1);
-  EXPECT_EQ(touched[50], 1);
-  EXPECT_EQ(touched[0], 0);
-  composite(allA, 200);  // turned back: the memo held oneTurned's frame
+  composite(allA, 200);  // turned back
   EXPECT_EQ(frame.pixels, expected(allA, 200));
-  EXPECT_EQ(rowsTouched(), 50);
   composite(allA, 90);  // the same draws but one's alpha
   EXPECT_EQ(frame.pixels, expected(allA, 90));
-  EXPECT_EQ(rowsTouched(), 50);
-  EXPECT_EQ(touched[0], 1);
-  composite(twoTurned, 90);  // too much damage: composited whole
+  composite(twoTurned, 90);
   EXPECT_EQ(frame.pixels, expected(twoTurned, 90));
-  EXPECT_EQ(rowsTouched(), 100);
 }
 
 // ---- Covered columns of a band ----

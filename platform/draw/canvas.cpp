@@ -37,21 +37,19 @@ void Canvas::Impl::UnshareSprite(Sprite& sprite) {
   const auto copy = std::make_shared<const PixelBuffer>(*sprite.pixels);
   for (auto& [number, quad] : quads)
     if (quad.pixels == sprite.pixels) quad.pixels = copy;
-  ForgetBatchMemo(batch);
+  ForgetKeptBatch(batch);
 }
 
 PixelBuffer& Canvas::Impl::SettledFrame() {
   DrawRecorded();
-  SettleFrame(batch, frame, damage);
+  SettleBatch(batch, frame, damage);
   return frame;
 }
 
 PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right,
                                        FrameWrite how) {
   SettleBatch(batch, frame, damage);
-  PutBackKept(batch, frame, damage, left, first, right, first + rows, how == FrameWrite::kCovers);
   if (how != FrameWrite::kDraws) damage.LookAgain(frame, left, first, right, first + rows);
-  MarkFrameRows(batch, first, rows, left, right);
   damage.Add(left, first, right, first + rows);
   return frame;
 }

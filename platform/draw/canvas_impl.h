@@ -35,9 +35,8 @@ struct Sprite {
 // How a drawing writes the area it names: drawn on (read, blended or in
 // part), or written with what is mostly there already (a kept label
 // copied, the panel's picture and boxes), where the area's pixels are
-// looked at again (FrameDamage) rather than counted as damage; kCovers
-// writes every pixel of it, so nothing needs to be put back beneath.
-enum class FrameWrite { kDraws, kWritesBack, kCovers };
+// looked at again (FrameDamage) rather than counted as damage.
+enum class FrameWrite { kDraws, kWritesBack };
 
 struct Canvas::Impl {
   PixelBuffer frame{kFrameWidth, kFrameHeight};
@@ -130,8 +129,8 @@ struct Canvas::Impl {
   DamageRect MeasureLabel(const RecordedDraw& d, const FrameRecord& in);
   // The frame, to draw on in rows [first, first + rows) and columns [left,
   // right) (clipped later), as `how` says.
-  PixelBuffer& FrameToDraw(int64_t first, int64_t rows, int64_t left = kAllColumnsLeft,
-                           int64_t right = kAllColumnsRight, FrameWrite how = FrameWrite::kDraws);
+  PixelBuffer& FrameToDraw(int64_t first, int64_t rows, int64_t left, int64_t right,
+                           FrameWrite how = FrameWrite::kDraws);
   // A label in the current font on the current target (canvas_text.cpp):
   // recorded on the frame, drawn on a sprite.
   void DrawLabelCell(int x, int y, std::string_view utf8, uint32_t foreground, uint32_t background,

@@ -10,7 +10,7 @@ namespace kolvane {
 void Canvas::MakeQuad(QuadId quad, SpriteId sprite) {
   // Recorded draws point at the textures they draw.
   if (impl_->record.Pending() || !impl_->batch.draws.empty()) impl_->SettledFrame();
-  ForgetBatchMemo(impl_->batch);
+  ForgetKeptBatch(impl_->batch);
   impl_->quads.erase(quad);
   const int number = IdNumber(quad);
   const bool numbered = number >= 0 && number < Impl::kQuadsByNumber;
@@ -57,7 +57,7 @@ void Canvas::DrawQuad(QuadId quad, int x, int y, int alpha) {
 void Canvas::Impl::UseCompositor(QuadDrawing how, const DrawKernels& with) {
   SettledFrame();
   record.shownKnown = false;
-  ForgetBatchMemo(batch);
+  ForgetKeptBatch(batch);
   quadDrawing = how;
   const bool scalar = how == QuadDrawing::kCompositedScalar;
   batch.kernel = scalar ? CompositeLayerScalar : with.compositeLayer;
@@ -84,7 +84,7 @@ const DrawKernels& Canvas::Kernels() const {
 void Canvas::KeepFinishedFields(bool keep) {
   impl_->SettledFrame();
   impl_->record.shownKnown = false;
-  ForgetBatchMemo(impl_->batch);
+  ForgetKeptBatch(impl_->batch);
   impl_->batch.keepStacks = keep;
 }
 

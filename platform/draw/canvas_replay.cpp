@@ -151,19 +151,19 @@ void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
     default:
       break;
   }
-  // An opaque blit or a filled box covers what lies beneath (the panel's
-  // picture and boxes, drawn every frame alike); the rest draws on it.
+  // An opaque blit or a filled box writes what is mostly there already when
+  // the frame is drawn whole again (the panel's picture and boxes); the rest
+  // draws on it.
   const bool writesAll = k.kind != DrawKind::kQuad && Opaque(d);
   const DamageRect b = d.bounds;
   RedrawOne(FrameToDraw(b.top, b.bottom - b.top, b.left, b.right,
-                        writesAll ? FrameWrite::kCovers : FrameWrite::kDraws),
+                        writesAll ? FrameWrite::kWritesBack : FrameWrite::kDraws),
             d, 0, 0);
 }
 
 void Canvas::Impl::DrawChange(const FrameChange& how) {
   if (how.dx != 0 || how.dy != 0) {
     MoveFrame(frame, how.dx, how.dy);
-    MarkFrameRows(batch, 0, frame.height);
     damage.Move(static_cast<int>(how.dx), static_cast<int>(how.dy));
   }
   for (const DamageRect& r : how.redraw) Redraw(r);

@@ -151,11 +151,9 @@ void Canvas::Impl::DrawLabelNow(bool onFrame, const DrawKey& key, const DrawExtr
   };
   if (const KeptLabel* kept = FindLabel(labels, place, utf8)) {
     // The copy writes the kept part of the cell and no more, on the frame
-    // mostly what is there already (the clock's text a second long). A
-    // filled cell covers what lies beneath, a transparent one is drawn on it.
-    PixelBuffer* pixels =
-        pixelsFor(kept->top, kept->height, kept->left, int64_t{kept->left} + kept->width,
-                  kept->place.filled ? FrameWrite::kCovers : FrameWrite::kWritesBack);
+    // mostly what is there already (the clock's text a second long).
+    PixelBuffer* pixels = pixelsFor(kept->top, kept->height, kept->left,
+                                    int64_t{kept->left} + kept->width, FrameWrite::kWritesBack);
     if (pixels == nullptr) return;
     if (LabelStillFits(*kept, *pixels)) {
       CopyKeptLabel(*kept, *pixels);

@@ -1,11 +1,10 @@
 // Where the frame may differ from the frame as it was last presented: a few
 // rectangles the present sends, and nothing else. Every drawing on the frame
-// adds the rectangle it writes before it writes (Canvas, quad_batch.cpp,
-// batch_memo.cpp). Parts that may be written back with what they held (the
-// rows a kept batch puts back, a kept label copied again, a clear over a map
-// laid out as before) are looked at again instead: what they held is kept
-// aside, and only the pixels that came out different count when the damage
-// is asked for. So a frame drawn as the one before has no damage at all. A
+// adds the rectangle it writes before it writes (Canvas, quad_batch.cpp).
+// Parts that may be written back with what they held (a kept label copied
+// again, the panel drawn whole again, a clear over a map laid out as before)
+// are looked at again instead: what they held is kept aside, and only the
+// pixels that came out different count when the damage is asked for. A
 // view that scrolled is a move (Move), kept apart for a present that can
 // move what it shows.
 #pragma once

@@ -5,10 +5,8 @@
 #include "platform/draw/pixel_rows.h"
 
 // Why a batch is recorded rather than drawn: composited, each field's stack
-// of quads over an opaque bottom goes straight into the frame, everything
-// else is laid band by band (band_compositing.h), a batch that repeats the
-// last one costs only what was drawn over it since, and one that differs in
-// a few draws only their rectangles (batch_memo.h).
+// of quads over an opaque bottom goes straight into the frame, and
+// everything else is laid band by band (band_compositing.h).
 
 namespace kolvane {
 
@@ -20,20 +18,6 @@ bool DrawnRows(const QuadTexture& quad, int& first, int& end) {
   first = quad.strips.front().row;
   end = quad.strips.back().row + quad.strips.back().rows;
   return true;
-}
-
-// What is still to be put back goes back before the batch reads or writes
-// the frame, or replaces the memo: all of it under a clear, else where the
-// bands of the batch's draws reach.
-void PutBackUnderBatch(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
-  if (batch.clearPending) {
-    PutBackAllKept(batch, frame, damage);
-    return;
-  }
-  for (const QuadDraw& d : batch.draws)
-    PutBackKept(batch, frame, damage, d.frameX, int64_t{d.frameY / kBandRows} * kBandRows,
-                int64_t{d.frameX} + d.width,
-                (int64_t{d.frameY} + d.height + kBandRows - 1) / kBandRows * kBandRows, false);
 }
 
 // What a composited batch writes: all of the frame under a clear, else the
@@ -97,49 +81,14 @@ void RecordFrameClear(QuadBatch& batch, uint32_t pixel) {
   batch.clearPixel = pixel;
 }
 
-void MarkFrameRows(QuadBatch& batch, int64_t first, int64_t count, int64_t left, int64_t right) {
-  batch.memo.MarkRows(first, count, left, right);
-}
-
-void PutBackKept(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage, int64_t left,
-                 int64_t top, int64_t right, int64_t bottom, bool covered) {
-  batch.memo.PutBack(frame, damage, left, top, right, bottom, covered);
-}
-
-void PutBackAllKept(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
-  batch.memo.PutBackAll(frame, damage);
-}
-
-void ForgetBatchMemo(QuadBatch& batch) {
-  batch.memo.Forget();
+void ForgetKeptBatch(QuadBatch& batch) {
   ForgetKeptStacks(batch.keptStacks);
-}
-
-void SettleFrame(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
-  SettleBatch(batch, frame, damage);
-  PutBackAllKept(batch, frame, damage);
 }
 
 void SettleBatch(QuadBatch& batch, PixelBuffer& frame, FrameDamage& damage) {
   if (!batch.Pending()) return;
   damage.Fit(frame.width, frame.height);
-  PutBackUnderBatch(batch, frame, damage);
-  BatchMemo& memo = batch.memo;
-  const bool repeated = memo.Repeats(batch, frame);
-  if (repeated && memo.Stored()) {
-    memo.PutOffRestore(frame);
-    EmptyBatch(batch);
-    return;
-  }
-  // Without kept fields every field is composited, as in a map's first frames.
-  const bool damageable = !repeated && batch.keepStacks && memo.FindDamage(batch, frame);
-  if (damageable && memo.Stored()) {
-    memo.CompositeDamage(batch, frame, damage);
-    EmptyBatch(batch);
-    return;
-  }
   CompositeWhole(batch, frame, damage);
-  memo.Update(batch, frame, repeated, damageable);
   EmptyBatch(batch);
 }
 

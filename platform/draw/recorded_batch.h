@@ -1,8 +1,7 @@
 // What the quad compositor records between two settlings: the quads drawn at
 // their own size and the clear of the whole frame put off before them.
 // Filled by RecordQuadDraw and RecordFrameClear (quad_batch.h); read by the
-// planner (batch_planner.h), the memo of the last batch (batch_memo.h) and
-// the band compositing (band_compositing.h).
+// planner (batch_planner.h) and the band compositing (band_compositing.h).
 #pragma once
 
 #include <cstdint>
