@@ -98,7 +98,7 @@ void Canvas::Impl::DrawRecorded() {
   };
   const bool fromClear = now.FromClear();
   if (fromClear && record.shownKnown && record.onlyChanges &&
-      DiffFrames(now, record.shown, record.sameAsShown, frame.width, frame.height, measure, differ,
+      DiffFrames(now, record.shown, record.repeated, frame.width, frame.height, measure, differ,
                  change)) {
     DrawChange(change);
     ++framesDrawn.changes;

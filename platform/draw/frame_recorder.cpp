@@ -25,7 +25,7 @@ void RecordDrawing(FrameRecorder& r, const DrawKey& key, QuadTexture* quad,
     // A clear covers all that was drawn before it.
     r.recorded.Clear();
     r.repeating = r.shownKnown && r.onlyChanges && r.shown.FromClear();
-    r.repeated = r.repeatedExtras = r.sameAsShown = 0;
+    r.repeated = r.repeatedExtras = 0;
   }
   if (r.repeating) {
     if (r.repeated < r.shown.draws.size() &&
@@ -55,7 +55,6 @@ void RecordDrawing(FrameRecorder& r, const DrawKey& key, QuadTexture* quad,
 void WriteOutRepeated(FrameRecorder& r) {
   if (!r.repeating) return;
   r.repeating = false;
-  r.sameAsShown = r.repeated;
   FrameRecord& out = r.recorded;
   const FrameRecord& shown = r.shown;
   const auto drawsEnd = shown.draws.begin() + static_cast<std::ptrdiff_t>(r.repeated);

@@ -18,11 +18,11 @@ struct FrameRecorder {
   bool shownKnown = false;  // the frame holds exactly what `shown` draws
   bool onlyChanges = true;  // off: no frame is compared with the one before
   // While the frame being drawn repeats `shown`: how many of its drawings,
-  // and of their extras, it repeated so far; `recorded` stays empty.
+  // and of their extras, it repeated so far; `recorded` stays empty. Once
+  // written out, `repeated` still says how many of the first drawings of a
+  // record begun with a clear are those of `shown`.
   bool repeating = false;
   size_t repeated = 0, repeatedExtras = 0;
-  // How many of the first drawings of `recorded` are those of `shown`.
-  size_t sameAsShown = 0;
 
   // Whether anything was drawn since the frame was last brought up to date.
   bool Pending() const { return repeating || !recorded.Empty(); }
@@ -49,7 +49,7 @@ void RecordDrawing(FrameRecorder& r, const DrawKey& key, QuadTexture* quad,
                    int frameWidth, int frameHeight);
 
 // Gives `recorded` the drawings the frame repeated of `shown` so far, to
-// draw or compare them as any others; `sameAsShown` says how many.
+// draw or compare them as any others; `repeated` says how many.
 void WriteOutRepeated(FrameRecorder& r);
 
 }  // namespace kolvane
