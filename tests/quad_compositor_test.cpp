@@ -345,7 +345,8 @@ std::vector<uint32_t> DrawScene(const Scene& scene, QuadDrawing drawing,
   canvas.SetQuadDrawing(drawing, build);
   MakeSceneQuads(canvas);
   scene.draw(canvas);
-  return canvas.Frame().pixels;
+  const PixelStore& pixels = canvas.Frame().pixels;
+  return {pixels.begin(), pixels.end()};
 }
 
 TEST(QuadCompositor, EverySceneMatchesDrawingEachQuadAtOnce) {
@@ -620,6 +621,29 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
   } else {
     EXPECT_EQ(drawn.changes, 0);
   }
+}
+
+TEST(QuadCompositor, AViewScrolledFarOneWayGivesEveryFrameAsDrawnWhole) {
+  // Down by an odd step, well past the room the frame's picture has to
+  // slide through memory, then back up and sideways: each frame is copied
+  // across, by sliding or, past the room, by moving every pixel.
+  Canvas whole, changes;
+  whole.DrawOnlyChanges(false);
+  for (Canvas* c : {&whole, &changes}) MakeSceneQuads(*c);
+  struct Leg {
+    int frames, dx, dy;
+  };
+  const Leg legs[] = {{70, 0, 7}, {45, -3, -11}, {20, 5, 0}, {10, 0, 13}};
+  int scrollX = 0, scrollY = 0, frames = 0;
+  for (const Leg& leg : legs)
+    for (int i = 0; i < leg.frames; ++i, ++frames) {
+      SCOPED_TRACE(::testing::Message()
+                   << "frame " << frames << " at " << scrollX << "," << scrollY);
+      scrollX += leg.dx, scrollY += leg.dy;
+      for (Canvas* c : {&whole, &changes}) DrawFieldGrid(*c, scrollX, scrollY, 40);
+      ASSERT_EQ(changes.Frame().pixels, whole.Frame().pixels);
+    }
+  EXPECT_GT(changes.FramesDrawnSoFar().moved, frames * 3 / 4);
 }
 
 // Fields of a 4 x 2 grid on a 200 x 100 frame: an opaque bottom and a keyed

@@ -55,6 +55,7 @@ PixelBuffer& Canvas::Impl::FrameToDraw(int64_t first, int64_t rows, int64_t left
 }
 
 Canvas::Canvas() : impl_(std::make_unique<Impl>()) {
+  impl_->frame.pixels.MakeSlidingRoom(kFrameSlideRoom);
   impl_->batch.kernel = impl_->kernels.compositeLayer;
   impl_->batch.stackKernel = impl_->kernels.compositeStack;
 }

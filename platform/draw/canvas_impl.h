@@ -38,8 +38,13 @@ struct Sprite {
 // looked at again (FrameDamage) rather than counted as damage.
 enum class FrameWrite { kDraws, kWritesBack };
 
+// The room the frame's picture has to slide through memory as the view
+// scrolls (canvas_replay.cpp): half a frame's rows either way, which holds
+// a map's whole scroll. Memory never slid into is never touched.
+inline constexpr size_t kFrameSlideRoom = size_t{kFrameWidth} * (kFrameHeight / 2);
+
 struct Canvas::Impl {
-  PixelBuffer frame{kFrameWidth, kFrameHeight};
+  PixelBuffer frame{kFrameWidth, kFrameHeight};  // with room to slide (Canvas::Canvas)
   std::unordered_map<SpriteId, Sprite> sprites;
   std::unordered_map<QuadId, QuadTexture> quads;
   // The quads numbered below kQuadsByNumber, found without hashing: the game

@@ -42,6 +42,12 @@ void Canvas::DrawQuad(QuadId quad, int x, int y, int alpha) {
   QuadTexture* found = impl_->FindQuad(quad);
   if (found == nullptr) return;
   QuadTexture& texture = *found;
+  // The game draws every field of the map, a third of them off the frame:
+  // they draw nothing, so they are not recorded or compared.
+  const PixelBuffer& frame = impl_->frame;
+  if (x >= frame.width || y >= frame.height || int64_t{x} + texture.drawWidth <= 0 ||
+      int64_t{y} + texture.drawHeight <= 0)
+    return;
   DrawKey key;
   key.kind = DrawKind::kQuad;
   // Filtering matters only to a quad drawn at another size than its own.

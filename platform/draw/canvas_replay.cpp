@@ -163,7 +163,10 @@ void Canvas::Impl::DrawWhole(const RecordedDraw& d) {
 
 void Canvas::Impl::DrawChange(const FrameChange& how) {
   if (how.dx != 0 || how.dy != 0) {
-    MoveFrame(frame, how.dx, how.dy);
+    // The picture slides through the frame's memory, no pixel copied: the
+    // strips that came into view are drawn again anyway. Only past the
+    // room to slide do all the pixels move.
+    if (!frame.pixels.Slide(-(how.dy * frame.width + how.dx))) MoveFrame(frame, how.dx, how.dy);
     damage.Move(static_cast<int>(how.dx), static_cast<int>(how.dy));
   }
   for (const DamageRect& r : how.redraw) Redraw(r);

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/draw/colour.h"
+#include "platform/draw/pixel_store.h"
 
 namespace kolvane {
 
@@ -15,13 +15,12 @@ namespace kolvane {
 // byte, the opposite order of a Colour. It stays a plain integer because
 // every rasteriser, blender and vector kernel does arithmetic on it; Colour
 // is the distinct type, so neither turns into the other without PixelOf or
-// ColourOf.
-using FramePixel = uint32_t;
+// ColourOf. (Declared with PixelStore.)
 
 struct PixelBuffer {
   int width = 0;
   int height = 0;
-  std::vector<FramePixel> pixels;  // width * height entries
+  PixelStore pixels;  // width * height entries
 
   PixelBuffer() = default;
   PixelBuffer(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
