@@ -11,12 +11,6 @@
 
 namespace kolvane {
 
-// One pixel as the frame and the window hold it: 0x00RRGGBB, red in the high
-// byte, the opposite order of a Colour. It stays a plain integer because
-// every rasteriser, blender and vector kernel does arithmetic on it; Colour
-// is the distinct type, so neither turns into the other without PixelOf or
-// ColourOf. (Declared with PixelStore.)
-
 struct PixelBuffer {
   int width = 0;
   int height = 0;
