@@ -637,9 +637,9 @@ TEST(QuadCompositor, AViewScrolledFarOneWayGivesEveryFrameAsDrawnWhole) {
   int scrollX = 0, scrollY = 0, frames = 0;
   for (const Leg& leg : legs)
     for (int i = 0; i < leg.frames; ++i, ++frames) {
+      scrollX += leg.dx, scrollY += leg.dy;
       SCOPED_TRACE(::testing::Message()
                    << "frame " << frames << " at " << scrollX << "," << scrollY);
-      scrollX += leg.dx, scrollY += leg.dy;
       for (Canvas* c : {&whole, &changes}) DrawFieldGrid(*c, scrollX, scrollY, 40);
       ASSERT_EQ(changes.Frame().pixels, whole.Frame().pixels);
     }
