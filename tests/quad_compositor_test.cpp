@@ -626,10 +626,24 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
 TEST(QuadCompositor, AViewScrolledFarOneWayGivesEveryFrameAsDrawnWhole) {
   // Down by an odd step, well past the room the frame's picture has to
   // slide through memory, then back up and sideways: each frame is copied
-  // across, by sliding or, past the room, by moving every pixel.
+  // across, by sliding or, past the room, by moving every pixel. A panel
+  // that stays on the screen is kept where it was while its text and the
+  // pointer over its edge do not change, and drawn again when they do.
   Canvas whole, changes;
   whole.DrawOnlyChanges(false);
-  for (Canvas* c : {&whole, &changes}) MakeSceneQuads(*c);
+  for (Canvas* c : {&whole, &changes}) {
+    MakeSceneQuads(*c);
+    c->PutFont(FontId{1}, std::make_unique<StripedFace>());
+  }
+  const auto drawFrame = [](Canvas& c, int scrollX, int scrollY, int frame) {
+    DrawFieldGrid(c, scrollX, scrollY, 40);
+    c.BeginDrawing(c.FrameTarget());
+    c.FillBox(0, 440, 200, 160, Rgb(90, 90, 110));
+    c.UseFont(FontId{1});
+    c.DrawLabel(20, 470, "Zeit " + std::to_string(frame / 7), Rgb(250, 250, 200), Rgb(90, 90, 110));
+    c.EndDrawing();
+    c.BlitSpriteKeyed(SpriteId{kObject50}, frame % 3 == 0 ? 150 + frame : 150, 520);
+  };
   struct Leg {
     int frames, dx, dy;
   };
@@ -640,10 +654,13 @@ TEST(QuadCompositor, AViewScrolledFarOneWayGivesEveryFrameAsDrawnWhole) {
       scrollX += leg.dx, scrollY += leg.dy;
       SCOPED_TRACE(::testing::Message()
                    << "frame " << frames << " at " << scrollX << "," << scrollY);
-      for (Canvas* c : {&whole, &changes}) DrawFieldGrid(*c, scrollX, scrollY, 40);
+      for (Canvas* c : {&whole, &changes}) drawFrame(*c, scrollX, scrollY, frames);
       ASSERT_EQ(changes.Frame().pixels, whole.Frame().pixels);
     }
-  EXPECT_GT(changes.FramesDrawnSoFar().moved, frames * 3 / 4);
+  const Canvas::FramesDrawn drawn = changes.FramesDrawnSoFar();
+  EXPECT_GT(drawn.moved, frames * 3 / 4);
+  EXPECT_GT(drawn.kept, frames / 8);
+  EXPECT_LT(drawn.kept, drawn.moved);
 }
 
 // Fields of a 4 x 2 grid on a 200 x 100 frame: an opaque bottom and a keyed

@@ -165,10 +165,11 @@ class Canvas {
   long SpritesCreated() const;
   long QuadsCreated() const;
   // How the frames drawn from their clear were drawn: whole, only where they
-  // changed, and of those how many copied a moved view across first. For
+  // changed, and of those how many copied a moved view across first and how
+  // many of these kept a part where it was on the screen (the panel). For
   // tests and benchmarks.
   struct FramesDrawn {
-    long whole = 0, changes = 0, moved = 0;
+    long whole = 0, changes = 0, moved = 0, kept = 0;
   };
   FramesDrawn FramesDrawnSoFar() const;
 

@@ -127,6 +127,9 @@ struct Canvas::Impl {
   void DrawRecorded();
   void DrawWhole(const RecordedDraw& d);
   void DrawChange(const FrameChange& change);
+  // After the frame's picture slid: copies the rectangle's pixels from
+  // where they were, `before` being the frame's first pixel before it slid.
+  void KeepInPlace(const FramePixel* before, const DamageRect& r);
   void Redraw(const DamageRect& r);
   void RedrawOne(PixelBuffer& into, const RecordedDraw& d, int64_t ox, int64_t oy);
   // A quad drawn at once, at the size it had when it was recorded.

@@ -19,28 +19,6 @@ namespace {
 
 constexpr size_t kMostShownDraws = 16384;
 
-bool Touches(const DamageRect& a, const DamageRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// Whether the drawing writes every pixel of its bounds, whatever lay
-// beneath: a filled box, a blit without key, a quad at its own size with
-// neither key pixels nor transparency.
-bool Opaque(const RecordedDraw& d) {
-  const DrawKey& k = d.key;
-  switch (k.kind) {
-    case DrawKind::kBox:
-      return (k.flags & kDrawBoxLine) == 0;
-    case DrawKind::kBlit:
-      return (k.flags & kDrawKeyed) == 0;
-    case DrawKind::kQuad:
-      return k.pixel == 255 && !d.quad->Keyed() && k.width == d.quad->Pixels().width &&
-             k.height == d.quad->Pixels().height;
-    default:
-      return false;
-  }
-}
-
 bool Inside(const DamageRect& a, const DamageRect& b) {
   return b.left <= a.left && b.top <= a.top && a.right <= b.right && a.bottom <= b.bottom;
 }
@@ -166,10 +144,38 @@ void Canvas::Impl::DrawChange(const FrameChange& how) {
     // The picture slides through the frame's memory, no pixel copied: the
     // strips that came into view are drawn again anyway. Only past the
     // room to slide do all the pixels move.
-    if (!frame.pixels.Slide(-(how.dy * frame.width + how.dx))) MoveFrame(frame, how.dx, how.dy);
+    const FramePixel* before = frame.pixels.data();
+    const bool slid = frame.pixels.Slide(-(how.dy * frame.width + how.dx));
+    if (!slid) MoveFrame(frame, how.dx, how.dy);
     damage.Move(static_cast<int>(how.dx), static_cast<int>(how.dy));
+    if (!how.kept.Empty()) {
+      // The panel, as it was on the screen: still in memory where it lay
+      // unless every pixel moved.
+      if (slid) {
+        KeepInPlace(before, how.kept);
+        ++framesDrawn.kept;
+      } else {
+        Redraw(how.kept);
+      }
+    }
   }
   for (const DamageRect& r : how.redraw) Redraw(r);
+}
+
+void Canvas::Impl::KeepInPlace(const FramePixel* before, const DamageRect& r) {
+  PixelBuffer& into = FrameToDraw(r.top, r.bottom - r.top, r.left, r.right, FrameWrite::kDraws);
+  const auto width = static_cast<size_t>(r.right - r.left);
+  const auto copy = [&](int y) {
+    std::memmove(into.Row(y) + r.left, before + static_cast<ptrdiff_t>(y) * into.width + r.left,
+                 width * sizeof(FramePixel));
+  };
+  // Where and whence overlap: rows are copied in the order that reads each
+  // before it is written.
+  if (into.Row(0) > before) {
+    for (int y = r.bottom - 1; y >= r.top; --y) copy(y);
+  } else {
+    for (int y = r.top; y < r.bottom; ++y) copy(y);
+  }
 }
 
 // The rectangle is drawn on a buffer of its own size, every drawing moved
@@ -188,7 +194,7 @@ void Canvas::Impl::Redraw(const DamageRect& r) {
   touching.clear();
   covers.clear();
   for (size_t i = 1; i < draws.size(); ++i) {
-    if (!Touches(draws[i].bounds, r)) continue;
+    if (!r.Touches(draws[i].bounds)) continue;
     touching.push_back(i);
     if (Opaque(draws[i])) covers.push_back(i);
   }

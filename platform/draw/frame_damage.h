@@ -21,6 +21,9 @@ struct DamageRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 
   bool Empty() const { return right <= left || bottom <= top; }
+  bool Touches(const DamageRect& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
   int64_t Area() const { return Empty() ? 0 : int64_t{right - left} * (bottom - top); }
   bool operator==(const DamageRect&) const = default;
 };

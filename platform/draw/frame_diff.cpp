@@ -21,6 +21,11 @@ constexpr int64_t kMostRedrawnShare = 3;
 // moved alike.
 constexpr int kFewestMoved = 8;
 
+// The smallest opaque drawing kept where it was on the screen while the
+// view moves: the panel's picture is 32000 pixels, its bar's boxes a few
+// hundred, which cost less to draw again than to look for.
+constexpr int64_t kFewestKeptPixels = 4096;
+
 void Measure(RecordedDraw& d, const FrameRecord& record, const LabelMeasure& measure) {
   if (d.key.kind != DrawKind::kLabel || d.boundsKnown) return;
   d.bounds = measure(d, record);
@@ -159,6 +164,65 @@ bool TryMove(FrameRecord& now, const FrameRecord& was, size_t same, int width, i
   return redraw.AddedArea() <= limit && matching.Run();
 }
 
+// Whether the drawings of `now` from `i` on and those of `was` from `j` on
+// that touch `r` are the same, in the same order and in place.
+bool SameOver(const FrameRecord& now, size_t i, const FrameRecord& was, size_t j,
+              const DamageRect& r) {
+  const auto next = [&r](const FrameRecord& record, size_t& k) {
+    while (k < record.draws.size() && !r.Touches(record.draws[k].bounds)) ++k;
+    return k < record.draws.size();
+  };
+  for (;; ++i, ++j) {
+    const bool more = next(now, i);
+    if (more != next(was, j)) return false;
+    if (!more) return true;
+    if (!SameDraw(now.draws[i], now, was.draws[j], was, 0, 0)) return false;
+  }
+}
+
+// After a move: the largest opaque drawing that is where it was, as it was,
+// with the same drawings over it as before. Its pixels are then those it
+// had on the screen, whatever moved beneath it. Every label is measured.
+DamageRect KeptInPlace(const FrameRecord& now, const FrameRecord& was) {
+  DamageRect kept;
+  for (size_t i = 1; i < now.draws.size(); ++i) {
+    const RecordedDraw& d = now.draws[i];
+    // The map's quads move with the view; only what is drawn over it stays.
+    if (d.key.kind == DrawKind::kQuad || !Opaque(d)) continue;
+    const DamageRect b = d.bounds;
+    if (b.Area() < kFewestKeptPixels || b.Area() <= kept.Area()) continue;
+    for (size_t j = 1; j < was.draws.size(); ++j) {
+      if (!SameDraw(d, now, was.draws[j], was, 0, 0)) continue;
+      if (SameOver(now, i + 1, was, j + 1, b)) kept = b;
+      break;
+    }
+  }
+  return kept;
+}
+
+// The parts of `r` outside `cut`, added to `into`.
+void AddOutside(const DamageRect& r, const DamageRect& cut, std::vector<DamageRect>& into) {
+  if (!r.Touches(cut)) {
+    into.push_back(r);
+    return;
+  }
+  const int top = std::max(r.top, cut.top), bottom = std::min(r.bottom, cut.bottom);
+  const DamageRect parts[] = {{r.left, r.top, r.right, top},
+                              {r.left, bottom, r.right, r.bottom},
+                              {r.left, top, std::max(r.left, cut.left), bottom},
+                              {std::min(r.right, cut.right), top, r.right, bottom}};
+  for (const DamageRect& p : parts)
+    if (!p.Empty()) into.push_back(p);
+}
+
+void KeepInPlace(const FrameRecord& now, const FrameRecord& was, FrameChange& change) {
+  change.kept = KeptInPlace(now, was);
+  if (change.kept.Empty()) return;
+  std::vector<DamageRect> redraw;
+  for (const DamageRect& r : change.redraw) AddOutside(r, change.kept, redraw);
+  change.redraw = std::move(redraw);
+}
+
 }  // namespace
 
 void MeasureLabels(FrameRecord& record, const LabelMeasure& measure, size_t from) {
@@ -178,6 +242,7 @@ bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width
     best = redraw.AddedArea();
     change.dx = dx, change.dy = dy;
     change.redraw = redraw.Added();
+    change.kept = DamageRect{};
   };
   // A view that moved is tried first: in place, its map would match nowhere.
   int64_t dx = 0, dy = 0;
@@ -189,6 +254,7 @@ bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width
       redraw.AddedArea() < best)
     take(0, 0);
   MeasureLabels(now, measure, same);  // those repeated were measured before
+  if (found && (change.dx != 0 || change.dy != 0)) KeepInPlace(now, was, change);
   return found;
 }
 

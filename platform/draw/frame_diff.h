@@ -5,7 +5,8 @@
 // drawings touch, in the same order, is the same as before. When the view
 // moved, the map's drawings match the old ones moved by as much: the frame
 // is then copied across first, and only the strip that comes into view and
-// what did not move along is drawn again. Used by Canvas (canvas_replay.cpp).
+// what did not move along is drawn again, but for a panel that stayed as it
+// was, copied back from where it lay. Used by Canvas (canvas_replay.cpp).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,11 @@ struct FrameChange {
   int64_t dx = 0, dy = 0;
   // What is drawn again afterwards, from the new record.
   std::vector<DamageRect> redraw;
+  // When the view moved: a part of the frame that stays where it was on the
+  // screen (the panel), under an opaque drawing and nothing over it that
+  // changed. It is copied from where it lay before the move instead of
+  // drawn again, and `redraw` leaves it out. Empty when there is none.
+  DamageRect kept;
 };
 
 // A label's bounds, measured by the canvas that has its font.

@@ -122,6 +122,21 @@ bool SameExtras(DrawKind kind, const DrawExtra& now, std::string_view nowText, c
          nowText == wasText;
 }
 
+bool Opaque(const RecordedDraw& d) {
+  const DrawKey& k = d.key;
+  switch (k.kind) {
+    case DrawKind::kBox:
+      return (k.flags & kDrawBoxLine) == 0;
+    case DrawKind::kBlit:
+      return (k.flags & kDrawKeyed) == 0;
+    case DrawKind::kQuad:
+      return k.pixel == 255 && !d.quad->Keyed() && k.width == d.quad->Pixels().width &&
+             k.height == d.quad->Pixels().height;
+    default:
+      return false;
+  }
+}
+
 bool SameDraw(const RecordedDraw& now, const FrameRecord& nowRecord, const RecordedDraw& was,
               const FrameRecord& wasRecord, int64_t dx, int64_t dy) {
   if (now.key.kind == DrawKind::kClear)

@@ -139,6 +139,11 @@ DamageRect LabelBounds(const DrawKey& key, const DrawExtra& extra, int cellWidth
 bool SameExtras(DrawKind kind, const DrawExtra& now, std::string_view nowText, const DrawExtra& was,
                 std::string_view wasText, int64_t dx, int64_t dy);
 
+// Whether the drawing writes every pixel of its bounds, whatever lay
+// beneath: a filled box, a blit without key, a quad at its own size with
+// neither key pixels nor transparency.
+bool Opaque(const RecordedDraw& d);
+
 // Whether `now` draws what `was` drew, moved by (dx, dy): the same kind,
 // content, colours and size. A clear is the same wherever the view is.
 bool SameDraw(const RecordedDraw& now, const FrameRecord& nowRecord, const RecordedDraw& was,
