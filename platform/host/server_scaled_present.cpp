@@ -14,13 +14,22 @@
 
 namespace kolvane {
 
-struct ServerScaling {
-  Display* display = nullptr;
-  int width = 0, height = 0, factor = 1;
+// A frame-sized image in memory shared with the server.
+struct SharedImage {
   XShmSegmentInfo shm{};
   bool attached = false;
   XImage* image = nullptr;
-  bool sharedPixmap = false;  // the pixmap is the shared memory itself
+};
+
+struct ServerScaling {
+  Display* display = nullptr;
+  int width = 0, height = 0, factor = 1;
+  SharedImage frame;          // what the present writes the damage into
+  bool sharedPixmap = false;  // the pixmap is frame's memory itself
+  // With a shared pixmap, where what is sent after a move is written: the
+  // server moves the pixmap's memory, so the game may not write there
+  // until it has, and from here the server puts it once it has moved.
+  SharedImage staging;
   Pixmap pixmap = 0;
   GC gc = nullptr;  // for moving the pixmap's pixels and putting rows into it
   Picture source = 0, target = 0;
@@ -59,25 +68,37 @@ bool TakesFrameWords(const XImage& image) {
          image.green_mask == 0x00FF00 && image.blue_mask == 0x0000FF;
 }
 
-bool AttachSharedImage(ServerScaling& s, Visual* visual, int depth) {
-  s.image =
-      XShmCreateImage(s.display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &s.shm,
+bool AttachSharedImage(const ServerScaling& s, SharedImage& to, Visual* visual, int depth) {
+  to.image =
+      XShmCreateImage(s.display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &to.shm,
                       static_cast<unsigned>(s.width), static_cast<unsigned>(s.height));
-  if (s.image == nullptr || !TakesFrameWords(*s.image)) return false;
-  s.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s.image->bytes_per_line) * s.height,
-                       IPC_CREAT | 0600);
-  if (s.shm.shmid < 0) return false;
-  void* const address = shmat(s.shm.shmid, nullptr, 0);
+  if (to.image == nullptr || !TakesFrameWords(*to.image)) return false;
+  to.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(to.image->bytes_per_line) * s.height,
+                        IPC_CREAT | 0600);
+  if (to.shm.shmid < 0) return false;
+  void* const address = shmat(to.shm.shmid, nullptr, 0);
   // Marked for removal at once: the segment then goes when both sides
   // detach, even if the game dies.
-  shmctl(s.shm.shmid, IPC_RMID, nullptr);
+  shmctl(to.shm.shmid, IPC_RMID, nullptr);
   if (reinterpret_cast<intptr_t>(address) == -1) return false;  // shmat's failure value
-  s.shm.shmaddr = static_cast<char*>(address);
-  s.image->data = s.shm.shmaddr;
-  s.shm.readOnly = False;
-  XShmAttach(s.display, &s.shm);
-  s.attached = ServerAccepted(s.display);
-  return s.attached;
+  to.shm.shmaddr = static_cast<char*>(address);
+  to.image->data = to.shm.shmaddr;
+  to.shm.readOnly = False;
+  XShmAttach(s.display, &to.shm);
+  to.attached = ServerAccepted(s.display);
+  return to.attached;
+}
+
+// Lets the server go of the image first, then the game.
+void DetachSharedImage(Display* display, SharedImage& image) {
+  if (image.attached) XShmDetach(display, &image.shm);
+  XSync(display, False);
+  if (image.image != nullptr) {
+    image.image->data = nullptr;
+    XDestroyImage(image.image);
+  }
+  if (image.shm.shmaddr != nullptr) shmdt(image.shm.shmaddr);
+  image = SharedImage{};
 }
 
 bool CreatePixmap(ServerScaling& s, Window window, int depth, bool sharedPixmap) {
@@ -86,7 +107,7 @@ bool CreatePixmap(ServerScaling& s, Window window, int depth, bool sharedPixmap)
   XShmQueryVersion(s.display, &major, &minor, &pixmaps);
   const auto w = static_cast<unsigned>(s.width), h = static_cast<unsigned>(s.height);
   if (sharedPixmap && pixmaps && XShmPixmapFormat(s.display) == ZPixmap) {
-    s.pixmap = XShmCreatePixmap(s.display, window, s.shm.shmaddr, &s.shm, w, h,
+    s.pixmap = XShmCreatePixmap(s.display, window, s.frame.shm.shmaddr, &s.frame.shm, w, h,
                                 static_cast<unsigned>(depth));
     s.sharedPixmap = s.pixmap != 0 && ServerAccepted(s.display);
     if (!s.sharedPixmap && s.pixmap != 0) XFreePixmap(s.display, s.pixmap);
@@ -136,17 +157,14 @@ bool X11WindowOf(SDL_Window* window, Display*& display, Window& id) {
 
 void ServerScalingCloser::operator()(ServerScaling* s) const {
   if (s == nullptr) return;
-  if (s->source != 0) XRenderFreePicture(s->display, s->source);
-  if (s->target != 0) XRenderFreePicture(s->display, s->target);
-  if (s->gc != nullptr) XFreeGC(s->display, s->gc);
-  if (s->pixmap != 0) XFreePixmap(s->display, s->pixmap);
-  if (s->attached) XShmDetach(s->display, &s->shm);
-  if (s->display != nullptr) XSync(s->display, False);  // the server lets go before we do
-  if (s->image != nullptr) {
-    s->image->data = nullptr;
-    XDestroyImage(s->image);
+  if (s->display != nullptr) {
+    if (s->source != 0) XRenderFreePicture(s->display, s->source);
+    if (s->target != 0) XRenderFreePicture(s->display, s->target);
+    if (s->gc != nullptr) XFreeGC(s->display, s->gc);
+    if (s->pixmap != 0) XFreePixmap(s->display, s->pixmap);
+    DetachSharedImage(s->display, s->staging);
+    DetachSharedImage(s->display, s->frame);
   }
-  if (s->shm.shmaddr != nullptr) shmdt(s->shm.shmaddr);
   delete s;
 }
 
@@ -162,16 +180,31 @@ ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height,
   ServerScalingHandle s(new ServerScaling);
   s->display = display;
   s->width = width, s->height = height, s->factor = factor;
-  if (!AttachSharedImage(*s, attributes.visual, attributes.depth) ||
+  if (!AttachSharedImage(*s, s->frame, attributes.visual, attributes.depth) ||
       !CreatePixmap(*s, id, attributes.depth, sharedPixmap) ||
       !CreatePictures(*s, id, attributes.visual))
     return nullptr;
+  // Without it, a move waits for the server before the game writes on.
+  if (s->sharedPixmap && !AttachSharedImage(*s, s->staging, attributes.visual, attributes.depth))
+    DetachSharedImage(display, s->staging);
   return s;
 }
 
+namespace {
+
+WindowPixels PixelsOf(const ServerScaling& s, const SharedImage& image) {
+  return WindowPixels{reinterpret_cast<uint8_t*>(image.shm.shmaddr), image.image->bytes_per_line,
+                      s.width, s.height};
+}
+
+bool Staged(const ServerScaling& s) {
+  return s.sharedPixmap && s.staging.attached;
+}
+
+}  // namespace
+
 WindowPixels ServerFramePixels(const ServerScaling& s) {
-  return WindowPixels{reinterpret_cast<uint8_t*>(s.shm.shmaddr), s.image->bytes_per_line, s.width,
-                      s.height};
+  return PixelsOf(s, s.frame);
 }
 
 namespace {
@@ -183,9 +216,8 @@ bool ClipToFrame(const ServerScaling& s, const DamageRect& r, DamageRect& clippe
   return !clipped.Empty();
 }
 
-void PutRect(ServerScaling& s, const DamageRect& r) {
-  if (s.sharedPixmap) return;  // the server reads the shared memory itself
-  XShmPutImage(s.display, s.pixmap, s.gc, s.image, r.left, r.top, r.left, r.top,
+void PutRect(ServerScaling& s, XImage* from, const DamageRect& r) {
+  XShmPutImage(s.display, s.pixmap, s.gc, from, r.left, r.top, r.left, r.top,
                static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top),
                False);
 }
@@ -207,30 +239,35 @@ void ShowScaledRects(ServerScaling& s, const std::vector<DamageRect>& rects) {
   DamageRect r;
   for (const DamageRect& rect : rects) {
     if (!ClipToFrame(s, rect, r)) continue;
-    PutRect(s, r);
+    // With a shared pixmap the server reads the shared memory itself.
+    if (!s.sharedPixmap) PutRect(s, s.frame.image, r);
     CompositeRect(s, r);
     sent = true;
   }
   if (sent) XSync(s.display, False);
 }
 
-void MoveServerFrame(ServerScaling& s, int dx, int dy) {
+WindowPixels MoveServerFrame(ServerScaling& s, int dx, int dy) {
   const int width = s.width - std::abs(dx), height = s.height - std::abs(dy);
-  if (width <= 0 || height <= 0) return;
-  // The protocol copies overlapping parts of one drawable as if through a
-  // buffer, whichever way they move.
-  XCopyArea(s.display, s.pixmap, s.pixmap, s.gc, std::max(-dx, 0), std::max(-dy, 0),
-            static_cast<unsigned>(width), static_cast<unsigned>(height), std::max(dx, 0),
-            std::max(dy, 0));
+  if (width > 0 && height > 0) {
+    // The protocol copies overlapping parts of one drawable as if through
+    // a buffer, whichever way they move.
+    XCopyArea(s.display, s.pixmap, s.pixmap, s.gc, std::max(-dx, 0), std::max(-dy, 0),
+              static_cast<unsigned>(width), static_cast<unsigned>(height), std::max(dx, 0),
+              std::max(dy, 0));
+  }
+  if (Staged(s)) return PixelsOf(s, s.staging);
   // The shared memory is the pixmap: the server has moved it before the
   // game writes the strip that came into view.
   if (s.sharedPixmap) XSync(s.display, False);
+  return PixelsOf(s, s.frame);
 }
 
 void ShowWholeFrameWith(ServerScaling& s, const std::vector<DamageRect>& rects) {
+  XImage* const from = Staged(s) ? s.staging.image : s.sharedPixmap ? nullptr : s.frame.image;
   DamageRect r;
   for (const DamageRect& rect : rects)
-    if (ClipToFrame(s, rect, r)) PutRect(s, r);
+    if (from != nullptr && ClipToFrame(s, rect, r)) PutRect(s, from, r);
   CompositeRect(s, DamageRect{0, 0, s.width, s.height});
   XSync(s.display, False);
 }

@@ -48,12 +48,14 @@ WindowPixels ServerFramePixels(const ServerScaling& scaling);
 void ShowScaledRects(ServerScaling& scaling, const std::vector<DamageRect>& rects);
 
 // Moves the frame the server keeps across: every pixel from (x - dx, y - dy),
-// what comes from outside the frame left to the rectangles sent after. Then
-// the frame's pixels may be rewritten.
-void MoveServerFrame(ServerScaling& scaling, int dx, int dy);
+// what comes from outside the frame left to the rectangles sent after.
+// Returns where those are to be written for ShowWholeFrameWith: with a
+// shared pixmap, pixels of their own the server puts in once it has moved
+// (the game need not wait for it), else the frame's.
+WindowPixels MoveServerFrame(ServerScaling& scaling, int dx, int dy);
 
-// Has the server take the frame rectangles and show the whole frame, as
-// after a move, and waits as ShowScaledRects does.
+// After MoveServerFrame: has the server take the frame rectangles and show
+// the whole frame, and waits as ShowScaledRects does.
 void ShowWholeFrameWith(ServerScaling& scaling, const std::vector<DamageRect>& rects);
 
 // Whether the server reads the frame straight from the shared memory (a

@@ -68,9 +68,9 @@ void ShowByServer(WindowSurface& screen, const PixelBuffer& frame,
   const int width = std::min(frame.width, shared.width);
   const int height = std::min(frame.height, shared.height);
   if (move != nullptr && damage != nullptr && !screen.sendEverything) {
-    MoveServerFrame(*screen.server, move->dx, move->dy);
+    const WindowPixels after = MoveServerFrame(*screen.server, move->dx, move->dy);
     RectsToSend(&move->after, false, width, height, screen.send);
-    CopyRects(frame, shared, screen.send);
+    CopyRects(frame, after, screen.send);
     ShowWholeFrameWith(*screen.server, screen.send);
     return;
   }
