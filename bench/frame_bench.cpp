@@ -288,7 +288,10 @@ void BM_PresentFrame(benchmark::State& state) {
       for (int y = 0; y < frame.height; ++y) frame.Row(y)[frame.width - 1] ^= 1u;
     }
     std::this_thread::sleep_for(kBeyondPace);
-    const double ms = TimeMs([&] { host->PresentFrame(frame, changeRows ? &whole : &none); });
+    const double ms = TimeMs([&] {
+      host->PresentFrame(frame, changeRows ? &whole : &none);
+      host->WaitUntilPresented();
+    });
     host->PollWindowEvent();  // keep the window serviced
     (changeRows ? changed : unchanged).push_back(ms);
     changeRows = !changeRows;

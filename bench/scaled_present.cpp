@@ -120,6 +120,7 @@ int Run(int factor, std::string key) {
     const auto start = Clock::now();
     const double cpuStart = ThreadCpuMs();
     host->PresentFrame(frame, changeRows ? &whole : &none);
+    host->WaitUntilPresented();
     const double cpu = ThreadCpuMs() - cpuStart;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     host->PollWindowEvent();  // keep the window serviced

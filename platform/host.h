@@ -54,6 +54,10 @@ class Host {
     PresentFrame(frame, damage, nullptr);
   }
   void PresentFrame(const PixelBuffer& frame) { PresentFrame(frame, nullptr, nullptr); }
+  // Waits until the window shows the last frame presented, where the present
+  // does not wait for that itself. For benchmarks that time a present until
+  // drawn.
+  virtual void WaitUntilPresented() {}
   virtual void Sleep(int milliseconds) = 0;
 
   // Modal open-file dialog; the full path, or empty when cancelled or failed.

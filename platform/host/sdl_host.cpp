@@ -99,6 +99,7 @@ class SdlHost final : public Host {
   using Host::PresentFrame;
   void PresentFrame(const PixelBuffer& frame, const std::vector<DamageRect>* damage,
                     const FrameMove* move) override;
+  void WaitUntilPresented() override;
   void Sleep(int milliseconds) override;
   std::string AskOpenFile(std::string_view title, std::string_view initialName,
                           std::string_view filter, int filterIndex) override;
@@ -323,6 +324,10 @@ void SdlHost::PresentFrame(const PixelBuffer& frame, const std::vector<DamageRec
                            const FrameMove* move) {
   pacer_.WaitForNextFrame();
   if (screenOpen_) ShowFrame(screen_, frame, damage, move);
+}
+
+void SdlHost::WaitUntilPresented() {
+  if (screenOpen_) WaitUntilShown(screen_);
 }
 
 void SdlHost::Sleep(int milliseconds) {

@@ -31,7 +31,14 @@ struct ServerScaling {
   // until it has, and from here the server puts it once it has moved.
   SharedImage staging;
   Pixmap pixmap = 0;
-  GC gc = nullptr;  // for moving the pixmap's pixels and putting rows into it
+  // Each present ends with a put of one pixel into `fence` that the server
+  // answers with an event once done, instead of a wait for the server: the
+  // next present waits only if that request is not known to be done by
+  // then (Xlib learns it from the event, whoever reads it), which after a
+  // frame's sleep it always is.
+  Pixmap fence = 0;
+  unsigned long fenceRequest = 0;  // that put's number; 0 when known to be done
+  GC gc = nullptr;                 // for moving the pixmap's pixels and putting rows into it
   Picture source = 0, target = 0;
 };
 
@@ -114,6 +121,7 @@ bool CreatePixmap(ServerScaling& s, Window window, int depth, bool sharedPixmap)
   }
   if (!s.sharedPixmap)
     s.pixmap = XCreatePixmap(s.display, window, w, h, static_cast<unsigned>(depth));
+  s.fence = XCreatePixmap(s.display, window, 1, 1, static_cast<unsigned>(depth));
   // A pixmap's own pixels are always there to copy: no exposures to ask for.
   XGCValues values{};
   values.graphics_exposures = False;
@@ -162,6 +170,7 @@ void ServerScalingCloser::operator()(ServerScaling* s) const {
     if (s->target != 0) XRenderFreePicture(s->display, s->target);
     if (s->gc != nullptr) XFreeGC(s->display, s->gc);
     if (s->pixmap != 0) XFreePixmap(s->display, s->pixmap);
+    if (s->fence != 0) XFreePixmap(s->display, s->fence);
     DetachSharedImage(s->display, s->staging);
     DetachSharedImage(s->display, s->frame);
   }
@@ -201,10 +210,34 @@ bool Staged(const ServerScaling& s) {
   return s.sharedPixmap && s.staging.attached;
 }
 
+// Sends the present's requests, the fence's put last, without waiting.
+void EndPresent(ServerScaling& s) {
+  XShmPutImage(s.display, s.fence, s.gc, s.frame.image, 0, 0, 0, 0, 1, 1, True);
+  s.fenceRequest = NextRequest(s.display) - 1;
+  XFlush(s.display);
+}
+
+// Before the game writes into memory the server reads: the last present's
+// requests are done. What the server sent is read without waiting first;
+// only if the fence's event is not there yet does it wait.
+void WaitForServer(ServerScaling& s) {
+  if (s.fenceRequest == 0) return;
+  if (LastKnownRequestProcessed(s.display) < s.fenceRequest)
+    XEventsQueued(s.display, QueuedAfterReading);
+  if (LastKnownRequestProcessed(s.display) < s.fenceRequest) XSync(s.display, False);
+  s.fenceRequest = 0;
+}
+
 }  // namespace
 
-WindowPixels ServerFramePixels(const ServerScaling& s) {
+WindowPixels ServerFramePixels(ServerScaling& s) {
+  WaitForServer(s);
   return PixelsOf(s, s.frame);
+}
+
+void WaitUntilDrawn(ServerScaling& s) {
+  XSync(s.display, False);
+  s.fenceRequest = 0;
 }
 
 namespace {
@@ -244,10 +277,11 @@ void ShowScaledRects(ServerScaling& s, const std::vector<DamageRect>& rects) {
     CompositeRect(s, r);
     sent = true;
   }
-  if (sent) XSync(s.display, False);
+  if (sent) EndPresent(s);
 }
 
 WindowPixels MoveServerFrame(ServerScaling& s, int dx, int dy) {
+  WaitForServer(s);  // the staging memory was read by the last present
   const int width = s.width - std::abs(dx), height = s.height - std::abs(dy);
   if (width > 0 && height > 0) {
     // The protocol copies overlapping parts of one drawable as if through
@@ -269,7 +303,7 @@ void ShowWholeFrameWith(ServerScaling& s, const std::vector<DamageRect>& rects) 
   for (const DamageRect& rect : rects)
     if (from != nullptr && ClipToFrame(s, rect, r)) PutRect(s, from, r);
   CompositeRect(s, DamageRect{0, 0, s.width, s.height});
-  XSync(s.display, False);
+  EndPresent(s);
 }
 
 bool ReadsSharedMemory(const ServerScaling& s) {

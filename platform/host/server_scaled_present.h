@@ -38,12 +38,14 @@ using ServerScalingHandle = std::unique_ptr<ServerScaling, ServerScalingCloser>;
 ServerScalingHandle OpenServerScaling(SDL_Window* window, int width, int height, int factor,
                                       bool sharedPixmap = true);
 
-// The frame's pixels as the server will read them; pixels written here are
+// The frame's pixels as the server will read them, once it is done with
+// the last present (it waits for that if need be); pixels written here are
 // shown by the next ShowScaledRects.
-WindowPixels ServerFramePixels(const ServerScaling& scaling);
+WindowPixels ServerFramePixels(ServerScaling& scaling);
 
-// Has the server show the frame rectangles scaled on the window, and waits
-// until it has drawn them, so that the shared pixels may be rewritten. No
+// Has the server show the frame rectangles scaled on the window. It does
+// not wait for the server to draw them: the next present does, before it
+// writes the shared pixels, if the server is not done by then. No
 // rectangles, no request.
 void ShowScaledRects(ServerScaling& scaling, const std::vector<DamageRect>& rects);
 
@@ -55,8 +57,12 @@ void ShowScaledRects(ServerScaling& scaling, const std::vector<DamageRect>& rect
 WindowPixels MoveServerFrame(ServerScaling& scaling, int dx, int dy);
 
 // After MoveServerFrame: has the server take the frame rectangles and show
-// the whole frame, and waits as ShowScaledRects does.
+// the whole frame, without waiting, as ShowScaledRects.
 void ShowWholeFrameWith(ServerScaling& scaling, const std::vector<DamageRect>& rects);
+
+// Waits until the server has drawn everything sent: for tests and
+// benchmarks that look at the window or time a present until drawn.
+void WaitUntilDrawn(ServerScaling& scaling);
 
 // Whether the server reads the frame straight from the shared memory (a
 // shared pixmap) rather than from a copy the present puts into a pixmap.

@@ -100,6 +100,10 @@ bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, Win
   return true;
 }
 
+void WaitUntilShown(WindowSurface& screen) {
+  if (screen.server) WaitUntilDrawn(*screen.server);
+}
+
 void ShowFrame(WindowSurface& screen, const PixelBuffer& frame,
                const std::vector<DamageRect>* damage, const FrameMove* move) {
   if (screen.window == nullptr || frame.Empty()) return;

@@ -48,4 +48,9 @@ bool OpenWindowSurface(SDL_Window* window, int width, int height, int scale, Win
 void ShowFrame(WindowSurface& screen, const PixelBuffer& frame,
                const std::vector<DamageRect>* damage = nullptr, const FrameMove* move = nullptr);
 
+// Waits until the window shows what was sent: the X server's present does
+// not wait for it to be drawn (ShowScaledRects). For tests and benchmarks
+// that look at the window or time a present until drawn.
+void WaitUntilShown(WindowSurface& screen);
+
 }  // namespace kolvane

@@ -100,6 +100,7 @@ class ScaledPresent : public ::testing::TestWithParam<ScaledCase> {
 
   std::string Shows(const PixelBuffer& frame) {
     const int f = GetParam().factor;
+    WaitUntilShown(screen_);  // the present does not wait for the server to draw
     auto shot = client_->Capture(X11WindowIdOf(window_), kWidth * f, kHeight * f);
     if (!shot) return "no screenshot";
     return FirstDifference(*shot, KernelPicture(frame, f));
