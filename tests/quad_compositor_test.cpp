@@ -465,6 +465,34 @@ void DrawPanel(Canvas& c, int secondsLeft) {
   c.EndDrawing();
 }
 
+// What a window shows after a present of these rectangles of the frame.
+void PatchShown(const PixelBuffer& now, const std::vector<DamageRect>& rects, PixelBuffer& shown) {
+  for (const DamageRect& r : rects)
+    for (int y = r.top; y < r.bottom; ++y)
+      std::copy(now.Row(y) + r.left, now.Row(y) + r.right, shown.Row(y) + r.left);
+}
+
+// What a window that moves what it shows does with the canvas's present:
+// after a move, it moves its picture across and takes only what came
+// after; otherwise the damage. True after a move. The damage is not
+// forgotten here.
+bool FollowPresent(const Canvas& c, PixelBuffer& shown) {
+  const PixelBuffer& now = c.Frame();
+  const FrameMove* move = c.Moved();
+  if (move == nullptr) {
+    PatchShown(now, c.Damage(), shown);
+    return false;
+  }
+  const PixelBuffer before = shown;
+  for (int y = 0; y < now.height; ++y)
+    for (int x = 0; x < now.width; ++x) {
+      const int sx = x - move->dx, sy = y - move->dy;
+      if (before.Contains(sx, sy)) shown.Row(y)[x] = before.Row(sy)[sx];
+    }
+  PatchShown(now, move->after, shown);
+  return true;
+}
+
 // The compositor's scalar kernels and every build of its vector kernels the
 // processor runs.
 struct Compositing {
@@ -538,32 +566,13 @@ void RepeatBatches(const Compositing& way, bool onlyChanges) {
   // window that moves what it shows does with the frame's moves.
   PixelBuffer shownDirect(kFrameWidth, kFrameHeight), shownComposited(kFrameWidth, kFrameHeight);
   PixelBuffer shownMoving(kFrameWidth, kFrameHeight);
-  const auto patch = [](const PixelBuffer& now, const std::vector<DamageRect>& rects,
-                        PixelBuffer& shown) {
-    for (const DamageRect& r : rects)
-      for (int y = r.top; y < r.bottom; ++y)
-        std::copy(now.Row(y) + r.left, now.Row(y) + r.right, shown.Row(y) + r.left);
-  };
   int moves = 0;
   const auto present = [&](Canvas& c, PixelBuffer& shown, PixelBuffer* moving) {
     const PixelBuffer& now = c.Frame();
     const std::vector<DamageRect> damage = c.Damage();
     EXPECT_LE(damage.size(), kMostDamageRects);
-    patch(now, damage, shown);
-    if (moving != nullptr) {
-      if (const FrameMove* move = c.Moved()) {
-        const PixelBuffer before = *moving;
-        for (int y = 0; y < now.height; ++y)
-          for (int x = 0; x < now.width; ++x) {
-            const int sx = x - move->dx, sy = y - move->dy;
-            if (before.Contains(sx, sy)) moving->Row(y)[x] = before.Row(sy)[sx];
-          }
-        patch(now, move->after, *moving);
-        ++moves;
-      } else {
-        patch(now, damage, *moving);
-      }
-    }
+    PatchShown(now, damage, shown);
+    if (moving != nullptr && FollowPresent(c, *moving)) ++moves;
     c.ForgetDamage();
     return damage;
   };
@@ -649,6 +658,7 @@ TEST(QuadCompositor, AViewScrolledFarOneWayGivesEveryFrameAsDrawnWhole) {
   };
   const Leg legs[] = {{70, 0, 7}, {45, -3, -11}, {20, 5, 0}, {10, 0, 13}};
   int scrollX = 0, scrollY = 0, frames = 0;
+  PixelBuffer window(kFrameWidth, kFrameHeight);
   for (const Leg& leg : legs)
     for (int i = 0; i < leg.frames; ++i, ++frames) {
       scrollX += leg.dx, scrollY += leg.dy;
@@ -656,6 +666,9 @@ TEST(QuadCompositor, AViewScrolledFarOneWayGivesEveryFrameAsDrawnWhole) {
                    << "frame " << frames << " at " << scrollX << "," << scrollY);
       for (Canvas* c : {&whole, &changes}) drawFrame(*c, scrollX, scrollY, frames);
       ASSERT_EQ(changes.Frame().pixels, whole.Frame().pixels);
+      FollowPresent(changes, window);
+      changes.ForgetDamage();
+      ASSERT_EQ(window.pixels, changes.Frame().pixels) << "what a window that moves shows";
     }
   const Canvas::FramesDrawn drawn = changes.FramesDrawnSoFar();
   EXPECT_GT(drawn.moved, frames * 3 / 4);
