@@ -182,7 +182,8 @@ bool SameOver(const FrameRecord& now, size_t i, const FrameRecord& was, size_t j
 
 // After a move: the largest opaque drawing that is where it was, as it was,
 // with the same drawings over it as before. Its pixels are then those it
-// had on the screen, whatever moved beneath it. Every label is measured.
+// had on the screen, whatever moved beneath it. Every label must have been
+// measured.
 DamageRect KeptInPlace(const FrameRecord& now, const FrameRecord& was) {
   DamageRect kept;
   for (size_t i = 1; i < now.draws.size(); ++i) {
@@ -215,7 +216,9 @@ void AddOutside(const DamageRect& r, const DamageRect& cut, std::vector<DamageRe
     if (!p.Empty()) into.push_back(p);
 }
 
-void KeepInPlace(const FrameRecord& now, const FrameRecord& was, FrameChange& change) {
+// Finds what stayed on the screen while the view moved, and leaves it out
+// of what is drawn again.
+void FindKept(const FrameRecord& now, const FrameRecord& was, FrameChange& change) {
   change.kept = KeptInPlace(now, was);
   if (change.kept.Empty()) return;
   std::vector<DamageRect> redraw;
@@ -254,7 +257,7 @@ bool DiffFrames(FrameRecord& now, const FrameRecord& was, size_t same, int width
       redraw.AddedArea() < best)
     take(0, 0);
   MeasureLabels(now, measure, same);  // those repeated were measured before
-  if (found && (change.dx != 0 || change.dy != 0)) KeepInPlace(now, was, change);
+  if (found && (change.dx != 0 || change.dy != 0)) FindKept(now, was, change);
   return found;
 }
 
